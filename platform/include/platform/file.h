@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+// Files opened with Windows-like sharing modes on flock(2). Every open takes
+// a non-blocking lock: Share::Read takes LOCK_SH (others may read too),
+// Share::None takes LOCK_EX. A conflict is FileError::SharingViolation,
+// which callers retry as the system's rules say.
+
+enum class Access { Read, Write, ReadWrite };
+enum class Share { Read, None };
+enum class Disposition {
+    OpenExisting,  // fails with NotFound when missing
+    CreateAlways,  // creates or opens, locks, then truncates (never empties a held file)
+    CreateNew,     // O_CREAT|O_EXCL: fails with Exists when present
+    OpenAlways,    // opens or creates, keeps the content
+};
+
+enum class FileError {
+    None,
+    NotFound,          // the file is missing
+    PathNotFound,      // a folder of the path is missing
+    SharingViolation,  // another holder's lock conflicts (or the file was replaced meanwhile)
+    Exists,            // CreateNew or a move that must not replace
+    AccessDenied,
+    DiskFull,
+    Io,
+    BadName,
+    Other,
+};
+
+FileError fileErrorFromErrno(int e);
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens `path` (a file-system path, UTF-8). A lock taken on a path whose
+    // file was replaced meanwhile (device/inode differ) is given up and
+    // reported as SharingViolation, so a caller's retry sees the new file.
+    static File open(const std::string& path, Access access, Share share, Disposition disp,
+                     FileError* error = nullptr);
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    int64_t size() const;                  // -1 on error
+    bool seek(int64_t offset);
+    int64_t tell() const;
+    int64_t read(void* buf, size_t n);     // bytes read, 0 at end, -1 on error
+    bool readAll(std::string& out);        // from the current position to the end
+    bool write(const void* buf, size_t n); // whole or failure (the write hook applies)
+    bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+    bool truncate(int64_t length);
+    bool sync();
+    // True while the file at path() is still the one this object holds.
+    bool stillAtPath() const;
+    void close();
+    FileError lastError() const { return lastError_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    FileError lastError_ = FileError::None;
+    friend File createTempFile(const std::string&, FileError*);
+};
+
+// Replaces the whole content of `path`: writes `data` to a temporary name in
+// the same folder (one that matches no store pattern), syncs it, and renames
+// it over `path`; the new file keeps the old one's mode. The caller normally
+// holds `path` open and locked. On any failure the old file stays as it was
+// and no temporary file is left behind.
+bool rewriteFile(const std::string& path, std::string_view data, FileError* error = nullptr);
+
+// Moves a file without ever replacing an existing target (Exists then).
+bool moveNoReplace(const std::string& from, const std::string& to, FileError* error = nullptr);
+
+// A work file in the temporary directory, named with `prefix`, unlinked at
+// once so nothing of it survives the descriptor.
+File createTempFile(const std::string& prefix, FileError* error = nullptr);
+
+// Test seam: when set, every File::write and rewriteFile write goes through
+// it; it returns the bytes it wrote or -1 with errno set (a short count makes
+// the write fail as a disk would).
+using WriteHook = std::function<ssize_t(int fd, const void* buf, size_t n)>;
+void setWriteHook(WriteHook hook);
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Names in the data tree are compared without regard to case: ASCII letters
+// and the nine Polish letter pairs are folded. Names are UTF-8.
+std::string foldName(std::string_view name);
+bool sameName(std::string_view a, std::string_view b);
+
+// '?' one character, '*' any run; case folded as above.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+// Resolves a path whose separators may be '/' or '\': each component is the
+// exact name when it exists, else an existing case variant in that folder,
+// else the spelling given (so a new file reuses an existing variant's
+// spelling of its folders). Relative paths resolve against the current
+// directory and stay relative.
+std::string resolvePath(std::string_view path);
+
+// Names (not paths) of the entries of `dir` matching `pattern`, filtered by
+// name before anything is stat'ed; "." and ".." never. Sorted by name bytes.
+// `dir` is resolved like resolvePath. Missing folder: empty.
+std::vector<std::string> findFiles(std::string_view dir, std::string_view pattern);
+
+// Joins with '/', turning '\' into '/'.
+std::string joinPath(std::string_view a, std::string_view b);
+
+} // namespace platform
