@@ -1,0 +1,84 @@
+#include "inifile/inifile.h"
+
+namespace inifile {
+
+std::string trimSpaces(std::string_view text)
+{
+    size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos)
+        return {};
+    size_t e = text.find_last_not_of(' ');
+    return std::string(text.substr(b, e - b + 1));
+}
+
+std::vector<std::string> splitItems(std::string_view content)
+{
+    std::vector<std::string> items;
+    size_t i = 0;
+    const size_t n = content.size();
+    auto atLineEnd = [&](size_t k) { return content[k] == '\r' || content[k] == '\n'; };
+    auto skipLineEnd = [&](size_t& k) {
+        if (content[k] == '\r' && k + 1 < n && content[k + 1] == '\n')
+            k += 2;
+        else
+            k += 1;
+    };
+    do {
+        while (i < n && content[i] == ' ')
+            ++i;
+        std::string item;
+        if (i < n && content[i] == '"') {
+            size_t close = content.find('"', i + 1);
+            size_t stop = close == std::string_view::npos ? n : close;
+            // A quoted item ends at its quote; a line end inside it ends it too.
+            size_t k = i + 1;
+            while (k < stop && !atLineEnd(k))
+                ++k;
+            item.assign(content.substr(i + 1, k - i - 1));
+            i = k < stop ? k : (close == std::string_view::npos ? n : close + 1);
+            while (i < n && content[i] != ',' && !atLineEnd(i))
+                ++i;
+        } else {
+            size_t k = i;
+            while (k < n && content[k] != ',' && !atLineEnd(k))
+                ++k;
+            item.assign(content.substr(i, k - i));
+            i = k;
+        }
+        items.push_back(std::move(item));
+        if (i < n) {
+            if (content[i] == ',')
+                ++i;
+            else
+                skipLineEnd(i);
+        }
+    } while (i < n);
+    return items;
+}
+
+std::optional<Setting> parseSetting(std::string_view item)
+{
+    std::string t = trimSpaces(item);
+    if (t.empty() || t[0] != '[')
+        return std::nullopt;
+    size_t close = t.find(']');
+    if (close == std::string::npos)
+        return std::nullopt;
+    Setting s;
+    s.key = t.substr(0, close + 1);
+    size_t valueStart = close + 2;
+    if (valueStart < t.size())
+        s.value = trimSpaces(std::string_view(t).substr(valueStart));
+    return s;
+}
+
+std::vector<Setting> readSettings(std::string_view content)
+{
+    std::vector<Setting> settings;
+    for (const std::string& item : splitItems(content))
+        if (auto s = parseSetting(item))
+            settings.push_back(std::move(*s));
+    return settings;
+}
+
+} // namespace inifile
