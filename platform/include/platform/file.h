@@ -96,4 +96,13 @@ File createTempFile(const std::string& prefix, FileError* error = nullptr);
 using WriteHook = std::function<ssize_t(int fd, const void* buf, size_t n)>;
 void setWriteHook(WriteHook hook);
 
+// Test seam: when set, File::open calls it after the descriptor is open and
+// before the lock is taken, so a test can replace the file in between.
+using OpenHook = std::function<void(const std::string& path)>;
+void setOpenHook(OpenHook hook);
+
+// True for the names rewriteFile gives its temporary files; directory
+// searches leave them out.
+bool isRewriteTempName(std::string_view name);
+
 } // namespace platform

@@ -1,0 +1,508 @@
+#include "platform/file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace platform {
+namespace {
+
+WriteHook& writeHook()
+{
+    static WriteHook hook;
+    return hook;
+}
+
+OpenHook& openHook()
+{
+    static OpenHook hook;
+    return hook;
+}
+
+void setError(FileError* out, FileError e)
+{
+    if (out)
+        *out = e;
+}
+
+// Writes all of `n` bytes. A short count from the test hook stands for a
+// full disk; a real short write is simply continued.
+bool writeAll(int fd, const void* buf, size_t n)
+{
+    const auto* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t w;
+        if (writeHook()) {
+            const WriteHook hook = writeHook(); // the hook may replace itself
+            w = hook(fd, p, n);
+            if (w >= 0 && static_cast<size_t>(w) < n) {
+                errno = ENOSPC;
+                return false;
+            }
+        } else {
+            w = ::write(fd, p, n);
+        }
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (w == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string parentOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// ENOENT names either the file or one of its folders.
+FileError missingError(const std::string& path)
+{
+    struct stat st{};
+    const std::string parent = parentOf(path);
+    if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return FileError::PathNotFound;
+    return FileError::NotFound;
+}
+
+FileError errorForPath(int e, const std::string& path)
+{
+    return e == ENOENT ? missingError(path) : fileErrorFromErrno(e);
+}
+
+mode_t defaultCreateMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void syncFolder(const std::string& dir)
+{
+    const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+}
+
+constexpr std::string_view kTempPrefix = "~zlv";
+constexpr std::string_view kTempSuffix = ".tmp~";
+
+} // namespace
+
+FileError fileErrorFromErrno(int e)
+{
+    switch (e) {
+    case 0:
+        return FileError::None;
+    case ENOENT:
+        return FileError::NotFound;
+    case ENOTDIR:
+        return FileError::PathNotFound;
+    case EWOULDBLOCK:
+    case EBUSY:
+    case ETXTBSY:
+        return FileError::SharingViolation;
+    case EEXIST:
+    case ENOTEMPTY:
+        return FileError::Exists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return FileError::AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return FileError::DiskFull;
+    case EIO:
+        return FileError::Io;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+    case ELOOP:
+        return FileError::BadName;
+    default:
+        return FileError::Other;
+    }
+}
+
+void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
+void setOpenHook(OpenHook hook) { openHook() = std::move(hook); }
+
+bool isRewriteTempName(std::string_view name)
+{
+    return name.size() == kTempPrefix.size() + 6 + kTempSuffix.size() &&
+           name.substr(0, kTempPrefix.size()) == kTempPrefix &&
+           name.substr(name.size() - kTempSuffix.size()) == kTempSuffix;
+}
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), lastError_(other.lastError_)
+{
+    other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        lastError_ = other.lastError_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+File File::open(const std::string& path, Access access, Share share, Disposition disp,
+                FileError* error)
+{
+    File f;
+    if (path.empty()) {
+        setError(error, FileError::BadName);
+        return f;
+    }
+    int flags = O_CLOEXEC | O_NOCTTY;
+    // Truncating needs a writable descriptor even when the caller only reads.
+    if (access == Access::ReadWrite || (access == Access::Read && disp == Disposition::CreateAlways))
+        flags |= O_RDWR;
+    else if (access == Access::Write)
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDONLY;
+    switch (disp) {
+    case Disposition::OpenExisting:
+        break;
+    case Disposition::CreateAlways:
+    case Disposition::OpenAlways:
+        flags |= O_CREAT;
+        break;
+    case Disposition::CreateNew:
+        flags |= O_CREAT | O_EXCL;
+        break;
+    }
+
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        setError(error, errorForPath(errno, path));
+        return f;
+    }
+    auto fail = [&](FileError e) {
+        ::close(fd);
+        setError(error, e);
+        return File{};
+    };
+
+    if (openHook()) {
+        const OpenHook hook = openHook(); // the hook may replace itself
+        hook(path);
+    }
+
+    struct stat held{};
+    if (::fstat(fd, &held) != 0)
+        return fail(fileErrorFromErrno(errno));
+    if (S_ISDIR(held.st_mode))
+        return fail(FileError::AccessDenied);
+
+    int rc;
+    do {
+        rc = ::flock(fd, (share == Share::Read ? LOCK_SH : LOCK_EX) | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0)
+        return fail(errno == EWOULDBLOCK ? FileError::SharingViolation : fileErrorFromErrno(errno));
+
+    // The lock is only worth something on the file that is at the path now:
+    // a writer may have replaced it between our open and our lock.
+    struct stat atPath{};
+    if (::stat(path.c_str(), &atPath) != 0 || !sameFile(held, atPath))
+        return fail(FileError::SharingViolation);
+
+    // Only now, holding the lock, empty the file; a character device (a
+    // printer port) is never truncated.
+    if (disp == Disposition::CreateAlways && S_ISREG(held.st_mode) && held.st_size != 0 &&
+        ::ftruncate(fd, 0) != 0)
+        return fail(fileErrorFromErrno(errno));
+
+    f.fd_ = fd;
+    f.path_ = path;
+    setError(error, FileError::None);
+    return f;
+}
+
+int64_t File::size() const
+{
+    struct stat st{};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool File::seek(int64_t offset)
+{
+    if (fd_ < 0 || offset < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        lastError_ = fd_ < 0 ? FileError::Other : FileError::Io;
+        return false;
+    }
+    return true;
+}
+
+int64_t File::tell() const
+{
+    if (fd_ < 0)
+        return -1;
+    return static_cast<int64_t>(::lseek(fd_, 0, SEEK_CUR));
+}
+
+int64_t File::read(void* buf, size_t n)
+{
+    if (fd_ < 0) {
+        lastError_ = FileError::Other;
+        return -1;
+    }
+    auto* p = static_cast<char*>(buf);
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd_, p + got, n - got);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            lastError_ = fileErrorFromErrno(errno);
+            return -1;
+        }
+        if (r == 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    return static_cast<int64_t>(got);
+}
+
+bool File::readAll(std::string& out)
+{
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        const int64_t r = read(buf, sizeof buf);
+        if (r < 0)
+            return false;
+        if (r == 0)
+            return true;
+        out.append(buf, static_cast<size_t>(r));
+    }
+}
+
+bool File::write(const void* buf, size_t n)
+{
+    if (fd_ < 0) {
+        lastError_ = FileError::Other;
+        return false;
+    }
+    if (!writeAll(fd_, buf, n)) {
+        lastError_ = fileErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+bool File::truncate(int64_t length)
+{
+    if (fd_ < 0 || length < 0 || ::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+        lastError_ = fd_ < 0 ? FileError::Other : fileErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+bool File::sync()
+{
+    if (fd_ < 0 || ::fsync(fd_) != 0) {
+        lastError_ = fd_ < 0 ? FileError::Other : fileErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+bool File::stillAtPath() const
+{
+    struct stat held{};
+    struct stat atPath{};
+    return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &atPath) == 0 &&
+           sameFile(held, atPath);
+}
+
+void File::close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool rewriteFile(const std::string& path, std::string_view data, FileError* error)
+{
+    if (path.empty()) {
+        setError(error, FileError::BadName);
+        return false;
+    }
+    const std::string dir = parentOf(path);
+    struct stat old{};
+    mode_t mode;
+    if (::stat(path.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            setError(error, FileError::AccessDenied);
+            return false;
+        }
+        mode = old.st_mode & 07777;
+    } else {
+        mode = defaultCreateMode();
+    }
+
+    std::string temp = dir + "/" + std::string(kTempPrefix) + "XXXXXX" + std::string(kTempSuffix);
+    const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errorForPath(errno, temp));
+        return false;
+    }
+    auto fail = [&](int e, bool open) {
+        if (open)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        setError(error, fileErrorFromErrno(e));
+        return false;
+    };
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno, true);
+    if (!writeAll(fd, data.data(), data.size()))
+        return fail(errno, true);
+    if (::fsync(fd) != 0)
+        return fail(errno, true);
+    if (::close(fd) != 0)
+        return fail(errno, false);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(errno, false);
+    syncFolder(dir);
+    setError(error, FileError::None);
+    return true;
+}
+
+bool moveNoReplace(const std::string& from, const std::string& to, FileError* error)
+{
+    if (from.empty() || to.empty()) {
+        setError(error, FileError::BadName);
+        return false;
+    }
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        setError(error, FileError::None);
+        return true;
+    }
+    int e = errno;
+    if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP) {
+        setError(error, errorForPath(e, e == ENOENT && ::access(from.c_str(), F_OK) == 0 ? to : from));
+        return false;
+    }
+
+    // The file system cannot refuse the replacement itself.
+    struct stat st{};
+    if (::lstat(from.c_str(), &st) != 0) {
+        setError(error, errorForPath(errno, from));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            setError(error, FileError::None);
+            return true;
+        }
+        e = errno;
+        if (e == EEXIST || (e != EPERM && e != EOPNOTSUPP && e != EXDEV)) {
+            setError(error, errorForPath(e, to));
+            return false;
+        }
+    }
+    // No hard links here either: claim the target name first, then rename
+    // over our own placeholder.
+    const bool dirPlaceholder = S_ISDIR(st.st_mode);
+    if (dirPlaceholder) {
+        if (::mkdir(to.c_str(), 0700) != 0) {
+            setError(error, errorForPath(errno, to));
+            return false;
+        }
+    } else {
+        const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            setError(error, errorForPath(errno, to));
+            return false;
+        }
+        ::close(fd);
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        e = errno;
+        if (dirPlaceholder)
+            ::rmdir(to.c_str());
+        else
+            ::unlink(to.c_str());
+        setError(error, fileErrorFromErrno(e));
+        return false;
+    }
+    setError(error, FileError::None);
+    return true;
+}
+
+File createTempFile(const std::string& prefix, FileError* error)
+{
+    File f;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        setError(error, FileError::PathNotFound);
+        return f;
+    }
+    std::string name = (dir / (prefix + "XXXXXX")).string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errorForPath(errno, name));
+        return f;
+    }
+    // Gone from the folder at once: nothing of it outlives the descriptor.
+    ::unlink(name.c_str());
+    f.fd_ = fd;
+    f.path_ = name;
+    setError(error, FileError::None);
+    return f;
+}
+
+} // namespace platform
