@@ -1,0 +1,77 @@
+#pragma once
+// The event store on disk: the listing of ODCZYTY, opens that wait for a busy
+// file, and a buffered reader of fixed-size records.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "eventstore/codec.h"
+#include "platform/file.h"
+#include "platform/progress.h"
+
+namespace eventstore {
+
+// The ODCZYTY folder of a data directory, with an existing case variant's
+// spelling ("." is the current directory, as the libraries are called).
+std::string storeDir(std::string_view dataDir);
+
+struct StoreFile {
+    std::string name;     // as spelt on disk
+    StoreName parsed;
+    uint64_t size = 0;
+};
+
+// The files of `dir` whose names are store names of `kind` (and, for event
+// files, of `reader` when given). Names are matched and parsed before any
+// stat; directories and entries that vanish meanwhile are left out. Empty
+// files are listed (callers decide). Sorted by name bytes. A missing folder
+// lists nothing.
+std::vector<StoreFile> listStoreFiles(const std::string& dir, StoreFileKind kind,
+                                      std::optional<int> reader = std::nullopt);
+
+// How an open waits while another process holds the file (sharing violation).
+struct WaitPolicy {
+    const VelProgress* progress = nullptr;  // pumped before every retry (null: no pump)
+    std::function<bool()> aborted;          // looked at after the pump: 63 when true
+    uint32_t retryMs = 100;
+    uint32_t maxRetries = 0;                // 0: no limit
+};
+
+// Opens `path`; on a sharing violation pumps, checks the abort callback,
+// sleeps on the replaceable clock and tries again. Returns 0, 63 (aborted),
+// or 1 (any other failure, or the retries ran out; *error says which).
+uint8_t openWaiting(platform::File& out, const std::string& path, platform::Access access,
+                    platform::Share share, platform::Disposition disp, const WaitPolicy& wait,
+                    platform::FileError* error = nullptr);
+
+// Reads the whole records of an open file through a buffer (bytes after the
+// last whole record are never handed out).
+class RecordReader {
+public:
+    explicit RecordReader(size_t recordSize) : recordSize_(recordSize) {}
+
+    // Takes the file from its current position; the record count is the size
+    // divided by the record size. Returns 1 when the size cannot be read.
+    uint8_t attach(platform::File&& file);
+    bool isOpen() const { return file_.isOpen(); }
+    uint64_t remaining() const { return remaining_; }
+    // 0 and a pointer to the record's bytes (valid until the next call),
+    // 66 when no record is left, 1 on a short read.
+    uint8_t next(const unsigned char*& record);
+    void close();
+
+private:
+    size_t recordSize_;
+    platform::File file_;
+    uint64_t remaining_ = 0;
+    std::string buffer_;
+    size_t pos_ = 0;
+};
+
+// Reads a whole open file from its start into `out`. False on a read error.
+bool readWhole(platform::File& file, std::string& out);
+
+} // namespace eventstore

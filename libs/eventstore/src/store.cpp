@@ -1,0 +1,125 @@
+#include "eventstore/store.h"
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+namespace eventstore {
+
+std::string storeDir(std::string_view dataDir)
+{
+    return platform::resolvePath(platform::joinPath(dataDir, "ODCZYTY"));
+}
+
+std::vector<StoreFile> listStoreFiles(const std::string& dir, StoreFileKind kind, std::optional<int> reader)
+{
+    std::string pattern;
+    if (kind == StoreFileKind::Mark)
+        pattern = kMarkFilePattern;
+    else if (reader)
+        pattern = eventFilePatternOf(*reader);
+    else
+        pattern = kEventFilePattern;
+
+    const std::string resolved = platform::resolvePath(dir);
+    std::vector<StoreFile> out;
+    for (auto& name : platform::findFiles(resolved, pattern)) {
+        auto parsed = parseStoreName(name);
+        if (!parsed || parsed->kind != kind)
+            continue;
+        if (kind == StoreFileKind::Event && reader && parsed->reader != *reader)
+            continue;
+        struct stat st {};
+        if (::stat(platform::joinPath(resolved, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        out.push_back(StoreFile{std::move(name), *parsed, static_cast<uint64_t>(st.st_size)});
+    }
+    return out;
+}
+
+uint8_t openWaiting(platform::File& out, const std::string& path, platform::Access access,
+                    platform::Share share, platform::Disposition disp, const WaitPolicy& wait,
+                    platform::FileError* error)
+{
+    uint32_t retries = 0;
+    for (;;) {
+        platform::FileError err = platform::FileError::None;
+        out = platform::File::open(path, access, share, disp, &err);
+        if (error)
+            *error = err;
+        if (out.isOpen())
+            return kOk;
+        if (err != platform::FileError::SharingViolation)
+            return kFileError;
+        if (wait.maxRetries != 0 && retries >= wait.maxRetries)
+            return kFileError;
+        ++retries;
+        platform::progressPump(wait.progress);
+        if (wait.aborted && wait.aborted())
+            return kAborted;
+        platform::sleepMs(wait.retryMs);
+    }
+}
+
+uint8_t RecordReader::attach(platform::File&& file)
+{
+    close();
+    file_ = std::move(file);
+    int64_t size = file_.size();
+    int64_t at = file_.tell();
+    if (size < 0 || at < 0) {
+        file_.close();
+        return kFileError;
+    }
+    remaining_ = size > at ? static_cast<uint64_t>(size - at) / recordSize_ : 0;
+    return kOk;
+}
+
+uint8_t RecordReader::next(const unsigned char*& record)
+{
+    if (remaining_ == 0)
+        return kEndOfList;
+    if (buffer_.size() - pos_ < recordSize_) {
+        // Refill with whole records only, up to about 64 KiB at a time.
+        const uint64_t want = std::min<uint64_t>(remaining_, (65536 / recordSize_)) * recordSize_;
+        buffer_.erase(0, pos_);
+        pos_ = 0;
+        const size_t have = buffer_.size();
+        buffer_.resize(have + want);
+        size_t got = 0;
+        while (got < want) {
+            int64_t n = file_.read(buffer_.data() + have + got, want - got);
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        buffer_.resize(have + got);
+        if (buffer_.size() < recordSize_)
+            return kFileError;
+    }
+    record = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
+    pos_ += recordSize_;
+    --remaining_;
+    return kOk;
+}
+
+void RecordReader::close()
+{
+    file_.close();
+    remaining_ = 0;
+    buffer_.clear();
+    pos_ = 0;
+}
+
+bool readWhole(platform::File& file, std::string& out)
+{
+    out.clear();
+    if (!file.seek(0))
+        return false;
+    return file.readAll(out);
+}
+
+} // namespace eventstore
