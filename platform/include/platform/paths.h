@@ -10,7 +10,9 @@ namespace platform {
 std::string foldName(std::string_view name);
 bool sameName(std::string_view a, std::string_view b);
 
-// '?' one character, '*' any run; case folded as above.
+// '?' one character, '*' any run; case folded as above. As in the system's
+// directory searches, a pattern ending in ".*" also matches names without
+// a dot ("*.*" matches every name).
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 // Resolves a path whose separators may be '/' or '\': each component is the
@@ -21,7 +23,8 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 std::string resolvePath(std::string_view path);
 
 // Names (not paths) of the entries of `dir` matching `pattern`, filtered by
-// name before anything is stat'ed; "." and ".." never. Sorted by name bytes.
+// name before anything is stat'ed; "." and "..", and the temporary files of
+// a rewrite in progress (isRewriteTempName), never. Sorted by name bytes.
 // `dir` is resolved like resolvePath. Missing folder: empty.
 std::vector<std::string> findFiles(std::string_view dir, std::string_view pattern);
 

@@ -1,0 +1,109 @@
+#include "platform/paths.h"
+
+#include "testing/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace platform;
+using testing_support::TempDir;
+using testing_support::writeFile;
+namespace fs = std::filesystem;
+
+TEST(PathNames, FoldsAsciiAndTheNinePolishPairsOnly)
+{
+    EXPECT_EQ(foldName("ĄĆĘŁŃÓŚŹŻ"), "ąćęłńóśźż");
+    EXPECT_EQ(foldName("ODCZYTY\\012ADB80.001"), "odczyty\\012adb80.001");
+    EXPECT_TRUE(sameName("Łódź.PLN", "łÓDŹ.pln"));
+    EXPECT_TRUE(sameName("Czytnik.007", "CZYTNIK.007"));
+    EXPECT_FALSE(sameName("Ä", "ä")); // not one of the pairs
+    EXPECT_FALSE(sameName("l", "ł"));
+    // Bytes that are no UTF-8 stay as they are and never equal a letter.
+    EXPECT_EQ(foldName("A\xB3Z"), "a\xB3z");
+    EXPECT_FALSE(sameName("\xC5", "\xC5\x81"));
+}
+
+TEST(PathNames, WildcardMatching)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.001", "012ADB80.001", true},
+        {"*.001", "012adb80.0011", false},
+        {"????????.PLN", "zmiana_1.pln", true},
+        {"????????.PLN", "zmiana1.pln", false},
+        {"?.pln", "Ź.PLN", true}, // '?' is one letter, not one byte
+        {"*.*", "NAZWA.DAT", true},
+        {"*.*", "RCP", true},
+        {"abc.*", "ABC", true},
+        {"*.dat", "RCP", false},
+        {"*", "", true},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"CZYTNIK.*", "czytnik.007", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST(PathResolve, FindsExistingCaseVariants)
+{
+    TempDir dir;
+    writeFile(dir / "ODCZYTY/012ADB80.001", "x");
+    writeFile(dir / "PLANY/ŁÓDŹ.PLN", "x");
+    const std::string root = dir.path().string();
+
+    EXPECT_EQ(resolvePath(root + "/odczyty/012adb80.001"), root + "/ODCZYTY/012ADB80.001");
+    EXPECT_EQ(resolvePath(root + "\\Odczyty\\012adB80.001"), root + "/ODCZYTY/012ADB80.001");
+    EXPECT_EQ(resolvePath(root + "/plany/łódź.pln"), root + "/PLANY/ŁÓDŹ.PLN");
+    // The exact name wins; a new name keeps its spelling beside the existing folder's.
+    EXPECT_EQ(resolvePath(root + "/ODCZYTY/012ADB80.001"), root + "/ODCZYTY/012ADB80.001");
+    EXPECT_EQ(resolvePath(root + "/odczyty/nowy.002"), root + "/ODCZYTY/nowy.002");
+    EXPECT_EQ(resolvePath(root + "/brak/Nowy/plik.DAT"), root + "/brak/Nowy/plik.DAT");
+    EXPECT_EQ(resolvePath(root + "//odczyty/"), root + "/ODCZYTY/");
+    EXPECT_EQ(resolvePath(""), "");
+}
+
+TEST(PathResolve, RelativePathsResolveAgainstTheCurrentFolderAndStayRelative)
+{
+    TempDir dir;
+    writeFile(dir / "DANE/ODCZYTY/012ADB80.001", "x");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "DANE");
+    const std::string resolved = resolvePath("odczyty\\012adb80.001");
+    const std::string created = resolvePath("odczyty/NEW.001");
+    const std::string dotted = resolvePath("./odczyty/../ODCZYTY");
+    fs::current_path(before);
+    EXPECT_EQ(resolved, "ODCZYTY/012ADB80.001");
+    EXPECT_EQ(created, "ODCZYTY/NEW.001");
+    EXPECT_EQ(dotted, "./ODCZYTY/../ODCZYTY");
+}
+
+TEST(PathSearch, FindsMatchingNamesCaseInsensitivelyAndSorted)
+{
+    TempDir dir;
+    for (const char* name : {"B.001", "a.001", "c.002", "NOEXT", "~zlvAbC123.tmp~"})
+        writeFile(dir / "PERSONEL" / name, "x");
+    fs::create_directories(dir / "PERSONEL/sub.001");
+    const std::string root = dir.path().string();
+
+    EXPECT_EQ(findFiles(root + "/personel", "*.001"),
+              (std::vector<std::string>{"B.001", "a.001", "sub.001"}));
+    EXPECT_EQ(findFiles(root + "\\PERSONEL", "*.*"),
+              (std::vector<std::string>{"B.001", "NOEXT", "a.001", "c.002", "sub.001"}));
+    EXPECT_EQ(findFiles(root + "/PERSONEL", "C.0??"), (std::vector<std::string>{"c.002"}));
+    EXPECT_TRUE(findFiles(root + "/BRAK", "*").empty());
+}
+
+TEST(PathJoin, UsesForwardSlashes)
+{
+    EXPECT_EQ(joinPath("DANE", "ODCZYTY\\x.001"), "DANE/ODCZYTY/x.001");
+    EXPECT_EQ(joinPath("C:\\dane\\", "x"), "C:/dane/x");
+    EXPECT_EQ(joinPath("", "x"), "x");
+    EXPECT_EQ(joinPath("a", ""), "a");
+    EXPECT_EQ(joinPath("a/", "/b"), "a/b");
+}
