@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+using velbase::time::dateOfDay;
+
 namespace planfile {
 
 namespace {
@@ -19,6 +21,11 @@ bool validTime(int32_t v) { return v >= kEmpty && v < kMinutesPerDay; }
 
 // An empty window takes no room.
 int32_t windowMinutes(int32_t v) { return v == kEmpty ? 0 : v; }
+
+int32_t dayNumberOf(const Date& date)
+{
+    return static_cast<int32_t>(velbase::time::dayNumber(date.year, date.month, date.day));
+}
 
 int32_t masked(int64_t minute) { return static_cast<int32_t>(minute & kMinuteMask); }
 
@@ -268,7 +275,7 @@ BuildResult buildPresencePlan(const PresencePlan& plan)
         else if (plan.newPlan)
             area = AreaKind::Work;
         else
-            area = plan.weekdayFlags[static_cast<size_t>(weekdayOfDay(d))] == 1 ? AreaKind::Overtime : AreaKind::Work;
+            area = plan.weekdayFlags[static_cast<size_t>(velbase::time::weekday(d))] == 1 ? AreaKind::Overtime : AreaKind::Work;
         f.dayTable.push_back(start);
         f.entries.push_back(PlanEntry{start, area, true, false});
     }
@@ -292,9 +299,9 @@ SchedulePlan weekdaySchedulePlan(const Date& first, const Date& last, const DayS
     SchedulePlan plan;
     plan.schedules[0] = workday;
     plan.windows = windows;
-    plan.firstDay = dayNumber(first);
-    for (int32_t d = plan.firstDay; d <= dayNumber(last); ++d) {
-        const int wd = weekdayOfDay(d);
+    plan.firstDay = dayNumberOf(first);
+    for (int32_t d = plan.firstDay; d <= dayNumberOf(last); ++d) {
+        const int wd = velbase::time::weekday(d);
         plan.daySchedules.push_back(wd == 0 || wd == 6 ? kFreeSchedule : 0);
     }
     return plan;
@@ -303,8 +310,8 @@ SchedulePlan weekdaySchedulePlan(const Date& first, const Date& last, const DayS
 PresencePlan weekdayPresencePlan(const Date& first, const Date& last, int32_t dayStart, int32_t dailyNorm)
 {
     PresencePlan plan;
-    plan.firstDay = dayNumber(first);
-    plan.lastDay = dayNumber(last);
+    plan.firstDay = dayNumberOf(first);
+    plan.lastDay = dayNumberOf(last);
     plan.dayStart = dayStart;
     plan.dailyNorm = dailyNorm;
     return plan;

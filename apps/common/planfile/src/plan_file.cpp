@@ -1,11 +1,10 @@
 #include <planfile/plan_file.h>
 
+#include <platform/file.h>
 #include <platform/le.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace planfile {
 
@@ -230,6 +229,20 @@ ReadResult decodePlanFile(std::string_view bytes)
         p.entries.push_back(e);
     }
 
+    // Each day opens at a day-start entry, and a schedule plan ends with one
+    // at planEnd: a file that lost entries at its end shows here.
+    for (size_t i = 0; i < p.dayTable.size(); ++i) {
+        const int32_t v = p.dayTable[i];
+        const auto it = std::lower_bound(p.entries.begin(), p.entries.end(), v,
+                                         [](const PlanEntry& e, int32_t m) { return e.minute < m; });
+        if (it == p.entries.end() || it->minute != v || !it->dayStart)
+            return fail(ReadError::DayStartMissing, "day index " + std::to_string(i) + " opens at minute " +
+                                                        std::to_string(v) + " where no day-start entry lies");
+    }
+    if (schedule && (!p.entries.back().dayStart || p.entries.back().minute != p.planEnd))
+        return fail(ReadError::DayStartMissing, "the last entry is not the plan's closing entry at minute " +
+                                                    std::to_string(p.planEnd));
+
     ReadResult ok;
     ok.plan = std::move(p);
     return ok;
@@ -237,12 +250,13 @@ ReadResult decodePlanFile(std::string_view bytes)
 
 ReadResult readPlanFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(ReadError::FileOpen, "cannot open " + path.string());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    platform::FileError err = platform::FileError::None;
+    platform::File file = platform::File::open(path.string(), platform::Access::Read, platform::Share::Read,
+                                               platform::Disposition::OpenExisting, &err);
+    std::string bytes;
+    if (!file.isOpen() || !file.readAll(bytes))
         return fail(ReadError::FileOpen, "cannot read " + path.string());
+    file.close();
     ReadResult r = decodePlanFile(bytes);
     if (!r.ok())
         r.message = path.string() + ": " + r.message;
@@ -251,13 +265,8 @@ ReadResult readPlanFile(const std::filesystem::path& path)
 
 bool writePlanFile(const std::filesystem::path& path, const PlanFile& plan, std::string* error)
 {
-    const std::string bytes = encodePlanFile(plan);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out)
-        out.close();
-    if (!out) {
+    // The whole file goes in at once: nobody ever sees a half-written plan.
+    if (!platform::rewriteFile(path.string(), encodePlanFile(plan))) {
         if (error)
             *error = "cannot write " + path.string();
         return false;

@@ -10,6 +10,7 @@
 //   planfile::writeSchedulePlan(dane / "PLANY" / "BIURO.PLN", plan);
 
 #include <planfile/plan_file.h>
+#include <velbase/minute_time.h>
 
 #include <array>
 #include <cstdint>
@@ -20,20 +21,9 @@
 
 namespace planfile {
 
-// A calendar date (Gregorian, no time zone).
-struct Date {
-    int year = 2000;
-    int month = 1;
-    int day = 1;
-    bool operator==(const Date&) const = default;
-};
-
-// Day number: days since 2000-01-01 (a Saturday); a day's midnight is
-// dayNumber * 1440 in minute time.
-int32_t dayNumber(const Date& date);
-Date dateOfDay(int32_t dayNumber);
-// 0 = Sunday ... 6 = Saturday.
-int weekdayOfDay(int32_t dayNumber);
+// A calendar date; day numbers and weekdays come from velbase::time
+// (day 0 = 2000-01-01, a day's midnight is its day number x 1440).
+using Date = velbase::time::Date;
 
 constexpr int32_t kEmpty = -1;  // an empty time field
 constexpr int kFreeSchedule = 4;  // the day schedule without times
@@ -66,7 +56,7 @@ struct PlanWindows {
 struct SchedulePlan {
     std::array<DaySchedule, 7> schedules{};  // index 4 is the free schedule; its times are ignored
     PlanWindows windows;
-    int32_t firstDay = 0;                    // day number of the first day
+    int32_t firstDay = 0;                    // day number of the first day (velbase::time::dayNumber)
     std::vector<uint8_t> daySchedules;       // schedule index 0..6 of each day, first day first
 
     int32_t lastDay() const { return firstDay + static_cast<int32_t>(daySchedules.size()) - 1; }

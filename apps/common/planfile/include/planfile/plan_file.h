@@ -118,6 +118,7 @@ enum class ReadError {
     DayTableOrder,       // day table values not strictly increasing
     EntryOrder,          // entry minutes not strictly increasing
     BadEntry,            // an entry with AreaKind 5..7 or bit 31 set
+    DayStartMissing,     // a day table value (or a schedule plan's planEnd) names no day-start entry
 };
 
 struct ReadResult {
