@@ -1,0 +1,87 @@
+#pragma once
+#include "platform/file.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Paths are UTF-8; "\" is accepted as a separator and folders and names are
+// found without regard to letter case.
+namespace files {
+
+// The programs' file-error numbers: 52 bad file name, 53 file not found,
+// 55 file already open, 57 device I/O error, 61 disk full, 68 device
+// unavailable, 70 held by another program, 71 disk not ready, 75 path or file
+// access error, 76 path not found. Every errno but 0 has a number (an error
+// nobody foresaw is 75, never a success). For ENOENT, `path` tells a missing
+// file (53) from a missing folder on its way (76).
+int numerBleduPliku(int err, const std::string& path = {});
+int numerBleduPliku(platform::FileError e);
+
+// Reports a file error and says whether it was one of the table's; the
+// program's own message table (its texts, its title). `show` false: no box.
+using ReporterBledu =
+    std::function<bool(int number, const std::string& fileName, const std::string& secondText,
+                       bool show)>;
+
+// True when an ordinary file (not a folder, not a hidden dot-file) matches
+// `path`; the last component may hold the wildcards ? and *.
+bool PlikIstnieje(const std::string& path);
+
+// For a name read from inside a data file (a plan name): true when `dir`
+// holds an ordinary file of exactly that name, letter case aside. Wildcards
+// are plain characters; a name with a path separator, ".", ".." or nothing
+// does not exist.
+bool PlikIstniejeDoslownie(const std::string& dir, const std::string& name);
+
+enum class BrakPliku { Blad, Usuniety };
+
+// Deletes a file; a relative name against the current directory. On failure
+// the error goes to `report(number, fileName, "", show)`; false when the table
+// knew the number. `brak` = Usuniety makes a missing file count as deleted
+// (true, no report), as the plan editor's and the reporting program's copies
+// do; the administrator program reports it.
+bool UsunPlik(const std::string& fileName, bool show, const ReporterBledu& report,
+              BrakPliku brak = BrakPliku::Blad);
+// Removes an empty folder, reporting like UsunPlik (a folder that still holds
+// anything is the access error 75).
+bool UsunKatalog(const std::string& directory, bool show, const ReporterBledu& report);
+
+// ---- byte-level primitives over a file held exclusively ---------------------
+//
+// Positions and sizes are 32-bit, values little-endian. The file is held
+// under an exclusive lock from OtworzPlik to ZamknijPlik; nothing is written
+// to it in place: the writes are staged and ZamknijPlik commits them whole by
+// a temporary file and rename, after checking that the path still names the
+// file it locked. When the commit fails the old file stays byte for byte.
+
+// Dispositions of the programs: 1 create new, 2 create always, 3 open
+// existing (what every caller passes), 4 open always. -1 when the open fails
+// (missing, held by anyone, ...).
+int32_t OtworzPlik(const std::string& path, int32_t disposition = 3);
+// The open with the rewriters' retries: up to 6 attempts, waiting 1000 ms on
+// the system clock between them and pumping `pump` (when given) while waiting.
+int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<void()>& pump = {});
+// Commits the staged writes (when any) and closes. False when the commit
+// failed (the old file is then unchanged) or the handle is unknown.
+bool ZamknijPlik(int32_t handle);
+// Closes without writing anything.
+void PorzucPlik(int32_t handle);
+
+// Reads at the current position and advances; what cannot be read is 0.
+uint8_t CzytajBajt(int32_t handle);
+int16_t CzytajInteger(int32_t handle);
+int32_t CzytajLong(int32_t handle);
+// Writes at the current position (the file grows as needed) and advances.
+void ZapiszBajt(int32_t handle, int32_t value);
+void ZapiszInteger(int32_t handle, int32_t value);
+void ZapiszLong(int32_t handle, int32_t value);
+// Moves the position; returns the new position.
+uint32_t UstawPozycje(int32_t handle, uint32_t position);
+// The size; the position is 0 afterwards.
+uint32_t RozmiarPliku(int32_t handle);
+uint32_t PozycjaPliku(int32_t handle);
+// Cuts the file at the current position.
+bool UstawKoniecPliku(int32_t handle);
+
+} // namespace files

@@ -1,0 +1,304 @@
+#include "files/files.h"
+
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+namespace {
+
+std::string slashes(std::string p)
+{
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    return p;
+}
+
+bool isDirectory(const std::string& p)
+{
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isRegular(const std::string& p)
+{
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Folder and last component of a path (folder "." for a bare name).
+std::pair<std::string, std::string> splitPath(const std::string& path)
+{
+    std::string p = slashes(path);
+    size_t slash = p.rfind('/');
+    if (slash == std::string::npos)
+        return {".", p};
+    return {slash == 0 ? "/" : p.substr(0, slash), p.substr(slash + 1)};
+}
+
+} // namespace
+
+int numerBleduPliku(int err, const std::string& path)
+{
+    switch (err) {
+    case 0:
+        return 0;
+    case ENOENT:
+        if (!path.empty()) {
+            auto [dir, name] = splitPath(path);
+            if (!isDirectory(platform::resolvePath(dir)))
+                return 76;
+        }
+        return 53;
+    case ENOTDIR:
+        return 76;
+    case ENAMETOOLONG:
+    case EILSEQ:
+    case EINVAL:
+        return 52;
+    case EAGAIN:
+    case EBUSY:
+    case ETXTBSY:
+        return 70;
+    case EIO:
+        return 57;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return 61;
+    case ENODEV:
+    case ENXIO:
+        return 68;
+    case ENOMEDIUM:
+        return 71;
+    default:
+        // EACCES, EPERM, EROFS, EEXIST, ENOTEMPTY, EISDIR, ELOOP and anything
+        // unforeseen: an access error, never a success.
+        return 75;
+    }
+}
+
+int numerBleduPliku(platform::FileError e)
+{
+    using platform::FileError;
+    switch (e) {
+    case FileError::None: return 0;
+    case FileError::NotFound: return 53;
+    case FileError::PathNotFound: return 76;
+    case FileError::SharingViolation: return 70;
+    case FileError::DiskFull: return 61;
+    case FileError::Io: return 57;
+    case FileError::BadName: return 52;
+    case FileError::Exists:
+    case FileError::AccessDenied:
+    case FileError::Other: return 75;
+    }
+    return 75;
+}
+
+bool PlikIstnieje(const std::string& path)
+{
+    auto [dir, pattern] = splitPath(path);
+    if (pattern.empty())
+        return false;
+    const std::string folder = platform::resolvePath(dir);
+    for (const std::string& name : platform::findFiles(folder, pattern)) {
+        if (name.empty() || name[0] == '.')
+            continue;
+        if (isRegular(platform::joinPath(folder, name)))
+            return true;
+    }
+    return false;
+}
+
+bool PlikIstniejeDoslownie(const std::string& dir, const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos)
+        return false;
+    const std::string folder = platform::resolvePath(dir);
+    for (const std::string& entry : platform::findFiles(folder, "*"))
+        if (platform::sameName(entry, name) && isRegular(platform::joinPath(folder, entry)))
+            return true;
+    return false;
+}
+
+bool UsunPlik(const std::string& fileName, bool show, const ReporterBledu& report, BrakPliku brak)
+{
+    const std::string resolved = platform::resolvePath(fileName);
+    if (::unlink(resolved.c_str()) == 0)
+        return true;
+    const int number = numerBleduPliku(errno, resolved);
+    if (number == 53 && brak == BrakPliku::Usuniety)
+        return true;
+    return !report(number, fileName, std::string(), show);
+}
+
+bool UsunKatalog(const std::string& directory, bool show, const ReporterBledu& report)
+{
+    const std::string resolved = platform::resolvePath(directory);
+    if (::rmdir(resolved.c_str()) == 0)
+        return true;
+    int err = errno;
+    int number = err == ENOENT ? 76 : numerBleduPliku(err, resolved);
+    return !report(number, directory, std::string(), show);
+}
+
+// ---- primitives --------------------------------------------------------------
+
+namespace {
+
+struct OpenFile {
+    platform::File file;
+    std::string content;  // the staged content of the whole file
+    uint32_t position = 0;
+    bool dirty = false;
+};
+
+std::map<int32_t, OpenFile>& openFiles()
+{
+    static std::map<int32_t, OpenFile> table;
+    return table;
+}
+
+int32_t g_nextHandle = 1;
+
+OpenFile* find(int32_t handle)
+{
+    auto it = openFiles().find(handle);
+    return it == openFiles().end() ? nullptr : &it->second;
+}
+
+uint32_t readLe(int32_t handle, int bytes)
+{
+    OpenFile* f = find(handle);
+    if (!f)
+        return 0;
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) {
+        if (f->position >= f->content.size())
+            break;
+        v |= static_cast<uint32_t>(static_cast<uint8_t>(f->content[f->position++])) << (8 * i);
+    }
+    return v;
+}
+
+void writeLe(int32_t handle, uint32_t value, int bytes)
+{
+    OpenFile* f = find(handle);
+    if (!f)
+        return;
+    size_t end = static_cast<size_t>(f->position) + static_cast<size_t>(bytes);
+    if (end > f->content.size())
+        f->content.resize(end, '\0');
+    for (int i = 0; i < bytes; ++i)
+        f->content[f->position++] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    f->dirty = true;
+}
+
+} // namespace
+
+int32_t OtworzPlik(const std::string& path, int32_t disposition)
+{
+    platform::Disposition disp;
+    switch (disposition) {
+    case 1: disp = platform::Disposition::CreateNew; break;
+    case 2: disp = platform::Disposition::CreateAlways; break;
+    case 3: disp = platform::Disposition::OpenExisting; break;
+    case 4: disp = platform::Disposition::OpenAlways; break;
+    default: return -1;
+    }
+    platform::File file = platform::File::open(platform::resolvePath(path),
+                                               platform::Access::ReadWrite,
+                                               platform::Share::None, disp);
+    if (!file.isOpen())
+        return -1;
+    OpenFile of;
+    if (!file.seek(0) || !file.readAll(of.content))
+        return -1;
+    of.file = std::move(file);
+    const int32_t handle = g_nextHandle++;
+    openFiles().emplace(handle, std::move(of));
+    return handle;
+}
+
+int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<void()>& pump)
+{
+    int retries = 5;
+    for (;;) {
+        int32_t h = OtworzPlik(path, 3);
+        if (h >= 0)
+            return h;
+        if (retries == 0)
+            return -1;
+        if (pump)
+            pump();
+        platform::sleepMs(1000);
+        --retries;
+    }
+}
+
+bool ZamknijPlik(int32_t handle)
+{
+    auto it = openFiles().find(handle);
+    if (it == openFiles().end())
+        return false;
+    OpenFile f = std::move(it->second);
+    openFiles().erase(it);
+    bool ok = true;
+    if (f.dirty)
+        ok = f.file.stillAtPath() && platform::rewriteFile(f.file.path(), f.content);
+    f.file.close();
+    return ok;
+}
+
+void PorzucPlik(int32_t handle) { openFiles().erase(handle); }
+
+uint8_t CzytajBajt(int32_t handle) { return static_cast<uint8_t>(readLe(handle, 1)); }
+int16_t CzytajInteger(int32_t handle) { return static_cast<int16_t>(readLe(handle, 2)); }
+int32_t CzytajLong(int32_t handle) { return static_cast<int32_t>(readLe(handle, 4)); }
+
+void ZapiszBajt(int32_t handle, int32_t value) { writeLe(handle, static_cast<uint32_t>(value), 1); }
+void ZapiszInteger(int32_t handle, int32_t value) { writeLe(handle, static_cast<uint32_t>(value), 2); }
+void ZapiszLong(int32_t handle, int32_t value) { writeLe(handle, static_cast<uint32_t>(value), 4); }
+
+uint32_t UstawPozycje(int32_t handle, uint32_t position)
+{
+    OpenFile* f = find(handle);
+    if (!f)
+        return 0;
+    f->position = position;
+    return position;
+}
+
+uint32_t RozmiarPliku(int32_t handle)
+{
+    OpenFile* f = find(handle);
+    if (!f)
+        return 0;
+    f->position = 0;
+    return static_cast<uint32_t>(f->content.size());
+}
+
+uint32_t PozycjaPliku(int32_t handle)
+{
+    OpenFile* f = find(handle);
+    return f ? f->position : 0;
+}
+
+bool UstawKoniecPliku(int32_t handle)
+{
+    OpenFile* f = find(handle);
+    if (!f)
+        return false;
+    f->content.resize(f->position, '\0');
+    f->dirty = true;
+    return true;
+}
+
+} // namespace files

@@ -1,0 +1,261 @@
+#include "files/files.h"
+
+#include "platform/clock.h"
+#include "testing/temp_tree.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace files;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(FileErrorNumbers, EveryErrnoHasANumber)
+{
+    const std::pair<int, int> cases[] = {
+        {0, 0},        {ENOENT, 53},  {ENOTDIR, 76}, {ENAMETOOLONG, 52}, {EAGAIN, 70},
+        {ETXTBSY, 70}, {EIO, 57},     {ENOSPC, 61},  {EDQUOT, 61},       {ENODEV, 68},
+        {ENXIO, 68},   {ENOMEDIUM, 71}, {EACCES, 75}, {EROFS, 75},        {ENOTEMPTY, 75},
+        {EOVERFLOW, 75}, {12345, 75},
+    };
+    for (auto [err, number] : cases)
+        EXPECT_EQ(numerBleduPliku(err), number) << err;
+}
+
+TEST(FileErrorNumbers, MissingFolderOnTheWayIsPathNotFound)
+{
+    TempDir d;
+    EXPECT_EQ(numerBleduPliku(ENOENT, (d / "plik.dat").string()), 53);
+    EXPECT_EQ(numerBleduPliku(ENOENT, (d / "brak" / "plik.dat").string()), 76);
+    EXPECT_EQ(numerBleduPliku(platform::FileError::SharingViolation), 70);
+    EXPECT_EQ(numerBleduPliku(platform::FileError::Other), 75);
+    EXPECT_EQ(numerBleduPliku(platform::FileError::None), 0);
+}
+
+TEST(PlikIstniejeTest, OrdinaryFilesByNamePatternAndLetterCase)
+{
+    TempDir d;
+    writeFile(d / "PLANY" / "Zmiana1.PLN", "x");
+    writeFile(d / "PLANY" / ".ukryty", "x");
+    fs::create_directories(d / "PLANY" / "KATALOG.PLN");
+    const std::string root = d.path().string();
+    struct Case {
+        std::string path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {root + "/PLANY/Zmiana1.PLN", true},
+        {root + "/plany/ZMIANA1.pln", true},
+        {root + "\\PLANY\\zmiana1.pln", true},
+        {root + "/PLANY/*.PLN", true},
+        {root + "/PLANY/Zmiana?.PLN", true},
+        {root + "/PLANY/KATALOG.PLN", false},
+        {root + "/PLANY/.ukryty", false},
+        {root + "/PLANY/Brak.PLN", false},
+        {root + "/BRAK/Zmiana1.PLN", false},
+        {root + "/PLANY/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlikIstnieje(c.path), c.exists) << c.path;
+}
+
+TEST(PlikIstniejeTest, LiteralNameFromADataFile)
+{
+    TempDir d;
+    writeFile(d / "Zmiana1.PLN", "x");
+    writeFile(d / "sub" / "x.PLN", "x");
+    const std::string dir = d.path().string();
+    EXPECT_TRUE(PlikIstniejeDoslownie(dir, "ZMIANA1.pln"));
+    EXPECT_FALSE(PlikIstniejeDoslownie(dir, "*.PLN"));
+    EXPECT_FALSE(PlikIstniejeDoslownie(dir, "Zmiana?.PLN"));
+    EXPECT_FALSE(PlikIstniejeDoslownie(dir, "sub/x.PLN"));
+    EXPECT_FALSE(PlikIstniejeDoslownie(dir, "sub\\x.PLN"));
+    EXPECT_FALSE(PlikIstniejeDoslownie(dir, ".."));
+    EXPECT_FALSE(PlikIstniejeDoslownie(dir, ""));
+}
+
+struct Reported {
+    int number = 0;
+    std::string name;
+    std::string second;
+    bool show = false;
+    int calls = 0;
+};
+
+ReporterBledu recorder(Reported& r)
+{
+    return [&r](int number, const std::string& name, const std::string& second, bool show) {
+        r = {number, name, second, show, r.calls + 1};
+        return number != 0;
+    };
+}
+
+TEST(UsunPlikTest, DeletesFindsCaseVariantsAndReportsFailures)
+{
+    TempDir d;
+    writeFile(d / "GRP" / "RFID.DAT", "x");
+    Reported r;
+    EXPECT_TRUE(UsunPlik((d / "grp" / "rfid.dat").string(), true, recorder(r)));
+    EXPECT_FALSE(fs::exists(d / "GRP" / "RFID.DAT"));
+    EXPECT_EQ(r.calls, 0);
+
+    const std::string missing = (d / "GRP" / "RFID.DAT").string();
+    EXPECT_FALSE(UsunPlik(missing, false, recorder(r)));
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_EQ(r.number, 53);
+    EXPECT_EQ(r.name, missing);
+    EXPECT_EQ(r.second, "");
+    EXPECT_FALSE(r.show);
+
+    r = {};
+    EXPECT_TRUE(UsunPlik(missing, true, recorder(r), BrakPliku::Usuniety));
+    EXPECT_EQ(r.calls, 0);
+}
+
+TEST(UsunKatalogTest, EmptyFolderGoesNonEmptyIsAnAccessError)
+{
+    TempDir d;
+    fs::create_directories(d / "Czytnik.001");
+    writeFile(d / "Czytnik.002" / "NAZWA.DAT", "x");
+    Reported r;
+    EXPECT_TRUE(UsunKatalog((d / "CZYTNIK.001").string(), true, recorder(r)));
+    EXPECT_FALSE(fs::exists(d / "Czytnik.001"));
+    EXPECT_FALSE(UsunKatalog((d / "Czytnik.002").string(), true, recorder(r)));
+    EXPECT_EQ(r.number, 75);
+    EXPECT_TRUE(fs::exists(d / "Czytnik.002" / "NAZWA.DAT"));
+    EXPECT_FALSE(UsunKatalog((d / "Czytnik.003").string(), true, recorder(r)));
+    EXPECT_EQ(r.number, 76);
+}
+
+class Primitives : public ::testing::Test {
+protected:
+    void TearDown() override { platform::setWriteHook(nullptr); }
+    TempDir dir;
+    std::string path(const char* name) const { return (dir / name).string(); }
+};
+
+TEST_F(Primitives, ReadsLittleEndianAndZeroPastTheEnd)
+{
+    writeFile(dir / "a.001", std::string("\x34\x12\x01\x02\x03\x04\xAA\xBB", 8));
+    int32_t h = OtworzPlik(path("a.001"), 3);
+    ASSERT_GE(h, 0);
+    UstawPozycje(h, 5);
+    EXPECT_EQ(RozmiarPliku(h), 8u);
+    EXPECT_EQ(PozycjaPliku(h), 0u);
+    EXPECT_EQ(CzytajInteger(h), 0x1234);
+    EXPECT_EQ(CzytajLong(h), 0x04030201);
+    EXPECT_EQ(PozycjaPliku(h), 6u);
+    EXPECT_EQ(CzytajLong(h), 0xBBAA);  // two bytes left: the high half is 0
+    EXPECT_EQ(CzytajBajt(h), 0);       // at the end
+    EXPECT_TRUE(ZamknijPlik(h));
+    EXPECT_EQ(readFile(dir / "a.001"), std::string("\x34\x12\x01\x02\x03\x04\xAA\xBB", 8));
+}
+
+TEST_F(Primitives, WritesAreCommittedWholeOnClose)
+{
+    writeFile(dir / "a.001", std::string(10, 'x'));
+    int32_t h = OtworzPlik(path("A.001"), 3);
+    ASSERT_GE(h, 0);
+    ZapiszInteger(h, 0x1234);
+    ZapiszLong(h, -2);
+    ZapiszBajt(h, 0x1FF);
+    EXPECT_TRUE(UstawKoniecPliku(h));
+    // Nothing reaches the file before the commit.
+    EXPECT_EQ(readFile(dir / "a.001"), std::string(10, 'x'));
+    EXPECT_TRUE(ZamknijPlik(h));
+    EXPECT_EQ(readFile(dir / "a.001"), std::string("\x34\x12\xFE\xFF\xFF\xFF\xFF", 7));
+}
+
+TEST_F(Primitives, OpenFailsOnMissingOrHeldFiles)
+{
+    EXPECT_EQ(OtworzPlik(path("brak.001"), 3), -1);
+    writeFile(dir / "a.001", "abc");
+    platform::File reader = platform::File::open(path("a.001"), platform::Access::Read,
+                                                 platform::Share::Read,
+                                                 platform::Disposition::OpenExisting);
+    ASSERT_TRUE(reader.isOpen());
+    EXPECT_EQ(OtworzPlik(path("a.001"), 3), -1);
+    reader.close();
+    int32_t h = OtworzPlik(path("a.001"), 3);
+    EXPECT_GE(h, 0);
+    EXPECT_EQ(OtworzPlik(path("a.001"), 3), -1);  // held by the first handle
+    PorzucPlik(h);
+}
+
+TEST_F(Primitives, RetriesSixTimesOneSecondApartOnTheClock)
+{
+    writeFile(dir / "a.001", "abc");
+    platform::File holder = platform::File::open(path("a.001"), platform::Access::Read,
+                                                 platform::Share::Read,
+                                                 platform::Disposition::OpenExisting);
+    platform::FakeClock fake;
+    platform::ScopedClock scoped(fake);
+    int pumps = 0;
+    EXPECT_EQ(OtworzPlikZPonowieniami(path("a.001"), [&] { ++pumps; }), -1);
+    EXPECT_EQ(fake.sleeps, 5u);
+    EXPECT_EQ(fake.slept, 5000u);
+    EXPECT_EQ(pumps, 5);
+}
+
+TEST_F(Primitives, FailedCommitLeavesTheFileByteIdentical)
+{
+    const std::string old = std::string("\x0C\x00\x00\x00\x07\x00", 6) + "abcdefgh";
+    writeFile(dir / "KOWALSKI.007", old);
+    int32_t h = OtworzPlik(path("KOWALSKI.007"), 3);
+    ASSERT_GE(h, 0);
+    RozmiarPliku(h);
+    for (int i = 0; i < 40; ++i)
+        ZapiszLong(h, i);
+    UstawKoniecPliku(h);
+    // The disk takes part of the new content and then fails.
+    platform::setWriteHook([written = size_t{0}](int fd, const void* buf, size_t n) mutable
+                           -> ssize_t {
+        if (written >= 8) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size_t k = std::min(n, 8 - written);
+        written += k;
+        return ::write(fd, buf, k);
+    });
+    EXPECT_FALSE(ZamknijPlik(h));
+    platform::setWriteHook(nullptr);
+    EXPECT_EQ(readFile(dir / "KOWALSKI.007"), old);
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);  // no temporary file left behind
+    // The file is free again.
+    h = OtworzPlik(path("KOWALSKI.007"), 3);
+    EXPECT_GE(h, 0);
+    PorzucPlik(h);
+}
+
+TEST_F(Primitives, FileReplacedMeanwhileIsNotOverwritten)
+{
+    writeFile(dir / "a.001", "old");
+    int32_t h = OtworzPlik(path("a.001"), 3);
+    ASSERT_GE(h, 0);
+    writeFile(dir / "other", "replacement");
+    fs::rename(dir / "other", dir / "a.001");
+    ZapiszBajt(h, 'X');
+    EXPECT_FALSE(ZamknijPlik(h));
+    EXPECT_EQ(readFile(dir / "a.001"), "replacement");
+}
+
+TEST_F(Primitives, UnknownHandlesAreHarmless)
+{
+    EXPECT_EQ(CzytajLong(9999), 0);
+    ZapiszLong(9999, 1);
+    EXPECT_FALSE(ZamknijPlik(9999));
+    EXPECT_EQ(OtworzPlik(path("x"), 7), -1);
+}
+
+} // namespace
