@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -41,6 +42,19 @@ private:
     size_t size_ = 0;
     size_t len_ = 0;
 };
+
+// The guard is what makes the reader's "never past the end" checks real.
+TEST(GuardedBytesDeathTest, ReadingPastTheEndFaults)
+{
+    GuardedBytes g("abc");
+    EXPECT_EQ(g.view(), "abc");
+    EXPECT_DEATH(
+        {
+            volatile char c = g.view().data()[3];
+            (void)c;
+        },
+        "");
+}
 
 ReadResult decodeGuarded(const std::string& bytes)
 {
