@@ -259,6 +259,8 @@ void Progress::start(int32_t maximum)
     deadline_ = platform::tickMs() + 100;
 }
 
+void Progress::restart() { deadline_ = platform::tickMs() + 100; }
+
 bool Progress::due() const { return platform::tickMs() > deadline_; }
 
 void Progress::step(int32_t position)

@@ -122,6 +122,8 @@ public:
     bool due() const;
     // Position, pump, next deadline 100 ms on.
     void step(int32_t position);
+    // The next deadline 100 ms from now; nothing else.
+    void restart();
     // Position and pump without touching the deadline.
     void set(int32_t position);
 
