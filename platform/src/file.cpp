@@ -238,10 +238,28 @@ File File::open(const std::string& path, Access access, Share share, Disposition
     if (S_ISDIR(held.st_mode))
         return fail(FileError::AccessDenied);
 
+    const int lockKind = (share == Share::Read ? LOCK_SH : LOCK_EX) | LOCK_NB;
     int rc;
     do {
-        rc = ::flock(fd, (share == Share::Read ? LOCK_SH : LOCK_EX) | LOCK_NB);
+        rc = ::flock(fd, lockKind);
     } while (rc != 0 && errno == EINTR);
+    if (rc != 0 && errno == EBADF && (flags & O_ACCMODE) != O_RDWR) {
+        // On NFS flock becomes a byte-range lock, which wants write access
+        // for an exclusive lock and read access for a shared one.
+        const int both = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+        struct stat again{};
+        if (both >= 0 && ::fstat(both, &again) == 0 && sameFile(held, again)) {
+            ::close(fd);
+            fd = both;
+            do {
+                rc = ::flock(fd, lockKind);
+            } while (rc != 0 && errno == EINTR);
+        } else {
+            if (both >= 0)
+                ::close(both);
+            errno = EBADF;
+        }
+    }
     if (rc != 0)
         return fail(errno == EWOULDBLOCK ? FileError::SharingViolation : fileErrorFromErrno(errno));
 
