@@ -18,7 +18,7 @@ QString CzytajPakiet()
     text = text.left(252);
     if (qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
         text.truncate(zero);
-    if (text.trimmed().isEmpty() && text.count(' ') == text.size())
+    if (text.count(QLatin1Char(' ')) == text.size())
         return {};
     return text;
 }

@@ -4,21 +4,28 @@
 
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
+// Qt caches settings files by name, size and time: every content gets a
+// folder of its own.
 class Package : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { point(); }
+    void point()
     {
+        dirs.emplace_back(std::make_unique<testing_support::TempDir>());
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
-                           QString::fromStdString(dir.path().string()));
+                           QString::fromStdString(dirs.back()->path().string()));
     }
     void write(const std::string& content)
     {
-        testing_support::writeFile(dir / "Morvela" / "Morvela RCP.ini", content);
+        point();
+        testing_support::writeFile(dirs.back()->path() / "Morvela" / "Morvela RCP.ini", content);
     }
-    testing_support::TempDir dir;
+    std::vector<std::unique_ptr<testing_support::TempDir>> dirs;
 };
 
 TEST_F(Package, MissingFileKeyOrBlankValueGiveEmptyText)
