@@ -30,8 +30,10 @@ uint8_t accountArea(CardState& s, int32_t b)
             addTo(d, s.current.kind == 2 ? fPrivate : fBreak, wrapSub(b, tOut));
             break;
         case kOnBusiness:
+            // Time on business counts as worked; only the time since the
+            // business exit is time out on business.
             addTo(d, fWorked, wrapSub(b, tIn));
-            addTo(d, fBusiness, wrapSub(b, tIn));
+            addTo(d, fBusiness, wrapSub(b, tOut));
             break;
         case kAbsent:
             addTo(d, fLateness, wrapSub(b, a));
@@ -55,7 +57,7 @@ uint8_t accountArea(CardState& s, int32_t b)
             break;
         case kOnBusiness:
             addTo(d, fOvertime, wrapSub(b, tIn));
-            addTo(d, fOvertimeBusiness, wrapSub(b, tIn));
+            addTo(d, fOvertimeBusiness, wrapSub(b, tOut));
             break;
         case kAbsent:
         case kOut:

@@ -42,7 +42,9 @@ void completeDayFields(ReportRecord& d, const PlanParams& p)
     const int32_t c = p.correction;
     const int32_t a = p.allowedBreak;
 
-    d[fSpan] = clampZero(wrapSub(d[fLastExit], d[fFirstEntry]));
+    // A day without a first entry has no span: its last exit alone would
+    // otherwise measure from the start of the minute count.
+    d[fSpan] = d[fFirstEntry] == 0 ? 0 : clampZero(wrapSub(d[fLastExit], d[fFirstEntry]));
     d[fExcessBreak] = clampZero(wrapSub(b, a));
     d[fMaxBreak] = std::max(a, b);
     d[fMinBreak] = std::min(a, b);
