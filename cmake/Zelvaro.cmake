@@ -21,7 +21,8 @@ function(zelvaro_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;ZELVARO_BIN_DIR=${ZELVARO_BIN_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "ZELVARO_BIN_DIR=set:${ZELVARO_BIN_DIR}"
                TIMEOUT 300)
 endfunction()
 
