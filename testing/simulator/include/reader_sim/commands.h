@@ -1,0 +1,16 @@
+// The command families the simulated devices answer, one source file each.
+// A new family adds its register function here and to registerStandardCommands.
+#pragma once
+
+namespace readersim {
+
+class ReaderSimulator;
+
+// Block streams: 48 (next block) and 50 (end of stream).
+void registerStreamCommands(ReaderSimulator& sim);
+// Readouts: 11 (clear), 12..15 (reader memory), 66 (card memory).
+void registerReadoutCommands(ReaderSimulator& sim);
+
+void registerStandardCommands(ReaderSimulator& sim);
+
+} // namespace readersim

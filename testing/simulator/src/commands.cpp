@@ -1,0 +1,11 @@
+#include "reader_sim/commands.h"
+
+namespace readersim {
+
+void registerStandardCommands(ReaderSimulator& sim)
+{
+    registerStreamCommands(sim);
+    registerReadoutCommands(sim);
+}
+
+} // namespace readersim
