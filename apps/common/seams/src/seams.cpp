@@ -15,6 +15,8 @@ namespace seams {
 namespace {
 
 TestHooks* g_hooks = nullptr;
+bool g_ended = false;
+int g_exitCode = 0;
 
 // The scripted-process mode of the environment, read once.
 struct ProcessScript {
@@ -306,8 +308,18 @@ void endProgram(int code)
     ProcessScript& ps = processScript();
     ps.record({"end", QString::number(code)});
     std::fflush(nullptr);
+    g_ended = true;
+    g_exitCode = code;
+    if (QCoreApplication::instance()) {
+        // Leaves every event loop; the program's main returns exitCode().
+        QCoreApplication::exit(code);
+        return;
+    }
     std::exit(code);
 }
+
+bool ended() { return g_ended; }
+int exitCode() { return g_exitCode; }
 
 void noteShown(QWidget* window)
 {

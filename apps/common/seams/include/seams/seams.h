@@ -63,9 +63,13 @@ QString computerName();
 // The folder of the program file (overridable by tests).
 QString programDir();
 
-// Ends the program with `code`. In a test the installed handler returns and
-// the caller must stop its work (every caller returns right after).
+// Ends the program with `code`: every event loop is left and the program's
+// main returns exitCode() (before the main loop runs, main checks ended()).
+// The caller stops its work at once (every caller returns right after); in a
+// test the installed handler only records the end.
 void endProgram(int code);
+bool ended();
+int exitCode();
 
 // Records that a window became visible (for process tests waiting on start-up).
 void noteShown(QWidget* window);

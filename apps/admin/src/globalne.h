@@ -1,0 +1,75 @@
+#pragma once
+// The administrator program's program-wide values, one instance for the run.
+#include "libbind/libbind.h"
+#include "seams/seams.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace admin {
+
+// The settings of ADMIN.INI and the data root, all text as in the file.
+struct AdminSettings {
+    QString port = "1";
+    QString nrSystemu = "1";
+    QString trybWewnetrznego = "Brak";  // "Brak", "Rzeczywisty", "Emulacja" or as read
+    QString numerEmulowanego = "1";
+    QString wzorzec = "Brak";           // "Obecny" means present
+    QString sciezkaDanych;              // the data root
+};
+
+struct AdminGlobals {
+    QString ProgramTitle = "Administrator";
+    bool noclear = false;       // the command line was NOCLEAR
+    QString liniaPolecen;       // the command line as given
+    QString katalogDanych = "DANE";
+    AdminSettings ustawienia;
+
+    ZGRC_Link* LinkHandle = nullptr;      // the open serial link, null when none
+    ZgrLockHandle blokadaStartowa = -1;   // EditR/Readers, -1 when not held
+    QString nazwaPakietu;
+    bool flagaPortu = false;
+    std::array<int32_t, 6> KoloryStatusu{};  // Windows colour values 0x00BBGGRR
+    uint8_t OstatniWynik = 0;
+    int16_t bladPliku = 0;  // pending file-error number, cleared by the message tables
+
+    // Reader windows.
+    bool uprawnieniaSkopiowane = false;  // rights copied from another reader
+    uint8_t AdresCzytnika = 0;
+    int16_t NrCzytnika = 0;
+    QString NazwaCzytnika;
+    bool OpcjeAnulowane = false;
+    bool OpcjeZOknaPracownikow = false;
+    std::array<uint8_t, 999> UprawnieniaCzytnika{};
+    std::array<uint8_t, 999> ZmianyUprawnien{};  // 10 = no change
+    bool ZastapUprawnienia = false;
+
+    // Employee windows and loaders.
+    bool PrzerwanieWczytywania = false;
+    std::array<bool, 999> RepeatedCardTable{};
+    std::vector<bool> WybraniPracownicy;
+    std::vector<bool> WybraneCzytniki;
+    int32_t BiezacyWiersz = 0;
+    bool NowyPracownik = false;
+    bool EdycjaAnulowana = false;
+    QString PlikPracownika;
+    std::array<QString, 999> TabelaGrup;
+    uint8_t ListaNaprawionych = 0;
+    bool PozostalyUszkodzone = false;
+
+    // Windows loaded without being shown.
+    seams::WindowRegistry okna;
+
+    AdminGlobals() { ZmianyUprawnien.fill(10); }
+};
+
+AdminGlobals& globalne();
+// Fresh values (tests).
+void resetGlobalne();
+
+// The data directory: <data root>/DANE.
+QString sciezkaKataloguDanych();
+
+} // namespace admin

@@ -1,0 +1,158 @@
+#include "konfiguracja.h"
+
+#include "bledy.h"
+#include "files/files.h"
+#include "globalne.h"
+#include "inifile/inifile.h"
+#include "platform/cp1250.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace admin {
+namespace {
+
+QString z1250(const std::string& bytes) { return QString::fromStdString(platform::cp1250ToUtf8(bytes)); }
+std::string do1250(const QString& text) { return platform::utf8ToCp1250(text.toStdString()); }
+
+// A text as the conversion to a 16-bit integer reads it: a decimal number,
+// rounded half to even; nothing for an empty, non-numeric or too large text.
+std::optional<int> liczba16(const QString& text)
+{
+    const std::string s = text.trimmed().toStdString();
+    if (s.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || !std::isfinite(v))
+        return std::nullopt;
+    const double r = std::nearbyint(v);  // the default rounding mode: half to even
+    if (r < -32768 || r > 32767)
+        return std::nullopt;
+    return static_cast<int>(r);
+}
+
+bool wZakresie(const QString& text, int lo, int hi)
+{
+    auto n = liczba16(text);
+    return n && *n >= lo && *n <= hi;
+}
+
+// Reads a settings file of the program folder; nothing when it is missing.
+// A file error the table knows is reported (empty file-name texts).
+std::optional<std::string> czytajPlik(const QString& name)
+{
+    const std::string dir = QDir(seams::programDir()).absolutePath().toStdString();
+    const std::string path = platform::resolvePath(platform::joinPath(dir, name.toStdString()));
+    if (!files::PlikIstnieje(path))
+        return std::nullopt;
+    platform::FileError error = platform::FileError::None;
+    platform::File f = platform::File::open(path, platform::Access::Read, platform::Share::Read,
+                                            platform::Disposition::OpenExisting, &error);
+    std::string content;
+    if (!f.isOpen() || !f.readAll(content)) {
+        if (error == platform::FileError::None)
+            error = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", true);
+        return std::nullopt;
+    }
+    return content;
+}
+
+void zastosuj(AdminSettings& s, const inifile::Setting& setting)
+{
+    const QString value = z1250(setting.value);
+    if (setting.key == "[COM]") {
+        s.port = wZakresie(value, 1, 10) ? value : QString("10");
+    } else if (setting.key == "[NRSYSTEMU]") {
+        s.nrSystemu = wZakresie(value, 1, 9999) ? value : QString("1");
+    } else if (setting.key == "[EMULACJA]") {
+        s.trybWewnetrznego = value.isEmpty() ? QString("Brak") : value;
+    } else if (setting.key == "[WEWNETRZNY]") {
+        auto n = liczba16(value.left(3));
+        s.numerEmulowanego = n && *n >= 1 && *n <= 250 ? QString::number(*n) : QString("1");
+    } else if (setting.key == "[WZORZEC]") {
+        s.wzorzec = value.isEmpty() ? QString("brak") : value;
+    }
+}
+
+} // namespace
+
+QString sciezkaZPliku(const QByteArray& content)
+{
+    std::optional<QString> root;
+    for (const inifile::Setting& s : inifile::readSettings(content.toStdString()))
+        if (s.key == "[SCIEZKA]")
+            root = z1250(s.value);
+    if (!root)
+        return {};
+    QString r = *root;
+    if (r.endsWith('\\') || (r.endsWith('/') && r.size() > 1))
+        r.chop(1);
+    r.replace('\\', '/');
+    return r;
+}
+
+void CzytajKonfiguracje()
+{
+    AdminSettings& s = globalne().ustawienia;
+    s = AdminSettings{};
+    if (auto content = czytajPlik("ADMIN.INI"))
+        for (const inifile::Setting& setting : inifile::readSettings(*content))
+            zastosuj(s, setting);
+    if (auto content = czytajPlik("SCIEZKA.INI"))
+        s.sciezkaDanych = sciezkaZPliku(QByteArray::fromStdString(*content));
+}
+
+QByteArray trescKonfiguracji()
+{
+    const AdminSettings& s = globalne().ustawienia;
+    const QString lines[] = {
+        "#PLIK KONFIGURACYJNY PROGRAMU - RCP KONFIGURACJA",
+        "#PROSZĘ NIE MODYFIKOWAĆ",
+        "",
+        "#NUMER PORTU KOMUNIKACJI",
+        "[COM]=" + s.port,
+        "",
+        "#NUMER SYSTEMU",
+        "[NRSYSTEMU]=" + s.nrSystemu,
+        "",
+        "#WZORZEC CZASU",
+        "[WZORZEC]=" + s.wzorzec,
+        "",
+        "#EMULACJA CZYTNIKA WEWNĘTRZNEGO",
+        "[EMULACJA]=" + s.trybWewnetrznego,
+        "[WEWNETRZNY]=" + s.numerEmulowanego,
+    };
+    std::string out;
+    for (const QString& line : lines)
+        out += do1250(line) + "\r\n";
+    return QByteArray::fromStdString(out);
+}
+
+void ZapiszKonfiguracje()
+{
+    const QString dir = QDir(seams::programDir()).absolutePath();
+    QDir::setCurrent(dir);
+    const std::string path =
+        platform::resolvePath(platform::joinPath(dir.toStdString(), "ADMIN.INI"));
+    const QByteArray content = trescKonfiguracji();
+    // Whole or not at all: under the file's lock, by a temporary file and rename.
+    platform::FileError error = platform::FileError::None;
+    platform::File lock;
+    if (files::PlikIstnieje(path))
+        lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
+                                    platform::Disposition::OpenExisting, &error);
+    if (error == platform::FileError::None)
+        platform::rewriteFile(path, content.toStdString(), &error);
+    if (error != platform::FileError::None)
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "",
+                       "Utworzenie pliku Admin.ini, niemożliwe.", true);
+}
+
+} // namespace admin

@@ -1,0 +1,17 @@
+#include "okno_glowne.h"
+#include "seams/seams.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName("Administrator");
+    admin::OknoGlowne window;
+    if (!window.Form_Load(app.arguments().mid(1).join(' ')))
+        return seams::exitCode();
+    window.show();
+    seams::noteShown(&window);
+    const int code = app.exec();
+    return seams::ended() ? seams::exitCode() : code;
+}

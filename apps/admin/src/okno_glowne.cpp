@@ -1,0 +1,219 @@
+#include "okno_glowne.h"
+
+#include "frm_about.h"
+#include "globalne.h"
+#include "konfiguracja.h"
+#include "libcheck/libcheck.h"
+#include "platform/cp1250.h"
+#include "rejestr/rejestr.h"
+#include "sprawdz_katalogi.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLockFile>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <memory>
+
+namespace admin {
+namespace {
+
+std::unique_ptr<QLockFile>& instancja()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+void krytyczny(const QString& text)
+{
+    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
+}
+
+int32_t kolor(int r, int g, int b) { return (b << 16) | (g << 8) | r; }
+
+// Spaces only, as the programs trim.
+QString przytnij(QString t)
+{
+    while (t.startsWith(' '))
+        t.remove(0, 1);
+    while (t.endsWith(' '))
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
+bool zajmijInstancje(const QString& user)
+{
+    QString safe;
+    for (QChar c : user)
+        safe += (c.isLetterOrNumber() && c.unicode() < 128) || c == '-' || c == '.' ? c : QChar('_');
+    const QString path = QString::fromStdString(std::filesystem::temp_directory_path().string()) +
+                         "/zelvaro-Administrator-" + safe + ".lock";
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);  // stale only when its holder is gone
+    if (!lock->tryLock(0))
+        return lock->error() != QLockFile::LockFailedError;
+    instancja() = std::move(lock);
+    return true;
+}
+
+void zwolnijInstancje() { instancja().reset(); }
+
+OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("OknoGłówne");
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        return b;
+    };
+    cmdCzytniki = button("cmdCzytniki", "&Rejestratory");
+    cmdOdczytZdarzen = button("cmdOdczytZdarzen", "&Odczyt zdarzeń");
+    cmdOdczytZdarzen->setToolTip("Odczytuje zdarzenia z w ybranych czytników.");
+    cmdPracownicy = button("cmdPracownicy", "P&racownicy");
+    cmdGrupy = button("cmdGrupy", "&Grupy");
+    cmdRFID = button("cmdRFID", "&RFID");
+    cmdImport = button("cmdImport", "&Import");
+    ComSystem = button("ComSystem", "&Ustawienia systemu");
+    cmdPomoc = button("cmdPomoc", "&Pomoc");
+    cmdOProgramie = button("cmdOProgramie", "&O programie");
+    cmdKoniec = button("cmdKoniec", "&Zakończ program");
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    auto* inner = new QVBoxLayout(Frame1);
+    for (QPushButton* b : {cmdCzytniki, cmdOdczytZdarzen, cmdPracownicy, cmdGrupy, cmdRFID,
+                           cmdImport, ComSystem, cmdPomoc, cmdOProgramie, cmdKoniec})
+        inner->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Image1);
+    layout->addWidget(Frame1);
+
+    connect(cmdKoniec, &QPushButton::clicked, this, &OknoGlowne::cmdKoniec_Click);
+    connect(cmdOProgramie, &QPushButton::clicked, this, &OknoGlowne::cmdOProgramie_Click);
+}
+
+bool OknoGlowne::Form_Load(const QString& commandLine)
+{
+    AdminGlobals& g = globalne();
+    // 1. Command line.
+    g.noclear = false;
+    g.liniaPolecen = commandLine;
+    if (commandLine.toUpper() == "NOCLEAR")
+        g.noclear = true;
+    // 2.
+    g.ProgramTitle = "Administrator";
+    // 3. Single instance.
+    if (!zajmijInstancje(seams::userName())) {
+        krytyczny("Program " + g.ProgramTitle + " jest już uruchomiony.");
+        seams::endProgram(1);
+        return false;
+    }
+    // 4. Libraries.
+    if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velcomm}))
+        return false;
+    // 5.
+    g.katalogDanych = "DANE";
+    g.uprawnieniaSkopiowane = false;
+    g.flagaPortu = true;
+    // 6. Status colours.
+    const QColor tlo = palette().color(QPalette::Window);
+    g.KoloryStatusu = {kolor(187, 187, 255), kolor(255, 187, 187), kolor(255, 187, 255),
+                       kolor(187, 255, 187), kolor(255, 255, 0),
+                       kolor(tlo.red(), tlo.green(), tlo.blue())};
+    // 7. Configuration and data root.
+    CzytajKonfiguracje();
+    if (g.ustawienia.sciezkaDanych.isEmpty())
+        g.ustawienia.sciezkaDanych = QDir(seams::programDir()).absolutePath();
+    // 8.
+    g.LinkHandle = nullptr;
+    // 9. Data folders.
+    const libbind::VelbaseApi& velbase = libbind::velbase();
+    velbase.ZGRB_SetDir(g.ustawienia.sciezkaDanych.toUtf8().constData());
+    if (!SprawdzKatalogiDanych())
+        return false;
+    // 10.-11. Owner of the start lock.
+    const QString user = przytnij(seams::userName());
+    if (user.isEmpty())
+        return true;  // never on this system: the user name is never empty
+    const QString owner = user + " z " + przytnij(seams::computerName());
+    // 12. The lock folder is relative to the data directory.
+    velbase.ZGRB_SetDir(sciezkaKataloguDanych().toUtf8().constData());
+    // 13. Start lock.
+    std::string holder(255, ' ');
+    const std::string owner1250 = platform::utf8ToCp1250(owner.toStdString());
+    g.blokadaStartowa = velbase.ZGRB_CreateLock("EditR", "Readers", owner1250.c_str(), holder.data());
+    if (g.blokadaStartowa == -1) {
+        const QString who = przytnij(QString::fromStdString(platform::cp1250ToUtf8(holder)));
+        if (who.isEmpty())
+            krytyczny("Blokada danych niemożliwa.");
+        else
+            krytyczny("Uruchomienie aplikacji niemożliwe.Dostęp do danych zablokowany przez: " + who +
+                      ".");
+        seams::endProgram(1);
+        return false;
+    }
+    // 14.
+    setWindowTitle(g.ProgramTitle);
+    g.nazwaPakietu = rejestr::CzytajPakiet();
+    return true;
+}
+
+void OknoGlowne::zwolnijZasoby()
+{
+    AdminGlobals& g = globalne();
+    if (g.LinkHandle) {
+        libbind::velcomm().ZGRC_Close(g.LinkHandle);
+        g.LinkHandle = nullptr;
+    }
+    if (g.blokadaStartowa != -1) {
+        libbind::velbase().ZGRB_DeleteLock(g.blokadaStartowa);
+        g.blokadaStartowa = -1;
+    }
+}
+
+void OknoGlowne::Form_Unload()
+{
+    zwolnijZasoby();
+    seams::endProgram(0);
+}
+
+void OknoGlowne::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void OknoGlowne::cmdKoniec_Click()
+{
+    const seams::Answer a = seams::messageBox("Zakończyć program ?", seams::Buttons::YesNo,
+                                              seams::Icon::Question, globalne().ProgramTitle, this);
+    if (a != seams::Answer::Yes)
+        return;
+    zwolnijZasoby();
+    seams::endProgram(0);
+}
+
+void OknoGlowne::cmdOProgramie_Click()
+{
+    AdminGlobals& g = globalne();
+    frmAbout about(this);
+    about.lblPakiet->setText(g.nazwaPakietu);
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    int32_t iface = 0;
+    g.OstatniWynik = libbind::velcomm().ZGRC_GetVersion(&major, &minor, &iface);
+    about.lblCommVersion->setText("Biblioteka komunikacyjna wersja " +
+                                  tekstWersjiBiblioteki(major, minor));
+    g.OstatniWynik = libbind::velbase().ZGRB_GetVersion(&major, &minor, &iface);
+    about.lblBaseVersion->setText("Biblioteka podstawowa " + tekstWersjiBiblioteki(major, minor));
+    seams::execDialog(about);
+}
+
+} // namespace admin

@@ -1,0 +1,52 @@
+#pragma once
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace admin {
+
+// The main window ("OknoGłówne") and the program's start-up.
+class OknoGlowne : public QWidget {
+    Q_OBJECT
+public:
+    explicit OknoGlowne(QWidget* parent = nullptr);
+
+    // Start-up in the order of the program: command line, single instance,
+    // library check, colours, configuration, data folders, start lock,
+    // package name. False when it ended the program.
+    bool Form_Load(const QString& commandLine);
+    // Closing by the window frame: link and start lock released, no question.
+    void Form_Unload();
+
+    QPushButton* cmdCzytniki;
+    QPushButton* cmdOdczytZdarzen;
+    QPushButton* cmdPracownicy;
+    QPushButton* cmdGrupy;
+    QPushButton* cmdRFID;
+    QPushButton* cmdImport;
+    QPushButton* ComSystem;
+    QPushButton* cmdPomoc;
+    QPushButton* cmdOProgramie;
+    QPushButton* cmdKoniec;
+    QFrame* Frame1;
+    QLabel* Image1;
+
+public slots:
+    void cmdKoniec_Click();
+    void cmdOProgramie_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void zwolnijZasoby();
+};
+
+// The single-instance lock of the program for this user; false when another
+// instance holds it.
+bool zajmijInstancje(const QString& user);
+void zwolnijInstancje();
+
+} // namespace admin
