@@ -4,6 +4,7 @@
 #include <random>
 
 #include "fixtures.h"
+#include "platform/clock.h"
 
 using namespace velrprt;
 using namespace velrprt_test;
@@ -252,6 +253,37 @@ TEST(GroupReport, FailuresLeaveNoReport)
         EXPECT_TRUE(fs::exists(g.file(".SPC"))) << c.name;
         EXPECT_FALSE(fs::exists(g.file(".RPT"))) << c.name;
     }
+}
+
+TEST(GroupReport, AbortStopsWithoutReport)
+{
+    platform::FakeClock clock;
+    clock.tickStep = 100;  // an update is due at every event
+    platform::ScopedClock scoped(clock);
+    struct Bar {
+        int pumps = 0;
+        std::vector<int32_t> positions;
+    } bar;
+    VelProgress handle{&bar, nullptr,
+                       [](void* c, int32_t p) { static_cast<Bar*>(c)->positions.push_back(p); },
+                       [](void* c) {
+                           if (++static_cast<Bar*>(c)->pumps == 3)
+                               requestAbort();
+                       }};
+    GroupRun g;
+    g.table[3] = 1;
+    g.create();
+    ASSERT_EQ(g.add(workDays(3), D, D + 3 * 1440), kOk);
+    std::vector<MergedEvent> ev;
+    for (int d = 0; d < 3; ++d)
+        ev = merged({ev, attend(3, d, 8, 0, 16, 0)});
+    uint8_t mask[kReaderMaskSize] = {1, 1};
+    EXPECT_EQ(g.list->report(g.base.string(), mask, &handle, listOpener(ev)), kAborted);
+    EXPECT_FALSE(fs::exists(g.file(".RPT")));
+    EXPECT_EQ(bar.positions.front(), 0);
+    EXPECT_EQ(bar.positions.back(), 100);
+    for (int32_t p : bar.positions)
+        EXPECT_TRUE(p >= 0 && p <= 100) << p;
 }
 
 // ---- The group report is the sum of the personal reports -------------------
