@@ -78,8 +78,8 @@ void setDayDate(ReportRecord& d, int32_t referenceMinute)
 
 void toMinutesOfDay(ReportRecord& d)
 {
-    // Stored minutes are 26-bit, so the remainder of a real value is never
-    // negative; a negative raw value keeps C's sign as the format always has.
+    // Stored minutes are 26-bit, so a real value's remainder is never
+    // negative; a negative raw value keeps its sign (truncating remainder).
     for (int i : {fFirstEntry, fLastExit, fPlannedStart, fPlannedEnd})
         d[i] = d[i] % 1440;
 }
