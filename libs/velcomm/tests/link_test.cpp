@@ -11,7 +11,7 @@ using namespace velcomm_test;
 
 namespace {
 
-struct LinkTest : ::testing::Test {
+struct VelcommLink : ::testing::Test {
     platform::FakeClock clock;
     platform::ScopedClock scoped{clock};
     std::shared_ptr<FakeLine> line = std::make_shared<FakeLine>(clock);
@@ -27,7 +27,7 @@ struct LinkTest : ::testing::Test {
 
 } // namespace
 
-TEST(Crc16, CheckValueOfTheNineDigits)
+TEST(VelcommCrc, CheckValueOfTheNineDigits)
 {
     uint16_t crc = 0;
     for (char c : std::string("123456789"))
@@ -35,7 +35,7 @@ TEST(Crc16, CheckValueOfTheNineDigits)
     EXPECT_EQ(crc, 0x57FF);
 }
 
-TEST(Crc16, BodyFollowedByItsCrcLeavesZero)
+TEST(VelcommCrc, BodyFollowedByItsCrcLeavesZero)
 {
     std::mt19937 rng(12345);
     for (int round = 0; round < 500; ++round) {
@@ -50,7 +50,7 @@ TEST(Crc16, BodyFollowedByItsCrcLeavesZero)
     }
 }
 
-TEST(Crc16, ReplyExampleChecksOut)
+TEST(VelcommCrc, ReplyExampleChecksOut)
 {
     uint16_t crc = 0;
     for (uint8_t b : {0x01, 0x06, 0x97, 0x21})
@@ -58,7 +58,7 @@ TEST(Crc16, ReplyExampleChecksOut)
     EXPECT_EQ(crc, 0xC723);
 }
 
-TEST_F(LinkTest, ExampleRequestsByteForByte)
+TEST_F(VelcommLink, ExampleRequestsByteForByte)
 {
     ASSERT_EQ(SendFrame(*link, 1, 23, 0), kOk);
     EXPECT_EQ(sentFrame(), (Bytes{0xC0, 0x01, 0x05, 0x17, 0xF2, 0xB4, 0xC1}));
@@ -74,7 +74,7 @@ TEST_F(LinkTest, ExampleRequestsByteForByte)
     EXPECT_EQ(line->purges, 3);
 }
 
-TEST_F(LinkTest, PayloadBytesThatLookLikeFrameBytesAreEscaped)
+TEST_F(VelcommLink, PayloadBytesThatLookLikeFrameBytesAreEscaped)
 {
     link->payload[0] = 0xC0;
     link->payload[1] = 0x7D;
@@ -87,7 +87,7 @@ TEST_F(LinkTest, PayloadBytesThatLookLikeFrameBytesAreEscaped)
         EXPECT_TRUE(f[i] != 0xC0 && f[i] != 0xC1) << i;
 }
 
-TEST_F(LinkTest, ExampleReplyIsAccepted)
+TEST_F(VelcommLink, ExampleReplyIsAccepted)
 {
     line->deliver(3, {0xC0, 0x01, 0x06, 0x97, 0x21, 0x23, 0xC7, 0xC1});
     ASSERT_EQ(Transact(*link, 1, 23, 0, 1), kOk);
@@ -147,7 +147,7 @@ std::vector<ReceiveCase> receiveCases()
     };
 }
 
-class ReceiverTable : public LinkTest, public ::testing::WithParamInterface<ReceiveCase> {};
+class ReceiverTable : public VelcommLink, public ::testing::WithParamInterface<ReceiveCase> {};
 
 } // namespace
 
@@ -169,10 +169,10 @@ TEST_P(ReceiverTable, Transaction)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Link, ReceiverTable, ::testing::ValuesIn(receiveCases()),
+INSTANTIATE_TEST_SUITE_P(Velcomm, ReceiverTable, ::testing::ValuesIn(receiveCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LinkTest, ReplyAfterTheDeadlineIsATimeout)
+TEST_F(VelcommLink, ReplyAfterTheDeadlineIsATimeout)
 {
     link->replyTimeout = 200;
     link->attemptCount = 1;
@@ -180,14 +180,14 @@ TEST_F(LinkTest, ReplyAfterTheDeadlineIsATimeout)
     EXPECT_EQ(Transact(*link, 7, 23, 0, 1), kNoReply);
 }
 
-TEST_F(LinkTest, ReplyJustInsideTheDeadlineIsTaken)
+TEST_F(VelcommLink, ReplyJustInsideTheDeadlineIsTaken)
 {
     link->attemptCount = 1;
     answerEach(good(), 190);
     EXPECT_EQ(Transact(*link, 7, 23, 0, 1), kOk);
 }
 
-TEST_F(LinkTest, TimeoutsThenLineErrorGiveLineError)
+TEST_F(VelcommLink, TimeoutsThenLineErrorGiveLineError)
 {
     int n = 0;
     line->responder = [&](const Bytes&) {
@@ -198,7 +198,7 @@ TEST_F(LinkTest, TimeoutsThenLineErrorGiveLineError)
     EXPECT_EQ(n, 3);
 }
 
-TEST_F(LinkTest, RetryAfterTimeoutSucceeds)
+TEST_F(VelcommLink, RetryAfterTimeoutSucceeds)
 {
     int n = 0;
     line->responder = [&](const Bytes&) {
@@ -211,13 +211,13 @@ TEST_F(LinkTest, RetryAfterTimeoutSucceeds)
     EXPECT_EQ(line->writes[0], line->writes[1]);
 }
 
-TEST_F(LinkTest, WriteFailureIsReturnedAtOnce)
+TEST_F(VelcommLink, WriteFailureIsReturnedAtOnce)
 {
     line->failWrites = true;
     EXPECT_EQ(Transact(*link, 7, 23, 0, 1), kWriteError);
 }
 
-TEST_F(LinkTest, ReplyInOneBurstAndInPiecesAcrossReads)
+TEST_F(VelcommLink, ReplyInOneBurstAndInPiecesAcrossReads)
 {
     // The whole frame at one tick.
     line->deliver(1, good());
@@ -232,7 +232,7 @@ TEST_F(LinkTest, ReplyInOneBurstAndInPiecesAcrossReads)
     EXPECT_EQ(Transact(*link, 7, 23, 0, 1), kOk);
 }
 
-TEST_F(LinkTest, BytesLeftFromEarlierArePurgedBeforeSending)
+TEST_F(VelcommLink, BytesLeftFromEarlierArePurgedBeforeSending)
 {
     line->deliver(0, escapeFrame(replyBody(7, 23, {0x99})));
     link->attemptCount = 1;
@@ -241,7 +241,7 @@ TEST_F(LinkTest, BytesLeftFromEarlierArePurgedBeforeSending)
     EXPECT_EQ(link->replyData(0), 0x42);
 }
 
-TEST_F(LinkTest, SetRepeatBounds)
+TEST_F(VelcommLink, SetRepeatBounds)
 {
     EXPECT_EQ(SetRepeat(nullptr, 3), kBadArgument);
     EXPECT_EQ(SetRepeat(link.get(), 0), kBadArgument);
@@ -253,7 +253,7 @@ TEST_F(LinkTest, SetRepeatBounds)
     EXPECT_EQ(link->attemptCount, 1);
 }
 
-TEST_F(LinkTest, BroadcastSendsOneFrameAndWaitsForNothing)
+TEST_F(VelcommLink, BroadcastSendsOneFrameAndWaitsForNothing)
 {
     link->attemptCount = 5;
     const uint64_t before = clock.now;
@@ -262,7 +262,7 @@ TEST_F(LinkTest, BroadcastSendsOneFrameAndWaitsForNothing)
     EXPECT_EQ(clock.now, before);
 }
 
-TEST_F(LinkTest, AttemptCountIsHonoured)
+TEST_F(VelcommLink, AttemptCountIsHonoured)
 {
     link->attemptCount = 5;
     EXPECT_EQ(Transact(*link, 7, 23, 0, 1), kNoReply);
@@ -317,7 +317,7 @@ struct StreamDevice {
 
 } // namespace
 
-TEST_F(LinkTest, StreamOfOneFullBlock)
+TEST_F(VelcommLink, StreamOfOneFullBlock)
 {
     StreamDevice dev{line, pattern(4096, 1), 7};
     dev.install();
@@ -333,7 +333,7 @@ TEST_F(LinkTest, StreamOfOneFullBlock)
     EXPECT_EQ(line->writesOfCommand(kCmdEndStream), 0);
 }
 
-TEST_F(LinkTest, StreamOfOneByteMoreThanABlock)
+TEST_F(VelcommLink, StreamOfOneByteMoreThanABlock)
 {
     StreamDevice dev{line, pattern(4097, 2), 7};
     dev.install();
@@ -348,7 +348,7 @@ TEST_F(LinkTest, StreamOfOneByteMoreThanABlock)
     EXPECT_EQ(dev.blockSizes, (std::vector<size_t>{4096, 1}));
 }
 
-TEST_F(LinkTest, WrongBlockNumberEndsTheStream)
+TEST_F(VelcommLink, WrongBlockNumberEndsTheStream)
 {
     StreamDevice dev{line, pattern(5000, 3), 7};
     dev.wrongBlockAt = 2;
@@ -364,7 +364,7 @@ TEST_F(LinkTest, WrongBlockNumberEndsTheStream)
     EXPECT_EQ(unescapeFrame(line->writes.back())[2], kCmdEndStream);
 }
 
-TEST_F(LinkTest, Block128NeverMatches)
+TEST_F(VelcommLink, Block128NeverMatches)
 {
     // 127 blocks consumed; the 128th request is answered with its 7-bit number.
     StreamDevice dev{line, pattern(4096, 4), 7};
@@ -377,7 +377,7 @@ TEST_F(LinkTest, Block128NeverMatches)
     EXPECT_EQ(line->writesOfCommand(kCmdEndStream), 1);
 }
 
-TEST_F(LinkTest, BlockRequestIsNeverRepeated)
+TEST_F(VelcommLink, BlockRequestIsNeverRepeated)
 {
     link->attemptCount = 5;
     EXPECT_EQ(ReadBlock(*link, 7, 1, 10), kNoReply);
@@ -385,7 +385,7 @@ TEST_F(LinkTest, BlockRequestIsNeverRepeated)
     EXPECT_EQ(line->writesOfCommand(kCmdEndStream), 1);
 }
 
-TEST_F(LinkTest, BlockTimeoutGrowsWithLengthAndIsLongerForTheInternalReader)
+TEST_F(VelcommLink, BlockTimeoutGrowsWithLengthAndIsLongerForTheInternalReader)
 {
     const uint64_t t0 = clock.now;
     EXPECT_EQ(ReadBlock(*link, 7, 1, 1000), kNoReply);
@@ -401,7 +401,7 @@ TEST_F(LinkTest, BlockTimeoutGrowsWithLengthAndIsLongerForTheInternalReader)
     EXPECT_LE(internal, 2710u);
 }
 
-TEST_F(LinkTest, BlockRepliesThatAreNotBlocks)
+TEST_F(VelcommLink, BlockRepliesThatAreNotBlocks)
 {
     struct Case {
         Bytes reply;

@@ -7,21 +7,21 @@ using namespace velcomm::readout;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-TEST(ReadoutLine, FormatsTheFieldsZeroPadded)
+TEST(ReadoutFileLine, FormatsTheFieldsZeroPadded)
 {
     EXPECT_EQ(formatLine(Line{17, 5, 3, 2001, 23, 59, 999, 2}), "017050320012359999002\r\n");
     EXPECT_EQ(formatLine(Line{0, 1, 1, 2000, 0, 0, 0, 0}), "000010120000000000000\r\n");
     EXPECT_EQ(formatLine(Line{255, 31, 15, 2127, 31, 63, 1, 7}), "255311521273163001007\r\n");
 }
 
-TEST(ReadoutLine, FieldsThatDoNotFitAreRefused)
+TEST(ReadoutFileLine, FieldsThatDoNotFitAreRefused)
 {
     EXPECT_FALSE(formatLine(Line{17, 5, 3, 2001, 23, 59, 1000, 2}));
     EXPECT_FALSE(formatLine(Line{1000, 5, 3, 2001, 23, 59, 1, 2}));
     EXPECT_FALSE(formatLine(Line{1, 5, 3, 20001, 23, 59, 1, 2}));
 }
 
-TEST(ReadoutLine, ParsesLikeAFormattedScan)
+TEST(ReadoutFileLine, ParsesLikeAFormattedScan)
 {
     struct Case {
         const char* text;
@@ -46,7 +46,7 @@ TEST(ReadoutLine, ParsesLikeAFormattedScan)
         EXPECT_EQ(parseLine(c.text), c.line) << c.text;
 }
 
-TEST(ReadoutLine, EventTypeAsReadersTakeIt)
+TEST(ReadoutFileLine, EventTypeAsReadersTakeIt)
 {
     EXPECT_EQ(eventType(0), 0);
     EXPECT_EQ(eventType(1), 1);

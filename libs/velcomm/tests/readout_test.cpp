@@ -102,7 +102,7 @@ Bytes events(size_t records)
     return b;
 }
 
-struct ReadoutTest : ::testing::Test {
+struct VelcommReadout : ::testing::Test {
     platform::FakeClock clock;
     platform::ScopedClock scoped{clock};
     std::shared_ptr<FakeLine> line = std::make_shared<FakeLine>(clock);
@@ -118,7 +118,7 @@ struct ReadoutTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(ReadoutTest, ProgressIsSetAndPumpedAtMostEvery100Ms)
+TEST_F(VelcommReadout, ProgressIsSetAndPumpedAtMostEvery100Ms)
 {
     dev.memory = events(4000);  // 12003 bytes, three blocks
     dev.msPerByte = 1.5;
@@ -140,7 +140,7 @@ TEST_F(ReadoutTest, ProgressIsSetAndPumpedAtMostEvery100Ms)
     EXPECT_EQ(link->replyTimeout, kDefaultReplyTimeout);
 }
 
-TEST_F(ReadoutTest, AbortFromThePumpStopsWithCommand50AndKeepsTheLines)
+TEST_F(VelcommReadout, AbortFromThePumpStopsWithCommand50AndKeepsTheLines)
 {
     dev.memory = events(4000);
     dev.msPerByte = 1.5;
@@ -155,7 +155,7 @@ TEST_F(ReadoutTest, AbortFromThePumpStopsWithCommand50AndKeepsTheLines)
     EXPECT_EQ(dev.count(kCmdEndStream), 1);
 }
 
-TEST_F(ReadoutTest, AbortBeforeTheReadoutIsForgotten)
+TEST_F(VelcommReadout, AbortBeforeTheReadoutIsForgotten)
 {
     dev.memory = events(10);
     dev.install();
@@ -163,7 +163,7 @@ TEST_F(ReadoutTest, AbortBeforeTheReadoutIsForgotten)
     EXPECT_EQ(Read(link.get(), 17, file, &rec.bar), kOk);
 }
 
-TEST_F(ReadoutTest, ANullBarStillRuns)
+TEST_F(VelcommReadout, ANullBarStillRuns)
 {
     dev.memory = events(2000);
     dev.msPerByte = 1.5;
@@ -172,7 +172,7 @@ TEST_F(ReadoutTest, ANullBarStillRuns)
     EXPECT_EQ(readFile(file).size(), 2000u * 23);
 }
 
-TEST_F(ReadoutTest, BoundsAreCheckedBeforeAnythingIsSent)
+TEST_F(VelcommReadout, BoundsAreCheckedBeforeAnythingIsSent)
 {
     dev.install();
     EXPECT_EQ(Read(nullptr, 17, file, nullptr), kBadArgument);
@@ -199,7 +199,7 @@ TEST_F(ReadoutTest, BoundsAreCheckedBeforeAnythingIsSent)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-TEST_F(ReadoutTest, PayloadsAndTimeoutsOfTheCommands)
+TEST_F(VelcommReadout, PayloadsAndTimeoutsOfTheCommands)
 {
     dev.memory = events(1);
     dev.install();
@@ -233,14 +233,14 @@ TEST_F(ReadoutTest, PayloadsAndTimeoutsOfTheCommands)
     EXPECT_EQ(link->replyTimeout, kClearDataTimeout);
 }
 
-TEST_F(ReadoutTest, ClearDataWaitsTenSeconds)
+TEST_F(VelcommReadout, ClearDataWaitsTenSeconds)
 {
     link->attemptCount = 1;
     line->responder = [&](const Bytes&) { line->deliver(9000, escapeFrame(replyBody(17, 11, {}))); };
     EXPECT_EQ(ClearData(link.get(), 17), kOk);
 }
 
-TEST_F(ReadoutTest, StreamLengthNotAWholeNumberOfRecords)
+TEST_F(VelcommReadout, StreamLengthNotAWholeNumberOfRecords)
 {
     // Two records and two stray bytes: the stray bytes are never requested.
     dev.memory = {0x83, 0x05, 0x01, 0x57, 0xEF, 0xE7, 0x12, 0x34};
@@ -249,7 +249,7 @@ TEST_F(ReadoutTest, StreamLengthNotAWholeNumberOfRecords)
     EXPECT_EQ(readFile(file), "017050320012359999002\r\n");
 }
 
-TEST_F(ReadoutTest, CardNumbersAbove999WriteNoLine)
+TEST_F(VelcommReadout, CardNumbersAbove999WriteNoLine)
 {
     // Card 1000 (bits 8-9 = 3, low byte 0xE8), then card 999.
     dev.memory = {0x83, 0x05, 0x01, 0x01, 0x03, 0xE8, 0x01, 0x03, 0xE7};
@@ -258,7 +258,7 @@ TEST_F(ReadoutTest, CardNumbersAbove999WriteNoLine)
     EXPECT_EQ(readFile(file), "017050320010100999000\r\n");
 }
 
-TEST_F(ReadoutTest, WriteFailureGivesFileErrorAndStillEndsTheStream)
+TEST_F(VelcommReadout, WriteFailureGivesFileErrorAndStillEndsTheStream)
 {
     dev.memory = events(100);
     dev.install();
@@ -274,7 +274,7 @@ TEST_F(ReadoutTest, WriteFailureGivesFileErrorAndStillEndsTheStream)
     EXPECT_EQ(dev.count(kCmdEndStream), 1);
 }
 
-TEST_F(ReadoutTest, CardWithABadNumberIsABadReplyBeforeAnyFile)
+TEST_F(VelcommReadout, CardWithABadNumberIsABadReplyBeforeAnyFile)
 {
     dev.address = kInternalReader;
     dev.announce = {0, 0, 0xE8, 0x03, 3, 0};  // card 1000, 3 bytes
@@ -285,7 +285,7 @@ TEST_F(ReadoutTest, CardWithABadNumberIsABadReplyBeforeAnyFile)
     EXPECT_EQ(dev.count(kCmdReadBlock), 0);
 }
 
-TEST_F(ReadoutTest, CardBlockRequestWaitsLongerAtTheInternalReader)
+TEST_F(VelcommReadout, CardBlockRequestWaitsLongerAtTheInternalReader)
 {
     // A 924-byte block that arrives after the reader timeout (1586 ms) but
     // within the internal reader's (2510 ms).

@@ -35,7 +35,7 @@ struct Port {
 
 } // namespace
 
-TEST(SimulatorWire, CheckValueAndExampleFrames)
+TEST(ReaderSimWire, CheckValueAndExampleFrames)
 {
     Bytes digits;
     for (char c = '1'; c <= '9'; ++c)
@@ -50,7 +50,7 @@ TEST(SimulatorWire, CheckValueAndExampleFrames)
     EXPECT_EQ(dateMarker(5, 3, 2001), (Bytes{0x83, 0x05, 0x01}));
 }
 
-TEST(Simulator, AnnouncesAndSendsAStreamAndLogsFrames)
+TEST(ReaderSim, AnnouncesAndSendsAStreamAndLogsFrames)
 {
     testing_support::PseudoTerminal pty(7);
     ASSERT_TRUE(pty.ok());
@@ -75,7 +75,7 @@ TEST(Simulator, AnnouncesAndSendsAStreamAndLogsFrames)
     sim.withDevice(17, [](Device& dev) { EXPECT_TRUE(dev.memory.empty()); });
 }
 
-TEST(Simulator, FaultsShapeTheReply)
+TEST(ReaderSim, FaultsShapeTheReply)
 {
     testing_support::PseudoTerminal pty(7);
     ASSERT_TRUE(pty.ok());
