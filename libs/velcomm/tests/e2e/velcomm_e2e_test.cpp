@@ -281,3 +281,14 @@ TEST_F(VelcommE2E, AddressZeroIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(ZGRC_ClearData(link, 0), 7);
     EXPECT_TRUE(sim->frames().empty());
 }
+
+TEST_F(VelcommE2E, FileNamesAreCodePage1250WithEitherSeparator)
+{
+    Device& d = sim->addDevice(17);
+    d.memory = {0x83, 0x05, 0x01, 0x57, 0xEF, 0xE7};
+    std::filesystem::create_directory(dir / "ARCHIWUM");
+    // "archiwum\Odczyt<a-ogonek>.DAT": the folder matched without regard to case.
+    const std::string name = dir.path().string() + "/archiwum\\Odczyt\xB9.DAT";
+    ASSERT_EQ(ZGRC_Read(link, 17, name.c_str(), nullptr), 0);
+    EXPECT_EQ(readFile(dir / "ARCHIWUM" / "Odczyt\xC4\x85.DAT"), "017050320012359999002\r\n");
+}
