@@ -49,6 +49,12 @@ ZGRC_API uint8_t ZGRC_ClearData(ZGRC_Link* link, uint8_t address);
 /* The event memory of the card in the internal reader (address 255). */
 ZGRC_API uint8_t ZGRC_ReadCard(ZGRC_Link* link, const char* fileName, const VelProgress* progress);
 
+/* Merges a readout file into the event store and the presence cache
+ * (bar 0..201; cannot be aborted). */
+ZGRC_API uint8_t ZGRC_ConvertData(const char* fileName, const VelProgress* progress);
+/* Updates only the presence cache from a readout file (cannot be aborted). */
+ZGRC_API uint8_t ZGRC_ActCache(const char* fileName, const VelProgress* progress);
+
 #ifdef __cplusplus
 }
 #endif
