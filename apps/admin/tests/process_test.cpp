@@ -1,0 +1,274 @@
+// Start-up of the administrator program as real processes on a temporary
+// program folder: boxes are answered from a script and recorded.
+#include "testing/temp_tree.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+namespace {
+
+fs::path binDir()
+{
+    const char* env = std::getenv("ZELVARO_BIN_DIR");
+    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
+}
+
+QString unescape(const QString& field)
+{
+    QString out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 1 < field.size()) {
+            const QChar c = field[++i];
+            out += c == 'r' ? QChar('\r') : c == 'n' ? QChar('\n') : c == 't' ? QChar('\t') : c;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+struct Record {
+    QString kind;       // box, unscripted, show, end, url
+    QStringList fields; // the rest, unescaped
+};
+
+struct Result {
+    std::vector<Record> records;
+    int exitCode = -1;
+    bool stopped = false;  // ended by the test after its window showed
+
+    std::vector<Record> boxes() const
+    {
+        std::vector<Record> b;
+        for (const Record& r : records)
+            if (r.kind == "box" || r.kind == "unscripted")
+                b.push_back(r);
+        return b;
+    }
+    bool ended(int code) const
+    {
+        for (const Record& r : records)
+            if (r.kind == "end")
+                return r.fields.value(0) == QString::number(code);
+        return false;
+    }
+};
+
+class AdminProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* lib : {"libvelbase.so", "libvelcomm.so"})
+            if (!fs::exists(binDir() / lib))
+                GTEST_SKIP() << lib << " is not built";
+        fs::create_directories(prog);
+        fs::create_directories(tmp);
+        fs::copy_file(binDir() / "admin", prog / "admin");
+    }
+    void putLibrary(const fs::path& from, const char* name) { fs::create_symlink(from / name, prog / name); }
+    void putLibraries()
+    {
+        putLibrary(binDir(), "libvelbase.so");
+        putLibrary(binDir(), "libvelcomm.so");
+    }
+
+    void start(QProcess& p, const QStringList& answers, const fs::path& script)
+    {
+        QString text;
+        for (const QString& a : answers)
+            text += a + "\n";
+        testing_support::writeFile(script, text.toStdString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(tmp.string()));
+        env.insert("XDG_CONFIG_DIRS", QString::fromStdString((root / "xdg").string()));
+        env.insert("ZELVARO_SEAM_SCRIPT", QString::fromStdString(script.string()));
+        env.insert("ZELVARO_SEAM_LOG", "-");
+        p.setProcessEnvironment(env);
+        p.setProgram(QString::fromStdString((prog / "admin").string()));
+        p.setWorkingDirectory(QString::fromStdString(root.path().string()));
+        p.start();
+        ASSERT_TRUE(p.waitForStarted(30000));
+    }
+
+    // Reads the records until the program ends, or until its main window
+    // shows (then it is ended when `stopWhenShown`, else left running).
+    Result collect(QProcess& p, bool stopWhenShown = true)
+    {
+        Result r;
+        QByteArray pending;
+        bool shown = false;
+        auto take = [&] {
+            pending += p.readAllStandardOutput();
+            qsizetype nl;
+            while ((nl = pending.indexOf('\n')) >= 0) {
+                const QStringList parts = QString::fromUtf8(pending.left(nl)).split('\t');
+                pending.remove(0, nl + 1);
+                Record rec{parts.value(0), {}};
+                for (qsizetype i = 1; i < parts.size(); ++i)
+                    rec.fields << unescape(parts[i]);
+                shown = shown || rec.kind == "show";
+                r.records.push_back(rec);
+            }
+        };
+        while (p.state() != QProcess::NotRunning && !shown) {
+            const bool ready = p.waitForReadyRead(60000);
+            take();
+            if (!ready && p.state() != QProcess::NotRunning && !shown) {
+                ADD_FAILURE() << "the program neither ended nor showed its window";
+                p.kill();
+                p.waitForFinished(30000);
+            }
+        }
+        if (shown && !stopWhenShown)
+            return r;
+        if (shown) {
+            r.stopped = true;
+            p.terminate();
+        }
+        p.waitForFinished(30000);
+        take();
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return r;
+    }
+
+    Result run(const QStringList& answers)
+    {
+        QProcess p;
+        start(p, answers, root / "script");
+        return collect(p);
+    }
+
+    static void expectOnlyBox(const Result& r, const QString& text, const char* answer = "OK")
+    {
+        const auto boxes = r.boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, "box");
+        EXPECT_EQ(boxes[0].fields.value(0), "krytyczny");
+        EXPECT_EQ(boxes[0].fields.value(2), "Administrator");
+        EXPECT_EQ(boxes[0].fields.value(3), text);
+        EXPECT_EQ(boxes[0].fields.value(4), answer);
+    }
+
+    TempDir root;
+    fs::path prog = root / "prog";
+    fs::path tmp = root / "tmp";
+};
+
+TEST_F(AdminProcess, SecondAdminOfTheSameUserIsRefused)
+{
+    putLibraries();
+    fs::create_directories(prog / "DANE");
+    QProcess first;
+    start(first, {}, root / "script1");
+    Result a = collect(first, false);
+    ASSERT_FALSE(a.records.empty());
+    ASSERT_EQ(a.records.back().kind, "show");
+    EXPECT_EQ(a.records.back().fields.value(0), "OknoGłówne");
+
+    Result b = run({"OK"});
+    expectOnlyBox(b, "Program Administrator jest już uruchomiony.");
+    EXPECT_TRUE(b.ended(1));
+    EXPECT_EQ(b.exitCode, 1);
+
+    first.terminate();
+    first.waitForFinished(30000);
+}
+
+TEST_F(AdminProcess, MissingLibraryEndsBeforeAnythingElse)
+{
+    putLibrary(binDir(), "libvelbase.so");
+    Result r = run({"OK"});
+    expectOnlyBox(r, "Nie odnaleziono biblioteki libvelcomm.so.");
+    EXPECT_TRUE(r.ended(1));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(fs::exists(prog / "TEMP"));
+}
+
+TEST_F(AdminProcess, WrongInterfaceNumberEnds)
+{
+    putLibrary(binDir(), "libvelbase.so");
+    putLibrary(WRONG_VELCOMM_DIR, "libvelcomm.so");
+    Result r = run({"OK"});
+    expectOnlyBox(r, "Nieprawidłowa wersja biblioteki libvelcomm.so");
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+const char* const kNewDatabaseQuestion =
+    "Nie odnaleziono katalogu z danymi. Należy sprawdzić czy ścieżka dostępu do bazy danych jest "
+    "poprawna lub utworzyć nową.\rCzy chcesz utworzyć nową bazę?";
+
+TEST_F(AdminProcess, NoDataDirectoryAndNoEndsTheProgram)
+{
+    putLibraries();
+    Result r = run({"Nie"});
+    expectOnlyBox(r, kNewDatabaseQuestion, "Nie");
+    EXPECT_EQ(r.boxes()[0].fields.value(1), "TakNie");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(fs::is_directory(prog / "TEMP"));
+    EXPECT_FALSE(fs::exists(prog / "DANE"));
+}
+
+TEST_F(AdminProcess, NoDataDirectoryAndYesCreatesANewDatabase)
+{
+    putLibraries();
+    testing_support::writeFile(prog / "SCIEZKA.INI", "[SCIEZKA]=" + (root / "dane").string() + "\\\r\n");
+    fs::create_directories(root / "dane");
+    Result r = run({"Tak"});
+    expectOnlyBox(r, kNewDatabaseQuestion, "Tak");
+    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(fs::is_directory(prog / "TEMP"));
+    std::set<std::string> made;
+    for (auto& e : fs::directory_iterator(root / "dane" / "DANE"))
+        made.insert(e.path().filename().string());
+    // The standard subdirectories, and LOCK of the start lock.
+    EXPECT_EQ(made, (std::set<std::string>{"CZYTNIKI", "PERSONEL", "GRP", "MISC", "PLANY", "RAPORTY",
+                                            "ODCZYTY", "LOCK"}));
+    EXPECT_FALSE(fs::exists(prog / "DANE"));
+}
+
+TEST_F(AdminProcess, DataLockedByAnotherProgramEndsTheStart)
+{
+    putLibraries();
+    fs::create_directories(prog / "DANE");
+    const std::pair<QString, QString> cases[] = {
+        {"operator z PC01",
+         "Uruchomienie aplikacji niemożliwe.Dostęp do danych zablokowany przez: operator z PC01."},
+        {"", "Blokada danych niemożliwa."},
+    };
+    for (const auto& [owner, message] : cases) {
+        QProcess holder;
+        holder.start(ADMIN_LOCK_HOLDER, {QString::fromStdString(binDir().string()),
+                                         QString::fromStdString((prog / "DANE").string()), owner});
+        ASSERT_TRUE(holder.waitForReadyRead(30000));
+        ASSERT_EQ(holder.readAllStandardOutput().trimmed(), "zajeta");
+
+        Result r = run({"OK"});
+        expectOnlyBox(r, message);
+        EXPECT_TRUE(r.ended(1));
+        EXPECT_EQ(r.exitCode, 1);
+
+        holder.closeWriteChannel();
+        ASSERT_TRUE(holder.waitForFinished(30000));
+    }
+}
+
+TEST_F(AdminProcess, AnUnscriptedBoxFailsTheRun)
+{
+    putLibraries();
+    Result r = run({});
+    const auto boxes = r.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, "unscripted");
+    EXPECT_EQ(r.exitCode, 97);
+}
+
+} // namespace
