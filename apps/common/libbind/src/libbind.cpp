@@ -12,6 +12,7 @@ namespace libbind {
 static_assert(std::is_same_v<VersionFunction, decltype(&ZGRB_GetVersion)>);
 static_assert(std::is_same_v<VersionFunction, decltype(&ZGRC_GetVersion)>);
 static_assert(std::is_same_v<VersionFunction, decltype(&ZGRR_GetVersion)>);
+static_assert(std::is_same_v<VersionFunction, decltype(&ZGRE_GetVersion)>);
 
 namespace {
 
@@ -25,6 +26,7 @@ std::string g_directory;
 VelbaseApi g_velbase;
 VelcommApi g_velcomm;
 VelrprtApi g_velrprt;
+VelevedtApi g_velevedt;
 bool g_tables[4] = {};
 
 int index(Lib lib) { return static_cast<int>(lib); }
@@ -147,6 +149,18 @@ const VelrprtApi& velrprt()
         g_tables[index(Lib::Velrprt)] = g_loaded[index(Lib::Velrprt)].handle != nullptr;
     }
     return g_velrprt;
+}
+
+const VelevedtApi& velevedt()
+{
+    if (!g_tables[index(Lib::Velevedt)]) {
+        g_velevedt = {};
+#define X(name) fill(g_velevedt.name, Lib::Velevedt, #name);
+        LIBBIND_VELEVEDT_FUNCTIONS(X)
+#undef X
+        g_tables[index(Lib::Velevedt)] = g_loaded[index(Lib::Velevedt)].handle != nullptr;
+    }
+    return g_velevedt;
 }
 
 } // namespace libbind

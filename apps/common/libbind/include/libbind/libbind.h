@@ -1,6 +1,7 @@
 #pragma once
 #include "velbase.h"
 #include "velcomm.h"
+#include "velevedt.h"
 #include "velrprt.h"
 
 #include <cstdint>
@@ -70,6 +71,10 @@ F function(Lib lib, const char* name)
     X(ZGRR_GetVersion) X(ZGRR_Abort) X(ZGRR_PersonalReport) X(ZGRR_CreatePlanList)             \
     X(ZGRR_AddPlan) X(ZGRR_Report) X(ZGRR_ClosePlanList)
 
+#define LIBBIND_VELEVEDT_FUNCTIONS(X)                                                         \
+    X(ZGRE_GetVersion) X(ZGRE_Abort) X(ZGRE_GetEvents) X(ZGRE_AddEvents) X(ZGRE_DelEvents)     \
+    X(ZGRE_ExportEvents)
+
 struct VelbaseApi {
     LIBBIND_VELBASE_FUNCTIONS(LIBBIND_MEMBER)
 };
@@ -79,10 +84,14 @@ struct VelcommApi {
 struct VelrprtApi {
     LIBBIND_VELRPRT_FUNCTIONS(LIBBIND_MEMBER)
 };
+struct VelevedtApi {
+    LIBBIND_VELEVEDT_FUNCTIONS(LIBBIND_MEMBER)
+};
 
 // The tables of the loaded libraries (loading them at the first call).
 const VelbaseApi& velbase();
 const VelcommApi& velcomm();
 const VelrprtApi& velrprt();
+const VelevedtApi& velevedt();
 
 } // namespace libbind
