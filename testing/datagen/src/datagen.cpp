@@ -22,7 +22,7 @@ namespace {
 
 // Bump when the generated data changes, so cached trees of the old kind are
 // never mistaken for new ones.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 
 // SplitMix64: small, fast and the same on every platform and library.
 class Rng {
@@ -231,8 +231,14 @@ void writePlans(const Model& model, const fs::path& dataDir)
     const vt::Date first = vt::dateOfDay(model.firstDay());
     const vt::Date last = vt::dateOfDay(model.lastDay());
     for (int k = 1; k <= model.params().plans; ++k) {
+        // An hour's window before and after the shift and an hour of
+        // overtime, so early arrivals and late leavers are accounted.
+        planfile::PlanWindows windows;
+        windows.earlierEntry = 60;
+        windows.maxOvertime = 60;
+        windows.laterExit = 60;
         auto plan = planfile::weekdaySchedulePlan(first, last,
-                                                  shifts()[static_cast<size_t>(k - 1)].schedule);
+                                                  shifts()[static_cast<size_t>(k - 1)].schedule, windows);
         std::string error;
         if (!planfile::writeSchedulePlan(dir / Model::planFileName(k), plan, &error))
             throw std::runtime_error("datagen: plan " + std::to_string(k) + ": " + error);
