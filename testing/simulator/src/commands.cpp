@@ -6,6 +6,7 @@ void registerStandardCommands(ReaderSimulator& sim)
 {
     registerStreamCommands(sim);
     registerReadoutCommands(sim);
+    registerDeviceCommands(sim);
 }
 
 } // namespace readersim

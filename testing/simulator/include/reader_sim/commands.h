@@ -10,6 +10,10 @@ class ReaderSimulator;
 void registerStreamCommands(ReaderSimulator& sim);
 // Readouts: 11 (clear), 12..15 (reader memory), 66 (card memory).
 void registerReadoutCommands(ReaderSimulator& sim);
+// Device commands (devices.h): reader settings, clock and rights (1..10,
+// 16..32), the internal reader and its card (33, 64, 65, 67..75), the time
+// standard (80..92), RFID and office tables (96..106).
+void registerDeviceCommands(ReaderSimulator& sim);
 
 void registerStandardCommands(ReaderSimulator& sim);
 
