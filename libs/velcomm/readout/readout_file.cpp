@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "velbase/minute_time.h"
+
 namespace velcomm::readout {
 
 namespace {
@@ -70,6 +72,17 @@ std::optional<Line> parseLine(std::string_view bytes)
     }
     return Line{values[0], values[1], values[2], values[3],
                 values[4], values[5], values[6], values[7]};
+}
+
+std::optional<int32_t> storableMinute(const Line& line)
+{
+    const auto m = velbase::time::minutesOf(line.year, static_cast<int>(line.month),
+                                            static_cast<int>(line.day),
+                                            static_cast<int>(line.hour),
+                                            static_cast<int>(line.minute));
+    if (!m || *m < 1 || *m > velbase::time::kMinute26Max)
+        return std::nullopt;
+    return static_cast<int32_t>(*m);
 }
 
 uint8_t checkSize(uint64_t size)

@@ -21,7 +21,6 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "velbase/minute_time.h"
 #include "velcomm/readout_file.h"
 
 namespace velcomm {
@@ -87,20 +86,6 @@ bool lessEvent(const EventRecord& a, const EventRecord& b)
 bool sameEvent(const EventRecord& a, const EventRecord& b)
 {
     return eventstore::compareEventOrder(a, b) == 0;
-}
-
-// The minute of a line's moment when it can be stored: a valid calendar
-// moment within 1 .. 0x3FFFFFF. Anything else (an impossible date, an hour
-// above 23, a year outside 2000 .. 2127) is no event of the store.
-std::optional<int32_t> storableMinute(const readout::Line& line)
-{
-    const auto m = velbase::time::minutesOf(line.year, static_cast<int>(line.month),
-                                            static_cast<int>(line.day),
-                                            static_cast<int>(line.hour),
-                                            static_cast<int>(line.minute));
-    if (!m || *m < 1 || *m > eventstore::kMaxMinute)
-        return std::nullopt;
-    return static_cast<int32_t>(*m);
 }
 
 // The latest event of every card among a readout's lines. Lines update an
@@ -316,7 +301,7 @@ private:
             } else if (line.reader != reader_) {
                 return kFileError;
             }
-            const auto minute = storableMinute(line);
+            const auto minute = readout::storableMinute(line);
             if (!minute)
                 continue;  // kept in the readout, never stored
             const uint8_t type = readout::eventType(line.type);
@@ -481,7 +466,7 @@ uint8_t actCache(const std::string& readoutPath, const VelProgress* progress)
             readout::Line line;
             if (in.next(line) != readout::Reader::Next::Line)
                 break;  // a bad or short line ends the reading; the lines before count
-            const auto minute = storableMinute(line);
+            const auto minute = readout::storableMinute(line);
             if (!minute)
                 continue;
             updates.offer(line.card, *minute, readout::eventType(line.type),

@@ -108,3 +108,31 @@ TEST(ReadoutFileWriter, CreatesNewFilesOnlyAndSkipsUnwritableLines)
     EXPECT_EQ(e, platform::FileError::Exists);
     EXPECT_EQ(testing_support::readFile(path), "017050320012359999002\r\n");
 }
+
+TEST(ReadoutFileLine, StorableMomentsAreValidMomentsInTheStoreRange)
+{
+    struct Case {
+        Line line;
+        std::optional<int32_t> minute;
+    };
+    const Case cases[] = {
+        {Line{1, 1, 1, 2000, 0, 1, 5, 0}, 1},
+        {Line{1, 5, 3, 2001, 23, 59, 5, 0}, 619199},
+        {Line{1, 6, 8, 2127, 9, 3, 5, 0}, 0x3FFFFFF},
+        {Line{1, 1, 1, 2000, 0, 0, 5, 0}, std::nullopt},   // minute 0
+        {Line{1, 6, 8, 2127, 9, 4, 5, 0}, std::nullopt},   // past 26 bits
+        {Line{1, 5, 6, 3, 14, 32, 5, 0}, std::nullopt},    // year 0003
+        {Line{1, 30, 2, 2024, 10, 0, 5, 0}, std::nullopt}, // no such day
+        {Line{1, 29, 2, 2024, 10, 0, 5, 0}, 12708600},
+        {Line{1, 0, 1, 2024, 10, 0, 5, 0}, std::nullopt},
+        {Line{1, 1, 13, 2024, 10, 0, 5, 0}, std::nullopt},
+        {Line{1, 1, 1, 2024, 24, 0, 5, 0}, std::nullopt},
+        {Line{1, 1, 1, 2024, 23, 60, 5, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(storableMinute(c.line), c.minute)
+            << c.line.year << "-" << c.line.month << "-" << c.line.day << " " << c.line.hour
+            << ":" << c.line.minute;
+        EXPECT_EQ(isStorableMoment(c.line), c.minute.has_value());
+    }
+}

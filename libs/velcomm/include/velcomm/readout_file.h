@@ -53,6 +53,15 @@ inline uint8_t eventType(uint32_t written)
     return t == 3 ? 2 : t;
 }
 
+// The minute (velbase minute time) of a line's moment when the event store
+// can hold it: a valid calendar moment within 1 .. 0x3FFFFFF, that is from
+// 2000-01-01 00:01 on. Anything else (an impossible date, an hour above 23, a
+// year outside 2000 .. 2127) is no event of the store: the conversion keeps
+// such lines out of it, and whoever writes a readout for conversion can tell
+// in advance which lines will be skipped.
+std::optional<int32_t> storableMinute(const Line& line);
+inline bool isStorableMoment(const Line& line) { return storableMinute(line).has_value(); }
+
 // Checks a readout file's size: 0 when usable, 12 when empty, 13 when not a
 // whole number of lines.
 uint8_t checkSize(uint64_t size);
