@@ -158,7 +158,12 @@ TEST_F(Devices, CardAtTheInternalReader)
     EXPECT_EQ(std::memcmp(gotSurname, surname, 30), 0);
     EXPECT_EQ(std::memcmp(gotFirst, first, 16), 0);
 
+    for (const Frame& f : sim->frames())
+        if (f.command() == 68 && f.address() == 255)
+            EXPECT_EQ(f.payload(), (Bytes{0x34, 0x12, 0x56, 0x00, 0x01}));
+
     EXPECT_EQ(ZGRC_EnableCard(link), 0);
+    // The record as the card got it: the fifth argument before the fourth.
     EXPECT_EQ(ZGRC_AddRecord(link, 5, 3, 2024, 8, 30, 0, 9), 0);
     EXPECT_EQ(ZGRC_ChangeRecord(link, 5, 3, 2024, 8, 30, 0, 9, 1), 0);
     EXPECT_EQ(ZGRC_AddRecord(link, 6, 3, 2024, 16, 0, 1, 9), 0);
