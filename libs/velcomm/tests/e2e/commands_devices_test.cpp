@@ -158,9 +158,12 @@ TEST_F(Devices, CardAtTheInternalReader)
     EXPECT_EQ(std::memcmp(gotSurname, surname, 30), 0);
     EXPECT_EQ(std::memcmp(gotFirst, first, 16), 0);
 
-    for (const Frame& f : sim->frames())
+    Bytes formatted;
+    for (const Frame& f : sim->frames()) {
         if (f.command() == 68 && f.address() == 255)
-            EXPECT_EQ(f.payload(), (Bytes{0x34, 0x12, 0x56, 0x00, 0x01}));
+            formatted = f.payload();
+    }
+    EXPECT_EQ(formatted, (Bytes{0x34, 0x12, 0x56, 0x00, 0x01}));
 
     EXPECT_EQ(ZGRC_EnableCard(link), 0);
     // The record as the card got it: the fifth argument before the fourth.
