@@ -1,0 +1,132 @@
+#include "admindata/kontekst.h"
+
+#include "platform/cp1250.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "seams/seams.h"
+#include "wewnetrzne.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace admindata {
+
+std::string Kontekst::dane() const
+{
+    std::string root = sciezkaDanych;
+    for (char& c : root)
+        if (c == '\\')
+            c = '/';
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(root.empty() ? "." : root, ec);
+    if (ec)
+        abs = root;
+    return platform::resolvePath(platform::joinPath(abs.lexically_normal().string(), katalogDanych));
+}
+
+std::string Kontekst::wDanych(std::string_view relative) const
+{
+    return platform::resolvePath(platform::joinPath(dane(), relative));
+}
+
+bool Kontekst::zglosBlad(int number, const std::string& fileName, bool show) const
+{
+    if (!raportujBlad)
+        return false;
+    return raportujBlad(number, fileName, std::string(), show);
+}
+
+QString z1250(std::string_view bytes)
+{
+    return QString::fromStdString(platform::cp1250ToUtf8(bytes));
+}
+
+std::string do1250(const QString& text)
+{
+    return platform::utf8ToCp1250(text.toStdString());
+}
+
+std::string bezSpacji(std::string_view text)
+{
+    size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos)
+        return {};
+    size_t e = text.find_last_not_of(' ');
+    return std::string(text.substr(b, e - b + 1));
+}
+
+namespace detail {
+
+platform::File otworzZPonowieniami(const std::string& path, platform::Access access,
+                                   platform::Share share, platform::Disposition disposition,
+                                   int attempts, platform::FileError* error)
+{
+    platform::FileError e = platform::FileError::None;
+    for (int attempt = 1;; ++attempt) {
+        platform::File f = platform::File::open(path, access, share, disposition, &e);
+        if (f.isOpen() || e != platform::FileError::SharingViolation || attempt >= attempts) {
+            if (error)
+                *error = e;
+            return f;
+        }
+        platform::sleepMs(1000);
+        seams::pump();
+    }
+}
+
+bool jestKatalogiem(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool jestZwyklymPlikiem(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> zwyklePliki(const std::string& dir, std::string_view pattern)
+{
+    std::vector<std::string> out;
+    for (std::string& name : platform::findFiles(dir, pattern)) {
+        if (name.empty() || name[0] == '.')
+            continue;
+        if (jestZwyklymPlikiem(platform::joinPath(dir, name)))
+            out.push_back(std::move(name));
+    }
+    return out;
+}
+
+std::optional<int> liczbaCyfr(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = std::min(99999, value * 10 + (c - '0'));
+    }
+    return value;
+}
+
+std::string wKatalogu(const std::string& dir, std::string_view name)
+{
+    for (const std::string& entry : platform::findFiles(dir, "*"))
+        if (platform::sameName(entry, name))
+            return platform::joinPath(dir, entry);
+    return platform::joinPath(dir, name);
+}
+
+bool ustawBiezacy(const std::string& dir) { return ::chdir(dir.c_str()) == 0; }
+
+bool czytajCaly(platform::File& file, std::string& out)
+{
+    out.clear();
+    return file.seek(0) && file.readAll(out);
+}
+
+} // namespace detail
+} // namespace admindata
