@@ -75,7 +75,12 @@ bool Zapisz(const Kontekst& k, const std::vector<QString>& tabela)
     const std::string dir = k.wDanych("GRP");
     const auto existing = znajdzPlik(dir);
     if (tabela.size() <= 1) {
-        if (existing && ::unlink(existing->c_str()) != 0) {
+        // Not while another program reads it.
+        platform::File held;
+        if (existing)
+            held = platform::File::open(*existing, platform::Access::ReadWrite, platform::Share::None,
+                                        platform::Disposition::OpenExisting);
+        if (existing && (!held.isOpen() || ::unlink(existing->c_str()) != 0)) {
             blad(k, QStringLiteral("Nie udana próba dostępu do pliku grup."));
             return false;
         }

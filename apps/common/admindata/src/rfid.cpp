@@ -159,14 +159,8 @@ bool ZapiszRFID(const Kontekst& k, ListaRFID& lista, WynikRFID wczytanie)
     if (!detail::jestKatalogiem(dir))
         return false;
     const auto existing = znajdzPlik(dir);
-    const int32_t count = lista.liczbaWierszy();
-    if (count < 1) {
-        if (existing)
-            ::unlink(existing->c_str());
-        return !znajdzPlik(dir);
-    }
-
-    // Held while the new content is prepared and put in place.
+    // Held while the new content is prepared and put in place (or the file
+    // deleted), so a reader in another program never sees half of it.
     platform::File lock;
     if (existing) {
         platform::FileError e = platform::FileError::None;
@@ -177,6 +171,12 @@ bool ZapiszRFID(const Kontekst& k, ListaRFID& lista, WynikRFID wczytanie)
                 zablokowany(k);
             return false;
         }
+    }
+    const int32_t count = lista.liczbaWierszy();
+    if (count < 1) {
+        if (existing)
+            ::unlink(existing->c_str());
+        return !znajdzPlik(dir);
     }
 
     std::string content;

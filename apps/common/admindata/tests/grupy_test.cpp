@@ -103,6 +103,12 @@ TEST_F(Grupy, LockedTargetKeepsTheOldFile)
     EXPECT_EQ(seams.boxes[1].text, "Nieudana próba dostępu do pliku grup.");
     for (const auto& b : seams.boxes)
         EXPECT_EQ(b.icon, seams::Icon::Critical);
+
+    // Nor is it deleted while held.
+    seams.answer(seams::Answer::Ok);
+    EXPECT_FALSE(Zapisz(k, {""}));
+    EXPECT_EQ(seams.boxes.back().text, "Nie udana próba dostępu do pliku grup.");
+    EXPECT_EQ(readFile(plik()), old);
 }
 
 TEST_F(Grupy, FailedWriteKeepsTheOldFile)

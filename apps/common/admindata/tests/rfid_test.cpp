@@ -204,6 +204,12 @@ TEST_F(Rfid, LockedFileIsNeitherReadNorReplaced)
     EXPECT_EQ(clock.sleeps, 10u);
     EXPECT_EQ(seams.boxes.size(), 2u);
     EXPECT_EQ(readFile(plik()), old);
+
+    // Nor is it deleted while held.
+    lista.wiersze.clear();
+    seams.answer(seams::Answer::Ok);
+    EXPECT_FALSE(ZapiszRFID(k, lista, WynikRFID::Wczytano));
+    EXPECT_EQ(readFile(plik()), old);
 }
 
 TEST_F(Rfid, FailedWriteKeepsTheOldFile)
