@@ -1,7 +1,8 @@
 // The benchmarks of the main road. Each operation runs beside its floor (the
 // same files read whole, in order); the console shows Google Benchmark's
 // lines as usual and, at the end, one line per operation with its time, its
-// floor's time and their ratio, then the targets.
+// floor's time and their ratio, then the targets. With repetitions the table
+// takes the best repetition of each.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,7 +23,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            // Single runs, or the "min" statistic over repetitions.
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min")
                 continue;
             const std::string name = run.run_name.function_name;
             const double seconds =

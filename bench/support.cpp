@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
@@ -135,13 +136,21 @@ Period alignedPeriod(const fs::path& plan, int32_t firstDay, int32_t lastDay)
     return p;
 }
 
+namespace {
+
+// The best of the repetitions: on a shared machine noise only ever adds time.
+double minimum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
+} // namespace
+
 void registerPair(const std::string& name, std::function<void(benchmark::State&)> op,
                   std::function<std::vector<fs::path>()> files, double minTime)
 {
     benchmark::RegisterBenchmark(name.c_str(), op)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->MinTime(minTime);
+        ->MinTime(minTime)
+        ->ComputeStatistics("min", minimum);
     auto list = std::make_shared<std::vector<fs::path>>();
     auto listed = std::make_shared<bool>(false);
     benchmark::RegisterBenchmark((name + "/floor").c_str(), [files, list, listed](benchmark::State& state) {
@@ -157,7 +166,8 @@ void registerPair(const std::string& name, std::function<void(benchmark::State&)
     })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->MinTime(minTime);
+        ->MinTime(minTime)
+        ->ComputeStatistics("min", minimum);
 }
 
 void failed(benchmark::State& state, const char* what, int code)
