@@ -1,5 +1,6 @@
 #include "okno_glowne.h"
 
+#include "dia_system.h"
 #include "frm_about.h"
 #include "globalne.h"
 #include "konfiguracja.h"
@@ -97,6 +98,7 @@ OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
 
     connect(cmdKoniec, &QPushButton::clicked, this, &OknoGlowne::cmdKoniec_Click);
     connect(cmdOProgramie, &QPushButton::clicked, this, &OknoGlowne::cmdOProgramie_Click);
+    connect(ComSystem, &QPushButton::clicked, this, &OknoGlowne::ComSystem_Click);
 }
 
 bool OknoGlowne::Form_Load(const QString& commandLine)
@@ -215,5 +217,7 @@ void OknoGlowne::cmdOProgramie_Click()
     about.lblBaseVersion->setText("Biblioteka podstawowa " + tekstWersjiBiblioteki(major, minor));
     seams::execDialog(about);
 }
+
+void OknoGlowne::ComSystem_Click() { seams::execDialog(ustawieniaSystemu()); }
 
 } // namespace admin
