@@ -2,6 +2,7 @@
 
 #include "dia_system.h"
 #include "frm_about.h"
+#include "frm_import.h"
 #include "globalne.h"
 #include "konfiguracja.h"
 #include "libcheck/libcheck.h"
@@ -98,6 +99,7 @@ OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
 
     connect(cmdKoniec, &QPushButton::clicked, this, &OknoGlowne::cmdKoniec_Click);
     connect(cmdOProgramie, &QPushButton::clicked, this, &OknoGlowne::cmdOProgramie_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &OknoGlowne::cmdImport_Click);
     connect(ComSystem, &QPushButton::clicked, this, &OknoGlowne::ComSystem_Click);
 }
 
@@ -217,6 +219,8 @@ void OknoGlowne::cmdOProgramie_Click()
     about.lblBaseVersion->setText("Biblioteka podstawowa " + tekstWersjiBiblioteki(major, minor));
     seams::execDialog(about);
 }
+
+void OknoGlowne::cmdImport_Click() { frmImport::Otworz(); }
 
 void OknoGlowne::ComSystem_Click() { seams::execDialog(ustawieniaSystemu()); }
 

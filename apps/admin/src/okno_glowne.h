@@ -36,6 +36,7 @@ public:
 public slots:
     void cmdKoniec_Click();
     void cmdOProgramie_Click();
+    void cmdImport_Click();
     void ComSystem_Click();
 
 protected:

@@ -1,0 +1,460 @@
+#include "frm_import.h"
+
+#include "bledy.h"
+#include "files/files.h"
+#include "globalne.h"
+#include "import_maska.h"
+#include "libbind/libbind.h"
+#include "platform/clock.h"
+#include "platform/cp1250.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "progress/bar_progress.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <sys/stat.h>
+
+namespace admin {
+namespace {
+
+void krytyczny(QWidget* parent, const QString& text)
+{
+    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle,
+                      parent);
+}
+
+void informacja(QWidget* parent, const QString& text)
+{
+    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Information,
+                      globalne().ProgramTitle, parent);
+}
+
+// Blanks (spaces) removed at both ends.
+QString przytnij(QString t)
+{
+    while (t.startsWith(' '))
+        t.remove(0, 1);
+    while (t.endsWith(' '))
+        t.chop(1);
+    return t;
+}
+
+bool pustaLinia(const std::string& linia)
+{
+    return linia.find_first_not_of(' ') == std::string::npos;
+}
+
+bool jestKatalogiem(const QString& sciezka)
+{
+    struct stat st{};
+    return ::stat(platform::resolvePath(sciezka.toStdString()).c_str(), &st) == 0 &&
+           S_ISDIR(st.st_mode);
+}
+
+// A failure to create is not reported by itself: the change of directory
+// that follows tells.
+void utworzKatalog(const QString& sciezka)
+{
+    ::mkdir(platform::resolvePath(sciezka.toStdString()).c_str(), 0777);
+}
+
+// The libraries resolve every relative path against the current directory;
+// true when it is now `sciezka`.
+bool ustawKatalog(const QString& sciezka)
+{
+    const std::string ansi = platform::utf8ToCp1250(sciezka.toStdString());
+    return libbind::velbase().ZGRB_SetDir(ansi.c_str()) == 0;
+}
+
+QString dwieCyfry(int v) { return QString::number(v % 100).rightJustified(2, '0'); }
+
+// The folder the mask and import dialogs start in: <data root>/importy,
+// when there is one (the program never creates it).
+void katalogImportow(QFileDialog& dialog)
+{
+    const QString importy = globalne().ustawienia.sciezkaDanych + "/importy";
+    if (jestKatalogiem(importy))
+        dialog.setDirectory(QString::fromStdString(platform::resolvePath(importy.toStdString())));
+}
+
+// The chosen file, or empty when the dialog was cancelled or gave no name.
+QString wybranyPlik(QFileDialog& dialog)
+{
+    if (seams::execDialog(dialog) != QDialog::Accepted)
+        return {};
+    const QStringList pliki = dialog.selectedFiles();
+    return pliki.isEmpty() ? QString() : pliki.front();
+}
+
+const QStringList kFiltrFormatu = {QStringLiteral("Plik formatu importu (*.if)"),
+                                   QStringLiteral(" Wszystkie pliki (*)")};
+
+} // namespace
+
+frmImport::frmImport(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frmImport");
+    setWindowTitle("Administrator - Import");
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    // Mask and preview share one fixed-pitch font, so that the mask can be
+    // typed column for column under the loaded lines.
+    const QFont staly = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    auto* lblFormat = new QLabel("Definicja formatu danych wejściowych:", this);
+    txtFormat = new QLineEdit(this);
+    txtFormat->setObjectName("txtFormat");
+    txtFormat->setFont(staly);
+    lstPodglad = new QListWidget(this);
+    lstPodglad->setObjectName("lstPodglad");
+    lstPodglad->setFont(staly);
+
+    cmdWstecz = button("cmdWstecz", "<<");
+    cmdNaprzod = button("cmdNaprzod", ">>");
+    lblStrona = new QLabel("Strona", this);
+    lblStrona->setObjectName("lblStrona");
+    auto* fraPodglad = new QGroupBox("Podgląd danych", this);
+    auto* podglad = new QHBoxLayout(fraPodglad);
+    podglad->addWidget(cmdWstecz);
+    podglad->addWidget(cmdNaprzod);
+    podglad->addWidget(lblStrona, 1);
+
+    prgBar = new QProgressBar(this);
+    prgBar->setObjectName("prgBar");
+    prgBar->setRange(0, 100);
+    prgBar->setValue(0);
+    auto* fraPostep = new QGroupBox("Postęp importu", this);
+    (new QVBoxLayout(fraPostep))->addWidget(prgBar);
+
+    auto* fraOpis = new QGroupBox("Opis formatu", this);
+    auto* opis = new QHBoxLayout(fraOpis);
+    auto* legenda1 = new QLabel("R - rok\nM - miesiąc\nD - dzień\ng - godzina\nm - minuta", this);
+    auto* legenda2 = new QLabel("O - operacja\nK - numer pracown.\nC - numer rejestr,", this);
+    legenda1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    legenda2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    opis->addWidget(legenda1);
+    opis->addWidget(legenda2);
+    cmdZapiszF = button("cmdZapiszF", "&Zapisz");
+    cmdOdczytajF = button("cmdOdczytajF", "&Odczytaj");
+    auto* fraFormat = new QGroupBox("Format", this);
+    auto* format = new QVBoxLayout(fraFormat);
+    format->addWidget(fraOpis);
+    format->addWidget(cmdZapiszF);
+    format->addWidget(cmdOdczytajF);
+
+    cmdImportuj = button("cmdImportuj", "&Wczytaj plik importu");
+    cmdKonwertuj = button("cmdKonwertuj", "&Importuj do bazy");
+    auto* fraKonwersja = new QGroupBox("Konwersja", this);
+    auto* konwersja = new QVBoxLayout(fraKonwersja);
+    konwersja->addWidget(cmdImportuj);
+    konwersja->addWidget(cmdKonwertuj);
+
+    cmdZamknij = button("cmdZamknij", "&Zamknij");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lblFormat, 0, 0, 1, 2);
+    grid->addWidget(txtFormat, 1, 0, 1, 2);
+    grid->addWidget(lstPodglad, 2, 0, 1, 2);
+    grid->addWidget(fraPodglad, 3, 0);
+    grid->addWidget(fraPostep, 3, 1);
+    auto* prawa = new QVBoxLayout;
+    prawa->addWidget(fraFormat);
+    prawa->addWidget(fraKonwersja);
+    prawa->addStretch(1);
+    grid->addLayout(prawa, 0, 2, 3, 1);
+    grid->addWidget(cmdZamknij, 3, 2);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+
+    connect(cmdImportuj, &QPushButton::clicked, this, &frmImport::cmdImportuj_Click);
+    connect(cmdNaprzod, &QPushButton::clicked, this, &frmImport::cmdNaprzod_Click);
+    connect(cmdWstecz, &QPushButton::clicked, this, &frmImport::cmdWstecz_Click);
+    connect(cmdKonwertuj, &QPushButton::clicked, this, &frmImport::cmdKonwertuj_Click);
+    connect(cmdZamknij, &QPushButton::clicked, this, &frmImport::cmdZamknij_Click);
+    connect(cmdZapiszF, &QPushButton::clicked, this, &frmImport::cmdZapiszF_Click);
+    connect(cmdOdczytajF, &QPushButton::clicked, this, &frmImport::cmdOdczytajF_Click);
+}
+
+void frmImport::Form_Load()
+{
+    Strona = 0;
+    OstatniaStrona = 0;
+    lstPodglad->clear();
+    lblStrona->setText("Strona");
+    prgBar->setValue(0);
+    txtFormat->setText(kMaskaPoczatkowa);
+}
+
+void frmImport::Otworz()
+{
+    frmImport& okno = globalne().okna.get<frmImport>();
+    if (okno.doZaladowania_) {
+        okno.doZaladowania_ = false;
+        okno.Form_Load();
+    }
+    seams::execDialog(okno);
+}
+
+void frmImport::closeEvent(QCloseEvent* event)
+{
+    doZaladowania_ = true;
+    QDialog::closeEvent(event);
+}
+
+void frmImport::cmdZamknij_Click() { hide(); }
+
+uint8_t frmImport::Laduj_Import(const QString& fileName)
+{
+    Strona = 0;
+    platform::FileError blad = platform::FileError::None;
+    const std::string sciezka = fileName.toStdString();
+    platform::File plik = platform::File::open(sciezka, platform::Access::Read,
+                                               platform::Share::Read,
+                                               platform::Disposition::OpenExisting, &blad);
+    std::string tresc;
+    if (plik.isOpen() && !plik.readAll(tresc))
+        blad = plik.lastError() == platform::FileError::None ? platform::FileError::Io
+                                                             : plik.lastError();
+    if (!plik.isOpen() || blad != platform::FileError::None) {
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "",
+                       "Nie można załadować pliku eksportu.", true);
+        return 1;
+    }
+    plik.close();
+    Linie = PodzielNaLinie(tresc);
+    OstatniaStrona =
+        Linie.empty() ? 0 : static_cast<int32_t>((Linie.size() - 1) / kLiniiNaStronie);
+    return 0;
+}
+
+void frmImport::Pokaz_strone(int32_t p)
+{
+    lblStrona->setText("Strona " + QString::number(p + 1) + " z " +
+                       QString::number(OstatniaStrona + 1));
+    lstPodglad->clear();
+    if (Linie.empty() || (Linie.size() == 1 && pustaLinia(Linie.front())))
+        return;
+    const size_t od = static_cast<size_t>(p) * kLiniiNaStronie;
+    for (size_t i = od; i < Linie.size() && i < od + kLiniiNaStronie; ++i)
+        lstPodglad->addItem(QString::fromStdString(platform::cp1250ToUtf8(Linie[i])));
+}
+
+void frmImport::cmdImportuj_Click()
+{
+    QFileDialog dialog(this, "Wczytaj plik do importu...");
+    dialog.setObjectName("dlgPlikImportu");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter("Wszystkie pliki (*)");
+    katalogImportow(dialog);
+    const QString plik = wybranyPlik(dialog);
+    if (plik.isEmpty())
+        return;
+    Laduj_Import(plik);
+    Pokaz_strone(Strona);
+}
+
+void frmImport::cmdNaprzod_Click()
+{
+    if (Strona < OstatniaStrona)
+        ++Strona;
+    Pokaz_strone(Strona);
+}
+
+void frmImport::cmdWstecz_Click()
+{
+    if (Strona > 0)
+        --Strona;
+    Pokaz_strone(Strona);
+}
+
+uint8_t frmImport::Sprawdz_format() { return admin::Sprawdz_format(txtFormat->text()); }
+
+uint8_t frmImport::Konwertuj()
+{
+    if (Linie.empty() || (Linie.size() == 1 && pustaLinia(Linie.front())))
+        return 1;
+    const QString maska = txtFormat->text();
+    Wynik.clear();
+    for (const std::string& linia : Linie) {
+        std::string wynik = KonwertujLinie(linia, maska);
+        while (!Sprawdz_znaki(wynik)) {
+            const seams::Answer a = seams::messageBox(
+                "Nieprawidłowe znaki w linii importu.", seams::Buttons::AbortRetryIgnore,
+                seams::Icon::Information, globalne().ProgramTitle, this);
+            if (a == seams::Answer::Ignore)
+                break;  // the line goes on as it is
+            if (a != seams::Answer::Retry) {
+                Wynik.clear();
+                return 1;
+            }
+        }
+        Wynik.push_back(std::move(wynik));
+    }
+    return 0;
+}
+
+void frmImport::cmdKonwertuj_Click()
+{
+    AdminGlobals& g = globalne();
+    if (Sprawdz_format() != 0)
+        return;
+    if (Konwertuj() != 0)
+        return;
+    // Lines whose moment the event store cannot hold are skipped by the
+    // conversion; an import of nothing but such lines is refused here.
+    const size_t pominiete = LiczbaPominietychLinii(Wynik);
+    if (pominiete == Wynik.size()) {
+        informacja(this, "Brak poprawnych danych do importu.");
+        return;
+    }
+
+    const platform::LocalDateTime dzis = platform::localNow();
+    const QString dzien = dwieCyfry(dzis.year) + dwieCyfry(dzis.month) + dwieCyfry(dzis.day);
+    const QString dane = sciezkaKataloguDanych();
+    ustawKatalog(dane);
+
+    const QString archiwum = dane + "/ARCHIWUM";
+    if (jestKatalogiem(archiwum)) {
+        if (!ustawKatalog(archiwum)) {
+            krytyczny(this, "Brak dostępu do katalogu archiwum.");
+            return;
+        }
+    } else {
+        utworzKatalog(archiwum);
+        if (!ustawKatalog(archiwum)) {
+            krytyczny(this, "Brak dostępu do katalogu archiwum");
+            return;
+        }
+    }
+    const QString katalogDnia = archiwum + "/" + dzien;
+    if (jestKatalogiem(katalogDnia)) {
+        if (!ustawKatalog(katalogDnia)) {
+            krytyczny(this, "Brak dostępu do katalogu\\" + g.katalogDanych + "\\ARCHIWUM\\" + dzien);
+            return;
+        }
+    } else {
+        utworzKatalog(katalogDnia);
+        if (!ustawKatalog(katalogDnia)) {
+            krytyczny(this, "Brak dostępu do katalogu archiwum");
+            return;
+        }
+    }
+
+    // A new archive file: a name already taken in the day folder (an earlier
+    // import or readout in the same second) is never reused; wait a second
+    // and take the time again.
+    const std::string folder = platform::resolvePath(katalogDnia.toStdString());
+    QString nazwa;
+    platform::File plik;
+    for (;;) {
+        const platform::LocalDateTime teraz = platform::localNow();
+        nazwa = dwieCyfry(teraz.hour) + dwieCyfry(teraz.minute) + dwieCyfry(teraz.second) + ".DAT";
+        const std::string sciezka = folder + "/" + nazwa.toStdString();
+        if (!files::PlikIstnieje(sciezka)) {
+            platform::FileError blad = platform::FileError::None;
+            plik = platform::File::open(sciezka, platform::Access::Write, platform::Share::None,
+                                        platform::Disposition::CreateNew, &blad);
+            if (plik.isOpen())
+                break;
+            if (blad != platform::FileError::Exists) {
+                PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+                return;
+            }
+        }
+        seams::pump();
+        platform::sleepMs(1000);
+        seams::pump();
+    }
+    for (const std::string& linia : Wynik) {
+        if (!plik.write(linia + "\r\n")) {
+            const platform::FileError blad = plik.lastError() == platform::FileError::None
+                                                 ? platform::FileError::Io
+                                                 : plik.lastError();
+            plik.close();
+            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+            return;
+        }
+    }
+    plik.close();
+
+    if (!ustawKatalog(dane)) {
+        krytyczny(this, "Brak dostępu do katalogu dane.");
+        return;
+    }
+    const std::string pelna =
+        platform::utf8ToCp1250((katalogDnia + "/" + nazwa).toStdString());
+    {
+        progress::BarProgress pasek(prgBar, [] { seams::pump(); });
+        g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ConvertData)(pelna.c_str(), pasek.handle());
+    }
+    if (g.OstatniWynik != 0) {
+        PokazBladBiblioteki(g.OstatniWynik, true);
+        return;
+    }
+    informacja(this, "Importowanie do bazy danych zakończone sukcesem!");
+    if (pominiete > 0)
+        informacja(this, "Pominięto linie z nieprawidłową datą lub godziną: " +
+                             QString::number(pominiete) + ".");
+    prgBar->setValue(0);
+}
+
+void frmImport::cmdZapiszF_Click()
+{
+    const QString maska = txtFormat->text();
+    if (przytnij(maska).isEmpty()) {
+        informacja(this, "Brak definicji formatu. Zapis niemożliwy.");
+        return;
+    }
+    QFileDialog dialog(this, "Zapis formatu importu...");
+    dialog.setObjectName("dlgZapisFormatu");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("if");
+    dialog.setNameFilters(kFiltrFormatu);
+    katalogImportow(dialog);
+    const QString plik = wybranyPlik(dialog);
+    if (plik.isEmpty())
+        return;
+    platform::FileError blad = platform::FileError::None;
+    if (!ZapiszPlikFormatu(plik.toStdString(), maska, &blad))
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+}
+
+void frmImport::cmdOdczytajF_Click()
+{
+    QFileDialog dialog(this, "Opis formatu importu...");
+    dialog.setObjectName("dlgOdczytFormatu");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("if");
+    dialog.setNameFilters(kFiltrFormatu);
+    katalogImportow(dialog);
+    const QString plik = wybranyPlik(dialog);
+    if (plik.isEmpty())
+        return;
+    platform::FileError blad = platform::FileError::None;
+    const std::optional<QString> maska = CzytajPlikFormatu(plik.toStdString(), &blad);
+    if (!maska) {
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+        return;
+    }
+    txtFormat->setText(*maska);
+}
+
+} // namespace admin
