@@ -1,5 +1,7 @@
 #include "filtr_cyfr.h"
 
+#include "admindata/czytniki.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -7,14 +9,6 @@
 
 namespace admin {
 namespace {
-
-// Enter, the digits, Backspace and Tab pass; every other key code becomes 0.
-void filtruj(int16_t& kod)
-{
-    if (kod == 13 || kod == 8 || kod == 9 || (kod >= '0' && kod <= '9'))
-        return;
-    kod = 0;
-}
 
 class FiltrCyfr : public QObject {
 public:
@@ -43,7 +37,7 @@ protected:
         }
         if (kod < 0)
             return false;
-        filtruj(kod);
+        admindata::FiltrujCyfry(kod);
         return kod == 0;
     }
 };

@@ -1,5 +1,6 @@
 #include "okno_glowne.h"
 
+#include "dia_czytniki.h"
 #include "dia_system.h"
 #include "frm_about.h"
 #include "frm_import.h"
@@ -101,6 +102,7 @@ OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
     connect(cmdOProgramie, &QPushButton::clicked, this, &OknoGlowne::cmdOProgramie_Click);
     connect(cmdImport, &QPushButton::clicked, this, &OknoGlowne::cmdImport_Click);
     connect(ComSystem, &QPushButton::clicked, this, &OknoGlowne::ComSystem_Click);
+    connect(cmdCzytniki, &QPushButton::clicked, this, &OknoGlowne::cmdCzytniki_Click);
 }
 
 bool OknoGlowne::Form_Load(const QString& commandLine)
@@ -223,5 +225,7 @@ void OknoGlowne::cmdOProgramie_Click()
 void OknoGlowne::cmdImport_Click() { frmImport::Otworz(); }
 
 void OknoGlowne::ComSystem_Click() { seams::execDialog(ustawieniaSystemu()); }
+
+void OknoGlowne::cmdCzytniki_Click() { PokazListeCzytnikow(this); }
 
 } // namespace admin

@@ -38,6 +38,7 @@ public slots:
     void cmdOProgramie_Click();
     void cmdImport_Click();
     void ComSystem_Click();
+    void cmdCzytniki_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
