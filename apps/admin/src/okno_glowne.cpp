@@ -3,7 +3,9 @@
 #include "dia_czytniki.h"
 #include "dia_system.h"
 #include "frm_about.h"
+#include "frm_grupy.h"
 #include "frm_import.h"
+#include "frm_rfid.h"
 #include "globalne.h"
 #include "konfiguracja.h"
 #include "libcheck/libcheck.h"
@@ -103,6 +105,8 @@ OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
     connect(cmdImport, &QPushButton::clicked, this, &OknoGlowne::cmdImport_Click);
     connect(ComSystem, &QPushButton::clicked, this, &OknoGlowne::ComSystem_Click);
     connect(cmdCzytniki, &QPushButton::clicked, this, &OknoGlowne::cmdCzytniki_Click);
+    connect(cmdGrupy, &QPushButton::clicked, this, &OknoGlowne::cmdGrupy_Click);
+    connect(cmdRFID, &QPushButton::clicked, this, &OknoGlowne::cmdRFID_Click);
 }
 
 bool OknoGlowne::Form_Load(const QString& commandLine)
@@ -227,5 +231,18 @@ void OknoGlowne::cmdImport_Click() { frmImport::Otworz(); }
 void OknoGlowne::ComSystem_Click() { seams::execDialog(ustawieniaSystemu()); }
 
 void OknoGlowne::cmdCzytniki_Click() { PokazListeCzytnikow(this); }
+
+// The groups and RFID windows stand in for the main window while open.
+void OknoGlowne::cmdGrupy_Click()
+{
+    hide();
+    frmGrupy::Otworz(this);
+}
+
+void OknoGlowne::cmdRFID_Click()
+{
+    hide();
+    frmRFID::Otworz(this);
+}
 
 } // namespace admin

@@ -39,6 +39,8 @@ public slots:
     void cmdImport_Click();
     void ComSystem_Click();
     void cmdCzytniki_Click();
+    void cmdGrupy_Click();
+    void cmdRFID_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

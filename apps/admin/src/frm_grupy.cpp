@@ -1,0 +1,653 @@
+#include "frm_grupy.h"
+
+#include "bledy.h"
+#include "frm_progress.h"
+#include "globalne.h"
+#include "lista.h"
+#include "przydziel_grupy.h"
+#include "admindata/grupy.h"
+#include "admindata/pracownicy.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace admin {
+namespace {
+
+constexpr uint8_t kListaPracownikow = 6;
+constexpr uint8_t kListaGrup = 7;
+constexpr int kRolaIndeksu = Qt::UserRole;  // a group row's index in the group table
+
+admindata::Kontekst kontekst()
+{
+    const AdminGlobals& g = globalne();
+    admindata::Kontekst k;
+    k.sciezkaDanych = g.ustawienia.sciezkaDanych.toStdString();
+    k.katalogDanych = g.katalogDanych.toStdString();
+    k.tytul = g.ProgramTitle;
+    k.raportujBlad = reporterBleduPliku;
+    return k;
+}
+
+// Spaces only, as the programs trim.
+QString przytnij(QString t)
+{
+    while (t.startsWith(' '))
+        t.remove(0, 1);
+    while (t.endsWith(' '))
+        t.chop(1);
+    return t;
+}
+
+QString klucz(const QString& name) { return przytnij(name).toUpper(); }
+
+// The loader writes the group window's employee list (6) through the list
+// helpers, and its damaged files into the damaged-files list (4), whose
+// window it then shows and waits for. The employee window's list (1) is
+// not loaded while the groups window opens (the main window is hidden while
+// either is open), so it is left alone.
+class ListyOknaGrup : public admindata::ListyPracownikow {
+public:
+    void wyczysc(uint8_t selector) override
+    {
+        if (selector == kListaPracownikow || selector == admindata::kListaUszkodzonych)
+            if (QTreeWidget* l = lista(selector))
+                l->clear();
+    }
+    void wpisz(int16_t column, int16_t row, const QString& text, uint8_t selector) override
+    {
+        if (selector == kListaPracownikow || selector == admindata::kListaUszkodzonych)
+            WpiszDoListy(column, row, text, selector);
+    }
+    void ustawZnacznik(int16_t row, const QString& tag, uint8_t selector) override
+    {
+        if (selector != admindata::kListaUszkodzonych)
+            return;
+        if (QTreeWidget* l = lista(selector))
+            if (QTreeWidgetItem* item = l->topLevelItem(row - 1))
+                item->setData(0, Qt::UserRole, tag);
+    }
+    void ustawZnacznikPodpozycji(int16_t, const QString&, uint8_t) override {}
+    int32_t liczbaWierszy(uint8_t selector) override
+    {
+        QTreeWidget* l = selector == kListaPracownikow || selector == admindata::kListaUszkodzonych
+                             ? lista(selector)
+                             : nullptr;
+        return l ? l->topLevelItemCount() : 0;
+    }
+    void pokazUszkodzone() override
+    {
+        QTreeWidget* l = lista(admindata::kListaUszkodzonych);
+        if (auto* okno = l ? qobject_cast<QDialog*>(l->window()) : nullptr)
+            seams::execDialog(*okno);
+    }
+};
+
+// The loader's progress window frmProgress.
+class PostepOknaGrup : public admindata::PostepWczytywania {
+public:
+    void pokaz(const QString& opis) override
+    {
+        frmProgress& p = globalne().okna.get<frmProgress>();
+        p.lblCzytnik->hide();
+        p.lblNazwa->hide();
+        QFont f = p.lblOpis->font();
+        f.setBold(true);
+        p.lblOpis->setFont(f);
+        p.lblOpis->setText(opis);
+        p.prgBar->setRange(0, 100);
+        p.prgBar->setValue(0);
+        p.show();
+    }
+    void ustaw(int pozycja) override { globalne().okna.get<frmProgress>().prgBar->setValue(pozycja); }
+    void ukryj() override
+    {
+        if (globalne().okna.isLoaded<frmProgress>())
+            globalne().okna.get<frmProgress>().hide();
+    }
+    void wyczyscPrzerwanie() override { globalne().PrzerwanieWczytywania = false; }
+    bool przerwano() const override { return globalne().PrzerwanieWczytywania; }
+};
+
+QTreeWidget* nowaLista(QWidget* parent, const char* name, const QStringList& headers)
+{
+    auto* l = new QTreeWidget(parent);
+    l->setObjectName(name);
+    l->setRootIsDecorated(false);
+    l->setHeaderLabels(headers);
+    l->setSortingEnabled(false);
+    l->header()->setSectionsClickable(true);
+    l->header()->setSortIndicatorShown(true);
+    return l;
+}
+
+} // namespace
+
+// ---- frmDodajGrupy ------------------------------------------------------------
+
+frmDodajGrupy::frmDodajGrupy(QTreeWidget* listaGrup, QWidget* parent) : QDialog(parent), listaGrup_(listaGrup)
+{
+    setObjectName("frmDodajGrupy");
+    Label1 = new QLabel("Grupa", this);
+    Label1->setObjectName("Label1");
+    txtGrupa = new QLineEdit(this);
+    txtGrupa->setObjectName("txtGrupa");
+    txtGrupa->setMaxLength(16);
+    cmdOk = new QPushButton("&Ok", this);
+    cmdOk->setObjectName("cmdOk");
+    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj->setObjectName("cmdAnuluj");
+    // Enter in the text only moves to "&Ok"; a focused button takes Enter.
+    cmdAnuluj->setAutoDefault(false);
+    txtGrupa->installEventFilter(this);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdAnuluj);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(txtGrupa);
+    layout->addLayout(buttons);
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmDodajGrupy::cmdOk_Click);
+    connect(cmdAnuluj, &QPushButton::clicked, this, &frmDodajGrupy::cmdAnuluj_Click);
+}
+
+bool frmDodajGrupy::CzyGrupaIstnieje(const QString& name) const
+{
+    const QString wanted = klucz(name);
+    for (int i = 0; i < listaGrup_->topLevelItemCount(); ++i)
+        if (klucz(listaGrup_->topLevelItem(i)->text(0)) == wanted)
+            return true;
+    return false;
+}
+
+void frmDodajGrupy::cmdOk_Click()
+{
+    const QString& title = globalne().ProgramTitle;
+    if (przytnij(txtGrupa->text()).isEmpty()) {
+        seams::messageBox("Nie wprowadzono nazwy grupy.", seams::Buttons::Ok, seams::Icon::Information, title,
+                          this);
+        return;
+    }
+    if (CzyGrupaIstnieje(txtGrupa->text())) {
+        seams::messageBox("Grupa jest już dodana.", seams::Buttons::Ok, seams::Icon::Information, title, this);
+        return;
+    }
+    tekst = txtGrupa->text();
+    potwierdzono = true;
+    accept();
+}
+
+void frmDodajGrupy::cmdAnuluj_Click() { reject(); }
+
+void frmDodajGrupy::reject()
+{
+    potwierdzono = false;
+    QDialog::reject();
+}
+
+void frmDodajGrupy::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    txtGrupa->setFocus();
+}
+
+// Esc acts when released, so the release does not reach the window below.
+void frmDodajGrupy::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmDodajGrupy::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        reject();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+bool frmDodajGrupy::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtGrupa && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdOk->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- frmGrupy -----------------------------------------------------------------
+
+frmGrupy::frmGrupy(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("frmGrupy");
+    setWindowTitle("Administrator - edytor grup");
+
+    Frame1 = new QGroupBox("Lista grup", this);
+    Frame1->setObjectName("Frame1");
+    lstListaGrup = nowaLista(Frame1, "lstListaGrup", {"Nazwa grupy"});
+    lstListaGrup->setSelectionMode(QAbstractItemView::SingleSelection);
+    (new QVBoxLayout(Frame1))->addWidget(lstListaGrup);
+
+    Frame2 = new QGroupBox("Lista pracowników", this);
+    Frame2->setObjectName("Frame2");
+    lstListaPracownikow = nowaLista(Frame2, "lstListaPracownikow", {"Numer", "Nazwisko", "Imię", "Grupa"});
+    lstListaPracownikow->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    (new QVBoxLayout(Frame2))->addWidget(lstListaPracownikow);
+
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->installEventFilter(this);
+        return b;
+    };
+    cmdDodaj = button("cmdDodaj", "&Dodaj");
+    cmdEdytuj = button("cmdEdytuj", "&Edytuj");
+    cmdUsun = button("cmdUsun", "&Usuń");
+    cmdPrzydziel = button("cmdPrzydziel", "<<");
+    cmdUsunGrupy = button("cmdUsunGrupy", "Usuń przydział grup");
+    cmdZapisz = button("cmdZapisz", "&Zapisz");
+    cmdWyjdz = button("cmdWyjdz", "&Zamknij");
+    lstListaGrup->installEventFilter(this);
+    lstListaPracownikow->installEventFilter(this);
+
+    auto* groupButtons = new QHBoxLayout();
+    groupButtons->addWidget(cmdDodaj);
+    groupButtons->addWidget(cmdEdytuj);
+    groupButtons->addWidget(cmdUsun);
+    auto* left = new QVBoxLayout();
+    left->addWidget(Frame1);
+    left->addLayout(groupButtons);
+    auto* middle = new QVBoxLayout();
+    middle->addStretch();
+    middle->addWidget(cmdPrzydziel);
+    middle->addStretch();
+    auto* employeeButtons = new QHBoxLayout();
+    employeeButtons->addWidget(cmdUsunGrupy);
+    employeeButtons->addStretch();
+    employeeButtons->addWidget(cmdZapisz);
+    employeeButtons->addWidget(cmdWyjdz);
+    auto* right = new QVBoxLayout();
+    right->addWidget(Frame2);
+    right->addLayout(employeeButtons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(middle);
+    layout->addLayout(right, 2);
+
+    dialog = new frmDodajGrupy(lstListaGrup, this);
+
+    connect(cmdDodaj, &QPushButton::clicked, this, &frmGrupy::cmdDodaj_Click);
+    connect(cmdEdytuj, &QPushButton::clicked, this, &frmGrupy::cmdEdytuj_Click);
+    connect(cmdUsun, &QPushButton::clicked, this, &frmGrupy::cmdUsun_Click);
+    connect(cmdPrzydziel, &QPushButton::clicked, this, &frmGrupy::cmdPrzydziel_Click);
+    connect(cmdUsunGrupy, &QPushButton::clicked, this, &frmGrupy::cmdUsunGrupy_Click);
+    connect(cmdZapisz, &QPushButton::clicked, this, &frmGrupy::cmdZapisz_Click);
+    connect(cmdWyjdz, &QPushButton::clicked, this, &frmGrupy::cmdWyjdz_Click);
+    connect(lstListaGrup, &QTreeWidget::itemDoubleClicked, this, [this] { cmdEdytuj_Click(); });
+    connect(lstListaGrup, &QTreeWidget::itemSelectionChanged, this, &frmGrupy::BlokujPrzyciski);
+    connect(lstListaGrup->header(), &QHeaderView::sectionClicked, this, [this] { sortujGrupy(); });
+    connect(lstListaPracownikow->header(), &QHeaderView::sectionClicked, this,
+            &frmGrupy::lstListaPracownikow_ColumnClick);
+
+    // The list helpers reach the two lists through the window registry.
+    ZarejestrujListe(kListaPracownikow, [] { return globalne().okna.get<frmGrupy>().lstListaPracownikow; });
+    ZarejestrujListe(kListaGrup, [] { return globalne().okna.get<frmGrupy>().lstListaGrup; });
+}
+
+void frmGrupy::Form_Load()
+{
+    AdminGlobals& g = globalne();
+    // 1.
+    zmiany_ = false;
+    zamknij_ = false;
+    for (QString& name : g.TabelaGrup)
+        name.clear();
+    kartaGrupa_.fill(0);
+    lstListaPracownikow->clear();
+    lstListaGrup->clear();
+
+    // 2. A flag left by an earlier load must not close this window.
+    g.PozostalyUszkodzone = false;
+    ListyOknaGrup listy;
+    PostepOknaGrup postep;
+    admindata::TabelePracownikow tabele{g.RepeatedCardTable, g.TabelaGrup, g.WybraniPracownicy,
+                                        g.ListaNaprawionych};
+    const bool loaded = admindata::WczytajPracownikow(kontekst(), admindata::kListaGrupy, listy, postep, tabele, [] {
+        AdminGlobals& gl = globalne();
+        if (gl.blokadaStartowa != -1) {
+            libbind::velbase().ZGRB_DeleteLock(gl.blokadaStartowa);
+            gl.blokadaStartowa = -1;
+        }
+    });
+    postep.ukryj();
+    g.okna.unload<frmProgress>();
+    if (!loaded || g.PrzerwanieWczytywania || g.PozostalyUszkodzone) {
+        zamknij_ = true;
+        return;
+    }
+
+    // 3.
+    admindata::WczytajGrupy(kontekst(), grupy_);
+    // 4.
+    if (lstListaPracownikow->topLevelItemCount() > 0)
+        ListaGrupPracownikow();
+    // 5.
+    WpiszNaListeGrup();
+    // 6.
+    kolumnaSortowania_ = 0;
+    lstListaPracownikow->sortItems(0, Qt::AscendingOrder);
+    sortujGrupy();
+}
+
+void frmGrupy::ListaGrupPracownikow()
+{
+    const AdminGlobals& g = globalne();
+    // First pass: a name no entry has becomes a new entry. Entries are kept
+    // without outer spaces, so one name with and without them is one group.
+    for (int card = 1; card <= 999; ++card) {
+        const QString name = klucz(g.TabelaGrup[static_cast<size_t>(card - 1)]);
+        bool found = false;
+        for (const QString& entry : grupy_)
+            if (entry.toUpper() == name) {
+                found = true;
+                break;
+            }
+        if (!found) {
+            grupy_.push_back(przytnij(g.TabelaGrup[static_cast<size_t>(card - 1)]));
+            kartaGrupa_[static_cast<size_t>(card - 1)] = static_cast<int>(grupy_.size()) - 1;
+        }
+    }
+    // Second pass: every card to the first entry of its name (case aside);
+    // a card without a group stays at 0.
+    for (int card = 1; card <= 999; ++card) {
+        const QString name = klucz(g.TabelaGrup[static_cast<size_t>(card - 1)]);
+        if (name.isEmpty())
+            continue;
+        for (size_t i = 1; i < grupy_.size(); ++i)
+            if (grupy_[i].toUpper() == name) {
+                kartaGrupa_[static_cast<size_t>(card - 1)] = static_cast<int>(i);
+                break;
+            }
+    }
+}
+
+void frmGrupy::WpiszNaListeGrup()
+{
+    for (size_t i = 1; i < grupy_.size(); ++i) {
+        auto* item = new QTreeWidgetItem();
+        item->setText(0, przytnij(grupy_[i]));
+        item->setData(0, kRolaIndeksu, static_cast<int>(i));
+        lstListaGrup->addTopLevelItem(item);
+    }
+}
+
+void frmGrupy::sortujGrupy() { lstListaGrup->sortItems(0, Qt::AscendingOrder); }
+
+void frmGrupy::lstListaPracownikow_ColumnClick(int column)
+{
+    kolumnaSortowania_ = column;
+    lstListaPracownikow->sortItems(column, Qt::AscendingOrder);
+}
+
+void frmGrupy::Otworz(QWidget* glowne)
+{
+    frmGrupy& okno = globalne().okna.get<frmGrupy>();
+    if (glowne)
+        connect(&okno, &frmGrupy::zamkniety, glowne, &QWidget::show);
+    if (okno.zamknij_) {
+        okno.zamknijOkno();
+        return;
+    }
+    okno.show();
+}
+
+QTreeWidgetItem* frmGrupy::wybranaGrupa() const
+{
+    for (int i = 0; i < lstListaGrup->topLevelItemCount(); ++i)
+        if (lstListaGrup->topLevelItem(i)->isSelected())
+            return lstListaGrup->topLevelItem(i);
+    return nullptr;
+}
+
+void frmGrupy::BlokujPrzyciski()
+{
+    const bool groups = lstListaGrup->topLevelItemCount() > 0;
+    const bool employees = lstListaPracownikow->topLevelItemCount() > 0;
+    cmdUsun->setEnabled(groups);
+    cmdEdytuj->setEnabled(groups);
+    cmdUsunGrupy->setEnabled(employees);
+    // "<<" needs a group to give: with none selected it would take the
+    // chosen employees' groups away.
+    cmdPrzydziel->setEnabled(groups && employees && wybranaGrupa() != nullptr);
+    cmdDodaj->setEnabled(true);
+    cmdZapisz->setEnabled(true);
+    cmdWyjdz->setEnabled(true);
+}
+
+void frmGrupy::odswiezGrupyPracownikow()
+{
+    for (int i = 0; i < lstListaPracownikow->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstListaPracownikow->topLevelItem(i);
+        const int card = item->text(0).toInt();
+        const int index = card >= 1 && card <= 999 ? kartaGrupa_[static_cast<size_t>(card - 1)] : 0;
+        item->setText(3, przytnij(grupy_[static_cast<size_t>(index)]));
+    }
+}
+
+void frmGrupy::cmdDodaj_Click()
+{
+    dialog->setWindowTitle("Dodaj grupę");
+    dialog->txtGrupa->clear();
+    dialog->potwierdzono = false;
+    QPointer<frmGrupy> self(this);
+    seams::execDialog(*dialog);
+    if (!self)
+        return;
+    if (dialog->potwierdzono) {
+        grupy_.push_back(dialog->tekst);
+        auto* item = new QTreeWidgetItem();
+        item->setText(0, przytnij(dialog->tekst));
+        item->setData(0, kRolaIndeksu, static_cast<int>(grupy_.size()) - 1);
+        lstListaGrup->insertTopLevelItem(0, item);
+        sortujGrupy();
+        zmiany_ = true;
+    }
+    BlokujPrzyciski();
+}
+
+void frmGrupy::cmdEdytuj_Click()
+{
+    QTreeWidgetItem* item = wybranaGrupa();
+    if (!item || lstListaGrup->topLevelItemCount() == 0)
+        return;
+    dialog->setWindowTitle("Edytuj grupę");
+    dialog->txtGrupa->setText(item->text(0));
+    dialog->potwierdzono = false;
+    QPointer<frmGrupy> self(this);
+    seams::execDialog(*dialog);
+    if (!self)
+        return;
+    if (dialog->potwierdzono) {
+        item->setText(0, przytnij(dialog->tekst));
+        const int index = item->data(0, kRolaIndeksu).toInt();
+        if (index >= 1 && static_cast<size_t>(index) < grupy_.size())
+            grupy_[static_cast<size_t>(index)] = dialog->tekst;
+        odswiezGrupyPracownikow();
+        sortujGrupy();
+        zmiany_ = true;
+    }
+    BlokujPrzyciski();
+}
+
+void frmGrupy::cmdUsun_Click()
+{
+    if (lstListaGrup->topLevelItemCount() == 0)
+        return;
+    if (seams::messageBox("Czy jesteś pewien, że chcesz usunąć grupę?", seams::Buttons::YesNo,
+                          seams::Icon::Question, globalne().ProgramTitle, this) != seams::Answer::Yes)
+        return;
+    int index = 0;
+    if (QTreeWidgetItem* item = wybranaGrupa()) {
+        index = item->data(0, kRolaIndeksu).toInt();
+        delete item;
+    }
+    if (index >= 1 && static_cast<size_t>(index) < grupy_.size()) {
+        for (int& g : kartaGrupa_)
+            if (g == index)
+                g = 0;
+        grupy_[static_cast<size_t>(index)].clear();
+    }
+    odswiezGrupyPracownikow();
+    zmiany_ = true;
+    BlokujPrzyciski();
+}
+
+void frmGrupy::cmdPrzydziel_Click()
+{
+    QTreeWidgetItem* group = wybranaGrupa();
+    if (!group)
+        return;
+    int index = group->data(0, kRolaIndeksu).toInt();
+    if (index < 0 || static_cast<size_t>(index) >= grupy_.size())
+        index = 0;
+    for (int i = 0; i < lstListaPracownikow->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstListaPracownikow->topLevelItem(i);
+        if (!item->isSelected())
+            continue;
+        const int card = item->text(0).toInt();
+        if (card >= 1 && card <= 999)
+            kartaGrupa_[static_cast<size_t>(card - 1)] = index;
+        item->setText(3, przytnij(grupy_[static_cast<size_t>(index)]));
+    }
+    zmiany_ = true;
+}
+
+void frmGrupy::cmdUsunGrupy_Click()
+{
+    if (seams::messageBox("Czy jesteś pewien, że chcesz usunąć przydział grup dla wybranych pracowników.",
+                          seams::Buttons::YesNo, seams::Icon::Question, globalne().ProgramTitle,
+                          this) != seams::Answer::Yes)
+        return;
+    for (int i = 0; i < lstListaPracownikow->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstListaPracownikow->topLevelItem(i);
+        if (!item->isSelected())
+            continue;
+        const int card = item->text(0).toInt();
+        if (card >= 1 && card <= 999)
+            kartaGrupa_[static_cast<size_t>(card - 1)] = 0;
+        item->setText(3, QString());
+    }
+    zmiany_ = true;
+}
+
+void frmGrupy::cmdZapisz_Click()
+{
+    // A failed group file does not keep the employees' groups from their files.
+    admindata::Zapisz(kontekst(), grupy_);
+    const bool stopped = PrzydzielGrupy(this, lstListaPracownikow);
+    if (!stopped)
+        zmiany_ = false;
+}
+
+void frmGrupy::cmdWyjdz_Click() { close(); }
+
+void frmGrupy::closeEvent(QCloseEvent* event)
+{
+    if (zamkniete_) {
+        event->accept();
+        return;
+    }
+    if (zmiany_) {
+        const seams::Answer a = seams::messageBox(
+            "Dokonane zmiany w grupach pracowników nie zostały zapisane.\rCzy zapisać zmiany?",
+            seams::Buttons::YesNoCancel, seams::Icon::Exclamation, globalne().ProgramTitle, this);
+        if (a == seams::Answer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (a == seams::Answer::Yes)
+            cmdZapisz_Click();
+    }
+    event->accept();
+    zamknijOkno();
+}
+
+void frmGrupy::zamknijOkno()
+{
+    if (zamkniete_)
+        return;
+    zamkniete_ = true;
+    hide();
+    emit zamkniety();
+    AdminGlobals& g = globalne();
+    if (g.okna.isLoaded<frmGrupy>() && &g.okna.get<frmGrupy>() == this)
+        g.okna.unload<frmGrupy>();
+    else
+        deleteLater();
+}
+
+void frmGrupy::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    BlokujPrzyciski();
+}
+
+bool frmGrupy::ObslugaKlawiszy(int key)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        cmdWyjdz_Click();
+        return true;
+    case Qt::Key_Insert:
+        cmdDodaj_Click();
+        return true;
+    case Qt::Key_Delete:
+        cmdUsun_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmGrupy::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == lstListaGrup) {
+        if (lstListaGrup->topLevelItemCount() == 0)
+            return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdEdytuj_Click();
+            return true;
+        }
+        return ObslugaKlawiszy(key);
+    }
+    if (watched == lstListaPracownikow || qobject_cast<QPushButton*>(watched))
+        return ObslugaKlawiszy(key);
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace admin

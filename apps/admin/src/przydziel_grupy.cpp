@@ -1,0 +1,90 @@
+#include "przydziel_grupy.h"
+
+#include "bledy.h"
+#include "globalne.h"
+#include "admindata/kontekst.h"
+#include "admindata/plik_pracownika.h"
+#include "admindata/pracownicy.h"
+#include "files/files.h"
+#include "platform/cp1250.h"
+#include "textcode/textcode.h"
+
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace admin {
+namespace {
+
+admindata::Kontekst kontekst()
+{
+    const AdminGlobals& g = globalne();
+    admindata::Kontekst k;
+    k.sciezkaDanych = g.ustawienia.sciezkaDanych.toStdString();
+    k.katalogDanych = g.katalogDanych.toStdString();
+    k.tytul = g.ProgramTitle;
+    k.raportujBlad = reporterBleduPliku;
+    return k;
+}
+
+// A cell without its outer spaces.
+QString tekst(QTreeWidget* lista, int row, int column)
+{
+    QString t = lista->topLevelItem(row)->text(column);
+    while (t.startsWith(' '))
+        t.remove(0, 1);
+    while (t.endsWith(' '))
+        t.chop(1);
+    return t;
+}
+
+const QString kCzyDalej = QStringLiteral("Czy kontynuować przydzielanie planu dla pozostałych pracowników?");
+
+} // namespace
+
+bool PrzydzielGrupy(QWidget* okno, QTreeWidget* lista)
+{
+    const AdminGlobals& g = globalne();
+    const admindata::Kontekst k = kontekst();
+    const libbind::VelbaseApi& velbase = libbind::velbase();
+    okno->setEnabled(false);
+    const std::string personel = k.wDanych("PERSONEL");
+    velbase.ZGRB_SetDir(personel.c_str());
+
+    const int rows = lista->topLevelItemCount();
+    const float step = 100.0f / static_cast<float>(rows + 1);
+    float progress = 0;
+    const std::string caption = platform::utf8ToCp1250(g.ProgramTitle.toStdString());
+    const std::string text = platform::utf8ToCp1250("Postęp zapisu grup");
+    velbase.ZGRB_WorkWindow(1, caption.c_str(), text.c_str(), "", static_cast<ZgrWindow>(okno));
+    seams::pump();
+
+    bool stopped = false;
+    for (int r = 0; r < rows && !stopped; ++r) {
+        const QString surname = tekst(lista, r, 1);
+        const QString firstName = tekst(lista, r, 2);
+        // The file name's stem comes from the surname's first 8 characters.
+        const std::string stem = admindata::NazwaPlikuZTekstu(admindata::do1250(surname.left(8)));
+        const std::string ext = textcode::NumerTrzycyfrowy(static_cast<int16_t>(tekst(lista, r, 0).toInt()));
+        const QString who = surname + " " + firstName;
+        if (!files::PlikIstnieje(personel + "/" + stem + "." + ext)) {
+            stopped = seams::messageBox("Pracownik " + who + " został usunięty z bazy danych.\r" + kCzyDalej,
+                                        seams::Buttons::YesNo, seams::Icon::Exclamation, g.ProgramTitle,
+                                        okno) != seams::Answer::Yes;
+        } else if (!admindata::ZapiszGrupePracownika(k, QString::fromStdString(stem), QString::fromStdString(ext),
+                                                      tekst(lista, r, 3))) {
+            stopped = seams::messageBox("Nie udana próba zapisu grupy dla pracownika: " + who + "\r" + kCzyDalej,
+                                        seams::Buttons::YesNo, seams::Icon::Critical, g.ProgramTitle,
+                                        okno) != seams::Answer::Yes;
+        }
+        if (stopped)
+            break;
+        progress = std::min(100.0f, progress + step);
+        velbase.ZGRB_SetProgressA(static_cast<uint8_t>(progress));
+    }
+
+    velbase.ZGRB_WorkWindow(0, "", "", "", static_cast<ZgrWindow>(okno));
+    okno->setEnabled(true);
+    return stopped;
+}
+
+} // namespace admin
