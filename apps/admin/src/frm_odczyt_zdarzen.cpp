@@ -125,6 +125,8 @@ void frmOdczytZdarzen::Form_Load()
     lstListaCzytnikow->sortItems(0, Qt::AscendingOrder);
 }
 
+frmOdczyt* frmOdczytZdarzen::oknoOdczytu() const { return odczyt_.data(); }
+
 int frmOdczytZdarzen::liczbaWierszy() const { return lstListaCzytnikow->topLevelItemCount(); }
 
 bool frmOdczytZdarzen::zaznaczony(int row) const

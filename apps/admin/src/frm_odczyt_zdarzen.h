@@ -31,7 +31,7 @@ public:
     int liczbaZaznaczonych() const;
 
     // The run window of the current run, null when none.
-    frmOdczyt* oknoOdczytu() const { return odczyt_; }
+    frmOdczyt* oknoOdczytu() const;
 
     QGroupBox* Frame1;
     QTreeWidget* lstListaCzytnikow;

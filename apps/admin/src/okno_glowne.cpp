@@ -5,6 +5,7 @@
 #include "frm_about.h"
 #include "frm_grupy.h"
 #include "frm_import.h"
+#include "frm_odczyt_zdarzen.h"
 #include "frm_rfid.h"
 #include "globalne.h"
 #include "konfiguracja.h"
@@ -107,6 +108,7 @@ OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
     connect(cmdCzytniki, &QPushButton::clicked, this, &OknoGlowne::cmdCzytniki_Click);
     connect(cmdGrupy, &QPushButton::clicked, this, &OknoGlowne::cmdGrupy_Click);
     connect(cmdRFID, &QPushButton::clicked, this, &OknoGlowne::cmdRFID_Click);
+    connect(cmdOdczytZdarzen, &QPushButton::clicked, this, &OknoGlowne::cmdOdczytZdarzen_Click);
 }
 
 bool OknoGlowne::Form_Load(const QString& commandLine)
@@ -243,6 +245,18 @@ void OknoGlowne::cmdRFID_Click()
 {
     hide();
     frmRFID::Otworz(this);
+}
+
+// The readout chooser, once the link is open; the main window waits hidden
+// until the chooser is unloaded.
+void OknoGlowne::cmdOdczytZdarzen_Click()
+{
+    if (OtwarciePortu())
+        return;
+    hide();
+    frmOdczytZdarzen& wybor = globalne().okna.get<frmOdczytZdarzen>();
+    connect(&wybor, &frmOdczytZdarzen::zamkniety, this, &QWidget::show, Qt::UniqueConnection);
+    wybor.show();
 }
 
 } // namespace admin

@@ -41,6 +41,7 @@ public slots:
     void cmdCzytniki_Click();
     void cmdGrupy_Click();
     void cmdRFID_Click();
+    void cmdOdczytZdarzen_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
