@@ -157,6 +157,8 @@ void diaWzorzLista::dodajPozycje(int numer, bool zPolemWyboru)
     if (zPolemWyboru) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Checked);
+    } else {
+        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
     }
 }
 
@@ -165,7 +167,7 @@ void diaWzorzLista::cmdDodaj_Click()
     QStringList zaznaczone;
     for (int i = 0; i < lvwLista->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lvwLista->topLevelItem(i);
-        if ((item->flags() & Qt::ItemIsUserCheckable) && item->checkState(0) == Qt::Checked)
+        if (item->data(0, Qt::CheckStateRole).isValid() && item->checkState(0) == Qt::Checked)
             zaznaczone << item->text(0);
     }
     if (dodaj)

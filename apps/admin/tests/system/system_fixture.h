@@ -1,0 +1,182 @@
+#pragma once
+// The settings and reader windows on a temporary data tree, with the real
+// libvelcomm.so talking over a pseudo-terminal to the simulated devices, a
+// fake wall clock and a fake of the PC clock setting.
+#include "admin_fixture.h"
+#include "admindata/czytniki.h"
+#include "bledy.h"
+#include "dia_czytniki.h"
+#include "dia_system.h"
+#include "dia_wzorzec.h"
+#include "globalne.h"
+#include "platform/clock.h"
+#include "reader_sim/devices.h"
+#include "reader_sim/simulator.h"
+#include "testing/pty.h"
+#include "zegar_komputera.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{';
+    for (const QString& s : l)
+        *os << " \"" << s.toStdString() << '"';
+    *os << " }";
+}
+QT_END_NAMESPACE
+
+namespace system_test {
+
+namespace fs = std::filesystem;
+
+inline fs::path binDir()
+{
+    const char* env = std::getenv("ZELVARO_BIN_DIR");
+    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
+}
+
+class SystemFixture : public admin_test::AdminFixture {
+protected:
+    void SetUp() override
+    {
+        AdminFixture::SetUp();
+        if (!fs::exists(binDir() / "libvelcomm.so") || !fs::exists(binDir() / "libvelbase.so"))
+            GTEST_SKIP() << "the libraries are not built";
+        libbind::setDirectory(binDir().string());
+        fs::create_directories(prog / "DANE" / "CZYTNIKI");
+        admin::AdminGlobals& g = admin::globalne();
+        g.ustawienia.sciezkaDanych = progDir();
+        pty = std::make_unique<testing_support::PseudoTerminal>(1);
+        ASSERT_TRUE(pty->ok());
+        sim = std::make_unique<readersim::ReaderSimulator>(pty->masterFd());
+        zegar.wall = {2024, 5, 17, 10, 20, 30, 0, 5};
+        hooks.ustawZegar = [this](const platform::LocalDateTime& t) {
+            ustawioneZegary.push_back(t);
+            bool ok = true;
+            if (!zegarPrzyjmuje.empty()) {
+                ok = zegarPrzyjmuje.front();
+                zegarPrzyjmuje.erase(zegarPrzyjmuje.begin());
+            }
+            return ok;
+        };
+        hooks.panelDatyICzasu = [this](QWidget*) {
+            ++panele;
+            return panelJest;
+        };
+        admin::setZegarKomputeraHooks(&hooks);
+        admin::resetZegarKomputera();
+        admin::statusWzorca() = {};
+        admin::PrzerwanieOperacji() = false;
+    }
+    void TearDown() override
+    {
+        admin::AdminGlobals& g = admin::globalne();
+        if (g.LinkHandle) {
+            libbind::velcomm().ZGRC_Close(g.LinkHandle);
+            g.LinkHandle = nullptr;
+        }
+        g.okna.unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        admin::setZegarKomputeraHooks(nullptr);
+        sim.reset();
+        pty.reset();
+        AdminFixture::TearDown();
+    }
+
+    // The time standard on the line with its status byte 4 and its clock.
+    void wzorzec(uint8_t bledy = 0)
+    {
+        readersim::withDeviceState(*sim, 254, [&](readersim::Device&, readersim::DeviceState& s) {
+            s.clock.status = {1, 7, 0, bledy};
+            s.clock.day = 3;
+            s.clock.month = 4;
+            s.clock.year = 25;
+            s.clock.hour = 6;
+            s.clock.minute = 7;
+            s.clock.second = 8;
+            s.clock.actHour = 7;
+            s.clock.actMinute = 5;
+            s.clock.config = 3;
+        });
+    }
+    readersim::DeviceState stan(uint8_t address)
+    {
+        readersim::DeviceState copy;
+        readersim::withDeviceState(*sim, address,
+                                   [&](readersim::Device&, readersim::DeviceState& s) { copy = s; });
+        return copy;
+    }
+    std::vector<uint8_t> komendy(uint8_t address) const { return sim->commands(address); }
+    int ile(uint8_t address, uint8_t command) const
+    {
+        const auto c = sim->commands(address);
+        return static_cast<int>(std::count(c.begin(), c.end(), command));
+    }
+    // Payloads of the frames `address` received with `command`.
+    std::vector<readersim::Bytes> ladunki(uint8_t address, uint8_t command) const
+    {
+        std::vector<readersim::Bytes> out;
+        for (const auto& f : sim->frames())
+            if (f.crcOk && f.address() == address && f.command() == command)
+                out.push_back(f.payload());
+        return out;
+    }
+    // Readers in the store, created as the program would.
+    void czytnikWMagazynie(int numer, const QString& nazwa)
+    {
+        admindata::Kontekst k;
+        k.sciezkaDanych = progDir().toStdString();
+        k.raportujBlad = admin::reporterBleduPliku;
+        ASSERT_TRUE(admindata::DodajCzytnik(k, static_cast<int16_t>(numer), nazwa, true));
+    }
+    bool katalogCzytnika(int numer) const
+    {
+        return fs::exists(prog / "DANE" / "CZYTNIKI" /
+                          ("Czytnik." + QString::number(numer).rightJustified(3, '0').toStdString()));
+    }
+    std::vector<QString> teksty() const
+    {
+        std::vector<QString> out;
+        for (const auto& b : seams.boxes)
+            out.push_back(b.text);
+        return out;
+    }
+    bool bylKomunikat(const QString& text) const
+    {
+        const auto t = teksty();
+        return std::find(t.begin(), t.end(), text) != t.end();
+    }
+    std::string adminIni() const { return testing_support::readFile(prog / "ADMIN.INI"); }
+
+    std::unique_ptr<testing_support::PseudoTerminal> pty;
+    std::unique_ptr<readersim::ReaderSimulator> sim;
+    platform::FakeClock zegar;
+    platform::ScopedClock zegarWTescie{zegar};
+    admin::ZegarKomputeraHooks hooks;
+    std::vector<platform::LocalDateTime> ustawioneZegary;
+    std::vector<bool> zegarPrzyjmuje;  // answers of the PC clock, in order (default: taken)
+    int panele = 0;
+    bool panelJest = true;
+};
+
+template <class W>
+W* dziecko(QWidget& okno, const QString& nazwa)
+{
+    return okno.findChild<W*>(nazwa);
+}
+
+} // namespace system_test
