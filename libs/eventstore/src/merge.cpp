@@ -1,6 +1,7 @@
 #include "eventstore/merge.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -10,6 +11,9 @@
 namespace eventstore {
 
 namespace {
+
+// Above every minute a record can hold (26 bits).
+constexpr int32_t kNoHead = std::numeric_limits<int32_t>::max();
 
 struct Stream {
     int reader = 0;
@@ -27,6 +31,9 @@ struct EventMerge::State {
     std::string dir;
     WaitPolicy wait;
     std::vector<Stream> streams;      // ascending reader
+    // The minute of each stream's head, kNoHead once the stream is used up:
+    // the merge picks its next event from this compact copy.
+    std::vector<int32_t> heads;
     size_t active = 0;
     int32_t lastMinute = 0;
 
@@ -109,10 +116,7 @@ struct EventMerge::State {
         auto selected = [&](int reader) {
             return opt.readerMask && reader >= 0 && reader <= kMaxReader && opt.readerMask[reader] != 0;
         };
-
-        auto found = listStoreFiles(dir, StoreFileKind::Event);
-        if (found.empty())
-            return kNoEvents;
+        const bool abortChecks = opt.abortDuringOpen && static_cast<bool>(opt.aborted);
 
         struct Pair {
             int reader;
@@ -120,14 +124,55 @@ struct EventMerge::State {
             std::string name;
         };
         std::vector<Pair> pairs;
-        for (auto& f : found) {
-            if (f.size != 0 && f.parsed.nameMinute >= opt.from && selected(f.parsed.reader)) {
-                if (f.size > kMaxStoreFileSize || f.size % kEventRecordSize != 0)
+        // A listed file of the period takes part unless it is empty; one of a
+        // wrong size fails the whole merge.
+        auto take = [&](const std::string& name, const StoreName& parsed, uint64_t size) -> uint8_t {
+            if (size != 0 && parsed.nameMinute >= opt.from && selected(parsed.reader)) {
+                if (size > kMaxStoreFileSize || size % kEventRecordSize != 0)
                     return kBadStructure;
-                pairs.push_back(Pair{f.parsed.reader, f.parsed.nameMinute, std::move(f.name)});
+                pairs.push_back(Pair{parsed.reader, parsed.nameMinute, name});
             }
-            if (opt.abortDuringOpen && aborted())
-                return kAborted;
+            return kOk;
+        };
+
+        // The folder is read once, for event and mark files alike.
+        StoreFolder folder(dir);
+        if (abortChecks && aborted()) {
+            // An abort asked for before the listing ends it at its first
+            // file, unless that file already fails it: go through every
+            // event file in name order, as a full listing does.
+            auto found = listStoreFiles(dir, StoreFileKind::Event);
+            if (found.empty())
+                return kNoEvents;
+            for (auto& f : found) {
+                if (uint8_t r = take(f.name, f.parsed, f.size))
+                    return r;
+                if (aborted())
+                    return kAborted;
+            }
+        } else {
+            // Only files named at or after `from` of a selected reader can
+            // take part, so only those are looked at (no stat for the rest
+            // of the history); the abort flag, when asked for, after each
+            // of them in name order.
+            std::vector<const StoreFolder::Entry*> names;
+            for (const auto& e : folder.entries()) {
+                if (e.parsed.kind == StoreFileKind::Event && e.parsed.nameMinute >= opt.from &&
+                    selected(e.parsed.reader))
+                    names.push_back(&e);
+            }
+            if (abortChecks)
+                std::sort(names.begin(), names.end(),
+                          [](const StoreFolder::Entry* a, const StoreFolder::Entry* b) { return a->name < b->name; });
+            for (const auto* e : names) {
+                uint64_t size = 0;
+                if (folder.regularFileSize(e->name, size)) {
+                    if (uint8_t r = take(e->name, e->parsed, size))
+                        return r;
+                }
+                if (abortChecks && aborted())
+                    return kAborted;
+            }
         }
         std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
             if (a.reader != b.reader)
@@ -145,6 +190,7 @@ struct EventMerge::State {
         }
         if (streams.empty())
             return kNoEvents;
+        heads.assign(streams.size(), kNoHead);
 
         if (!opt.marksOnlyWithReader0 || selected(0)) {
             struct MarkName {
@@ -152,12 +198,15 @@ struct EventMerge::State {
                 std::string name;
             };
             std::vector<MarkName> names;
-            for (auto& f : listStoreFiles(dir, StoreFileKind::Mark)) {
-                if (f.size == 0 || f.parsed.nameMinute < opt.from)
+            for (const auto& e : folder.entries()) {
+                if (e.parsed.kind != StoreFileKind::Mark || e.parsed.nameMinute < opt.from)
                     continue;
-                if (f.size > kMaxStoreFileSize || f.size % kDeletionMarkSize != 0)
+                uint64_t size = 0;
+                if (!folder.regularFileSize(e.name, size) || size == 0)
+                    continue;
+                if (size > kMaxStoreFileSize || size % kDeletionMarkSize != 0)
                     return kBadStructure;
-                names.push_back(MarkName{f.parsed.nameMinute, std::move(f.name)});
+                names.push_back(MarkName{e.parsed.nameMinute, e.name});
             }
             std::sort(names.begin(), names.end(), [](const MarkName& a, const MarkName& b) {
                 return a.minute != b.minute ? a.minute < b.minute : a.name < b.name;
@@ -166,7 +215,8 @@ struct EventMerge::State {
                 markFiles.push_back(std::move(n.name));
         }
 
-        for (auto& s : streams) {
+        for (size_t i = 0; i < streams.size(); ++i) {
+            Stream& s = streams[i];
             if (opt.abortDuringOpen && aborted())
                 return kAborted;
             uint8_t r = refill(s);
@@ -175,6 +225,7 @@ struct EventMerge::State {
             if (r != kOk)
                 return r;
             s.active = true;
+            heads[i] = s.head.minute;
             ++active;
         }
 
@@ -207,13 +258,19 @@ uint8_t EventMerge::nextMerged(MergedEvent& ev)
 {
     if (!hasActiveStreams())
         return kNoEvents;
-    Stream* best = nullptr;
-    for (auto& s : s_->streams) {
-        // Streams are in ascending reader order, so a strict comparison keeps
-        // the smallest reader among equal minutes.
-        if (s.active && (!best || s.head.minute < best->head.minute))
-            best = &s;
+    // Streams are in ascending reader order, so a strict comparison keeps
+    // the smallest reader among equal minutes; used-up streams never win.
+    const int32_t* heads = s_->heads.data();
+    const size_t n = s_->heads.size();
+    size_t bestIndex = 0;
+    int32_t bestMinute = heads[0];
+    for (size_t i = 1; i < n; ++i) {
+        if (heads[i] < bestMinute) {
+            bestMinute = heads[i];
+            bestIndex = i;
+        }
     }
+    Stream* best = &s_->streams[bestIndex];
     ev = best->head;
     uint8_t r;
     try {
@@ -224,8 +281,11 @@ uint8_t EventMerge::nextMerged(MergedEvent& ev)
     if (r == kEndOfList) {
         best->active = false;
         best->records.close();
+        s_->heads[bestIndex] = kNoHead;
         --s_->active;
         r = kOk;
+    } else {
+        s_->heads[bestIndex] = best->head.minute;
     }
     return r;
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -16,28 +19,64 @@ std::string storeDir(std::string_view dataDir)
 
 std::vector<StoreFile> listStoreFiles(const std::string& dir, StoreFileKind kind, std::optional<int> reader)
 {
-    std::string pattern;
-    if (kind == StoreFileKind::Mark)
-        pattern = kMarkFilePattern;
-    else if (reader)
-        pattern = eventFilePatternOf(*reader);
-    else
-        pattern = kEventFilePattern;
-
-    const std::string resolved = platform::resolvePath(dir);
+    StoreFolder folder(dir);
+    std::vector<const StoreFolder::Entry*> names;
+    for (const auto& e : folder.entries()) {
+        if (e.parsed.kind != kind)
+            continue;
+        if (kind == StoreFileKind::Event && reader && e.parsed.reader != *reader)
+            continue;
+        names.push_back(&e);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const StoreFolder::Entry* a, const StoreFolder::Entry* b) { return a->name < b->name; });
     std::vector<StoreFile> out;
-    for (auto& name : platform::findFiles(resolved, pattern)) {
-        auto parsed = parseStoreName(name);
-        if (!parsed || parsed->kind != kind)
-            continue;
-        if (kind == StoreFileKind::Event && reader && parsed->reader != *reader)
-            continue;
-        struct stat st {};
-        if (::stat(platform::joinPath(resolved, name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        out.push_back(StoreFile{std::move(name), *parsed, static_cast<uint64_t>(st.st_size)});
+    out.reserve(names.size());
+    for (const auto* e : names) {
+        uint64_t size = 0;
+        if (folder.regularFileSize(e->name, size))
+            out.push_back(StoreFile{e->name, e->parsed, size});
     }
     return out;
+}
+
+StoreFolder::StoreFolder(const std::string& dir)
+{
+    const std::string resolved = platform::resolvePath(dir);
+    const char* path = resolved.empty() ? "." : resolved.c_str();
+    DIR* h = ::opendir(path);
+    if (!h)
+        return;
+    path_ = path;
+    while (const dirent* d = ::readdir(h)) {
+        // Every store name is 12 ASCII bytes with a dot at 8; parse only those.
+        const std::string_view name(d->d_name);
+        if (name.size() != 12 || name[8] != '.')
+            continue;
+        if (auto parsed = parseStoreName(name))
+            entries_.push_back(Entry{std::string(name), *parsed});
+    }
+    fd_ = ::fcntl(::dirfd(h), F_DUPFD_CLOEXEC, 0);
+    ::closedir(h);
+}
+
+StoreFolder::~StoreFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool StoreFolder::regularFileSize(const std::string& name, uint64_t& size) const
+{
+    if (path_.empty())
+        return false;
+    struct stat st {};
+    const int r = fd_ >= 0 ? ::fstatat(fd_, name.c_str(), &st, 0)
+                           : ::stat(platform::joinPath(path_, name).c_str(), &st);
+    if (r != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = static_cast<uint64_t>(st.st_size);
+    return true;
 }
 
 uint8_t openWaiting(platform::File& out, const std::string& path, platform::Access access,

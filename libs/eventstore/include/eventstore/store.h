@@ -32,6 +32,35 @@ struct StoreFile {
 std::vector<StoreFile> listStoreFiles(const std::string& dir, StoreFileKind kind,
                                       std::optional<int> reader = std::nullopt);
 
+// A store folder read once: the names of both kinds, parsed straight from
+// the directory (store names are ASCII, so nothing else needs folding), and
+// the files then looked at by name relative to the open folder. Callers
+// narrow the names down first and stat only what they mean to open.
+class StoreFolder {
+public:
+    struct Entry {
+        std::string name;     // as spelt on disk
+        StoreName parsed;
+    };
+
+    // `dir` is resolved like platform::resolvePath; a missing folder holds no names.
+    explicit StoreFolder(const std::string& dir);
+    ~StoreFolder();
+    StoreFolder(const StoreFolder&) = delete;
+    StoreFolder& operator=(const StoreFolder&) = delete;
+
+    // Every store name of the folder, in directory order.
+    const std::vector<Entry>& entries() const { return entries_; }
+    // The size of the named entry when it is a regular file (symbolic links
+    // followed); false when it is something else or has vanished.
+    bool regularFileSize(const std::string& name, uint64_t& size) const;
+
+private:
+    std::string path_;
+    int fd_ = -1;     // the folder, for looking at names relative to it
+    std::vector<Entry> entries_;
+};
+
 // How an open waits while another process holds the file (sharing violation).
 struct WaitPolicy {
     const VelProgress* progress = nullptr;  // pumped before every retry (null: no pump)
