@@ -236,15 +236,16 @@ TEST_F(Odczyt, PrzerwijDuringAReadLetsItFinishThenSwitchesTheReaderOnAndStops)
     std::vector<Wpis> wiele;
     for (int i = 0; i < 3000; ++i)
         wiele.push_back({10, i % 60, 1 + i % 999, i % 2});
-    czytnikZeZdarzeniami(1, wiele);
-    czytnikZeZdarzeniami(2, drugie);
-    zaznacz(1);
-    zaznacz(2);
+    czytnikZeZdarzeniami(1, drugie);
+    czytnikZeZdarzeniami(2, wiele);
+    czytnikZeZdarzeniami(3, drugie);
+    for (int r = 1; r <= 3; ++r)
+        zaznacz(r);
     // Slow blocks, so the library pumps while the file is being written.
-    sim->addFault(1, Fault::delay(150, kBlock, 3));
+    sim->addFault(2, Fault::delay(150, kBlock, 3));
     bool klikniete = false;
     seams.onPump = [&](int) {
-        if (!klikniete && fs::exists(dzien() / "101507.DAT")) {
+        if (!klikniete && fs::exists(dzien() / "101508.DAT")) {
             klikniete = true;
             QTest::mouseClick(okno()->cmdPrzerwij, Qt::LeftButton);
         }
@@ -253,18 +254,41 @@ TEST_F(Odczyt, PrzerwijDuringAReadLetsItFinishThenSwitchesTheReaderOnAndStops)
     uruchom();
 
     ASSERT_TRUE(klikniete);
-    // The read ran to its end; nothing was converted or cleared.
-    EXPECT_EQ(testing_support::readFile(dzien() / "101507.DAT"), plikOczekiwany(1, wiele));
-    EXPECT_TRUE(magazyn().empty());
-    EXPECT_EQ(polecenia(1), (std::vector<uint8_t>{kOff, kRead, kOn}));
-    EXPECT_EQ(stan(1), std::make_pair(wiele.size() * 3 + 3, true));
-    EXPECT_TRUE(sim->commands(2).empty());
+    // The reader done before stays read, converted and cleared.
+    EXPECT_EQ(polecenia(1), (std::vector<uint8_t>{kOff, kRead, kClear, kOn}));
+    EXPECT_EQ(magazyn(), zdarzenia(1, drugie));
+    // The read in hand ran to its end; it was neither converted nor cleared.
+    EXPECT_EQ(testing_support::readFile(dzien() / "101508.DAT"), plikOczekiwany(2, wiele));
+    EXPECT_EQ(polecenia(2), (std::vector<uint8_t>{kOff, kRead, kOn}));
+    EXPECT_EQ(stan(2), std::make_pair(wiele.size() * 3 + 3, true));
+    EXPECT_TRUE(sim->commands(3).empty());
     ASSERT_EQ(seams.boxes.size(), 2u);
     EXPECT_EQ(lastBox().text, "Pamięć następujących czytników nie została wyczyszczona:\r\n"
-                              "Czytnik 001 - plik " + sciezka("101507.DAT"));
+                              "Czytnik 002 - plik " + sciezka("101508.DAT"));
     EXPECT_EQ(lastBox().title, "Administrator");
     oczekujNiepowodzenia();
     oczekujKonca();
+}
+
+TEST_F(Odczyt, StatusStagesTakeTheirCaptionsAndColours)
+{
+    admin::frmOdczyt w(nullptr);
+    const std::vector<std::pair<QString, QColor>> etapy = {
+        {"Odczyt danych z czytnika do archiwum", QColor(0xBB, 0xBB, 0xFF)},
+        {"Trwa procedura konwersji danych", QColor(0xFF, 0xBB, 0xBB)},
+        {"Usuwanie danych z czytnika", QColor(0xFF, 0xBB, 0xFF)},
+        {"Zakończono pomyślnie", QColor(0xBB, 0xFF, 0xBB)},
+        {"", QColor(0, 0, 0)},
+    };
+    for (int i = 0; i < 5; ++i) {
+        w.Status(static_cast<uint8_t>(i));
+        EXPECT_EQ(w.lblStatus->text(), etapy[i].first) << i;
+        EXPECT_EQ(w.lblStatus->palette().color(QPalette::Window), etapy[i].second) << i;
+        EXPECT_TRUE(w.lblStatus->font().bold()) << i;
+    }
+    EXPECT_EQ(w.objectName(), "frmOdczyt");
+    EXPECT_EQ(w.windowTitle(), "Administrator - odczyt danych");
+    EXPECT_EQ(w.cmdPrzerwij->text(), "&Przerwij");
 }
 
 TEST_F(Odczyt, ClosingTheWindowAbortsTheReadButSwitchesTheReaderOnFirst)
