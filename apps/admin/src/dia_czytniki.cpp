@@ -4,6 +4,7 @@
 #include "bledy.h"
 #include "dia_system.h"
 #include "filtr_cyfr.h"
+#include "frm_czyt_wew.h"
 #include "globalne.h"
 #include "konfiguracja.h"
 #include "platform/clock.h"
@@ -112,9 +113,6 @@ int16_t kodKlawisza(int key)
     }
 }
 
-std::function<void(QWidget*)> g_oknoOpcji;
-std::function<void(QWidget*)> g_oknoWewnetrznego;
-
 } // namespace
 
 bool& PrzerwanieOperacji()
@@ -122,9 +120,6 @@ bool& PrzerwanieOperacji()
     static bool przerwanie = false;
     return przerwanie;
 }
-
-std::function<void(QWidget*)>& oknoOpcjiCzytnika() { return g_oknoOpcji; }
-std::function<void(QWidget*)>& oknoCzytnikaWewnetrznego() { return g_oknoWewnetrznego; }
 
 // ---- diaCzytniki -------------------------------------------------------------
 
@@ -181,6 +176,9 @@ diaCzytniki::diaCzytniki(QWidget* parent) : QDialog(parent)
     connect(cmdSynchronizuj, &QPushButton::clicked, this, &diaCzytniki::cmdSynchronizuj_Click);
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* w) { TreeView1_NodeClick(w); });
+    // A node chosen with the arrow keys counts as clicked.
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* w) { regulyWyboru(w); });
 }
 
 void diaCzytniki::zbudujDrzewo()
@@ -236,6 +234,23 @@ uint8_t diaCzytniki::JestTakiCzytnik(uint8_t numer) const
         if (numerWezla(wezly_[i]) == numer)
             return numer;
     return 0;
+}
+
+uint8_t diaCzytniki::JestTakiCzytnik(uint8_t numer)
+{
+    return static_cast<const diaCzytniki&>(*this).JestTakiCzytnik(numer);
+}
+
+QString diaCzytniki::kluczWybranego() const
+{
+    const QTreeWidgetItem* w = TreeView1->currentItem();
+    return w ? w->data(0, RolaKlucza).toString() : QString();
+}
+
+QString diaCzytniki::nazwaWybranego() const
+{
+    const QTreeWidgetItem* w = TreeView1->currentItem();
+    return w ? w->data(0, RolaTag).toString() : QString();
 }
 
 void diaCzytniki::DodajNewCzytnik(const QString& numer, const QString& nazwa, uint8_t obrazIdx)
@@ -396,8 +411,7 @@ void diaCzytniki::cmdEdytuj_Click()
     setEnabled(false);
     globalne().AdresCzytnika = static_cast<uint8_t>(numerWezla(w));
     QPointer<diaCzytniki> ja(this);
-    if (g_oknoOpcji)
-        g_oknoOpcji(this);
+    OtworzOpcjeCzytnika(*this, this);
     if (!ja)
         return;
     setEnabled(true);
@@ -438,8 +452,7 @@ void diaCzytniki::zamknij()
 
 void diaCzytniki::cmdCzytWew_Click()
 {
-    if (g_oknoWewnetrznego)
-        g_oknoWewnetrznego(this);
+    OtworzCzytnikWewnetrzny(this);
 }
 
 void diaCzytniki::cmdZnajdz_Click()

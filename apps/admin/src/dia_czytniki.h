@@ -7,6 +7,7 @@
 // window closes it hands the time standard the list of readers to update and
 // closes the serial link. While it is open it is held by the window
 // registry, so other windows reach it with otwartaListaCzytnikow().
+#include "dia_options.h"
 #include "dia_wzorzec.h"
 #include "seams/seams.h"
 
@@ -26,7 +27,7 @@ namespace admin {
 
 class OknoOperacji;
 
-class diaCzytniki : public QDialog {
+class diaCzytniki : public QDialog, public ListaCzytnikowOpcji {
     Q_OBJECT
 public:
     // Item data of the tree's nodes.
@@ -42,9 +43,13 @@ public:
     void zbudujDrzewo();
 
     uint8_t JestTakiCzytnik(uint8_t numer) const;
+    uint8_t JestTakiCzytnik(uint8_t numer) override;
     void DodajNewCzytnik(const QString& numer, const QString& nazwa, uint8_t obraz);
     void SortowanieListy();
-    void Zmien(const QString& numer, const QString& nazwa);  // "Zmień"
+    void Zmien(const QString& numer, const QString& nazwa) override;  // "Zmień"
+    // The selected node's key and Tag (for the reader options window).
+    QString kluczWybranego() const override;
+    QString nazwaWybranego() const override;
     void UsunCzytnik();                                      // "UsuńCzytnik"
     void ListaDoTablica(TablicaCzytnikow& tablica) const;
     void ObslugaKlawiszyListy(int16_t kod);
@@ -178,11 +183,5 @@ void PokazListeCzytnikow(QWidget* parent);
 // Sets every listed reader's clock to the PC's: on the open reader list, or
 // on the list as the window builds it at its opening when it is not open.
 void SynchronizujCzytniki();
-
-// Windows of other modules the list opens: the reader options of the chosen
-// reader (AdresCzytnika set) and the card service at the internal reader.
-// Set by those modules; unset, the buttons do nothing.
-std::function<void(QWidget* parent)>& oknoOpcjiCzytnika();
-std::function<void(QWidget* parent)>& oknoCzytnikaWewnetrznego();
 
 } // namespace admin

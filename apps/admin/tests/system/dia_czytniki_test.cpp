@@ -62,7 +62,10 @@ TEST_F(ListaCzytnikow, TheTreeHoldsTheStoreInNumberOrder)
 TEST_F(ListaCzytnikow, AnEmptyStoreGivesTheRootAloneAndDeleteAndEnterDoNothing)
 {
     int edycje = 0;
-    oknoOpcjiCzytnika() = [&](QWidget*) { ++edycje; };
+    seams.onDialog("diaOptions", [&](QDialog&) {
+        ++edycje;
+        return QDialog::Rejected;
+    });
     diaCzytniki& d = otworz();
     EXPECT_EQ(d.TreeView1->topLevelItem(0)->childCount(), 0);
     EXPECT_FALSE(przyciskiCzytnika(d));
@@ -70,18 +73,19 @@ TEST_F(ListaCzytnikow, AnEmptyStoreGivesTheRootAloneAndDeleteAndEnterDoNothing)
     QTest::keyClick(d.TreeView1, Qt::Key_Return);
     EXPECT_EQ(edycje, 0);
     EXPECT_TRUE(seams.boxes.empty());
-    oknoOpcjiCzytnika() = nullptr;
 }
 
 TEST_F(ListaCzytnikow, KeysActAsTheirButtons)
 {
     czytnikWMagazynie(7, "Wejście");
+    sim->addDevice(7);
     int edycje = 0;
-    oknoOpcjiCzytnika() = [&](QWidget* w) {
-        ++edycje;
-        EXPECT_FALSE(w->isEnabled());
-    };
     diaCzytniki& d = otworz();
+    seams.onDialog("diaOptions", [&](QDialog&) {
+        ++edycje;
+        EXPECT_FALSE(d.isEnabled());
+        return QDialog::Rejected;
+    });
     seams.onDialog("diaNewCzytnik", [](QDialog&) { return QDialog::Rejected; });
 
     QTest::keyClick(d.TreeView1, Qt::Key_Insert);
@@ -103,7 +107,22 @@ TEST_F(ListaCzytnikow, KeysActAsTheirButtons)
     QTest::keyClick(d.TreeView1, Qt::Key_Escape);
     EXPECT_EQ(globalne().LinkHandle, nullptr);  // closing closed the link
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    oknoOpcjiCzytnika() = nullptr;
+}
+
+TEST_F(ListaCzytnikow, RenamingRewritesTheSelectedNodeInPlace)
+{
+    czytnikWMagazynie(3, "A");
+    czytnikWMagazynie(5, "B");
+    diaCzytniki& d = otworz();
+    d.TreeView1->setCurrentItem(d.TreeView1->topLevelItem(0)->child(0));
+    EXPECT_EQ(d.kluczWybranego(), "C3");
+    EXPECT_EQ(d.nazwaWybranego(), "A");
+    d.Zmien("9", "Rampa");
+    EXPECT_EQ(drzewo(d), (QStringList{"9  Rampa|C9|1", "5  B|C5|1"}));
+    EXPECT_EQ(globalne().NrCzytnika, 9);
+    EXPECT_EQ(globalne().NazwaCzytnika, "Rampa");
+    EXPECT_EQ(d.JestTakiCzytnik(9), 9);
+    EXPECT_EQ(d.JestTakiCzytnik(3), 0);
 }
 
 TEST_F(ListaCzytnikow, TheAddDialogChecksTheNumber)

@@ -57,7 +57,8 @@ protected:
         if (!fs::exists(binDir() / "libvelcomm.so") || !fs::exists(binDir() / "libvelbase.so"))
             GTEST_SKIP() << "the libraries are not built";
         libbind::setDirectory(binDir().string());
-        fs::create_directories(prog / "DANE" / "CZYTNIKI");
+        for (const char* sub : {"CZYTNIKI", "PERSONEL", "GRP", "MISC", "ODCZYTY", "ARCHIWUM", "LOCK"})
+            fs::create_directories(prog / "DANE" / sub);
         admin::AdminGlobals& g = admin::globalne();
         g.ustawienia.sciezkaDanych = progDir();
         pty = std::make_unique<testing_support::PseudoTerminal>(1);
