@@ -1,6 +1,7 @@
 #include "grupy_fixture.h"
 
 #include "frm_grupy.h"
+#include "lista.h"
 #include "okno_glowne.h"
 
 #include <QLineEdit>
@@ -411,6 +412,33 @@ TEST_F(Grupy, DamagedFilesLeftByAnEarlierLoadDoNotCloseTheWindow)
     frmGrupy& okno = otworz();
     EXPECT_TRUE(okno.isVisible());
     EXPECT_EQ(okno.lstListaPracownikow->topLevelItemCount(), 3);
+}
+
+// The damaged-files window, as the loader reaches it: the window that holds list 4.
+TEST_F(Grupy, DamagedFilesLeftOpenCloseTheWindow)
+{
+    trzechPracownikow();
+    writeFile(personel("ZLY.ABC"), "uszkodzony");
+    QDialog uszkodzone;
+    uszkodzone.setObjectName("frmListaPlikow");
+    auto* lista = new QTreeWidget(&uszkodzone);
+    lista->setColumnCount(6);
+    ZarejestrujListe(4, [lista] { return lista; });
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left);
+        seams.onDialog("frmListaPlikow", [left, lista](QDialog&) {
+            EXPECT_EQ(lista->topLevelItemCount(), 1);
+            globalne().PozostalyUszkodzone = left;
+            return 0;
+        });
+        frmGrupy::Otworz(nullptr);
+        EXPECT_EQ(globalne().ListaNaprawionych, 6);
+        EXPECT_EQ(globalne().okna.isLoaded<frmGrupy>(), !left);
+        globalne().okna.unloadAll();
+        QApplication::processEvents();
+    }
+    ZarejestrujListe(4, nullptr);
+    EXPECT_EQ(seams.dialogsOpened, QStringList({"frmListaPlikow", "frmListaPlikow"}));
 }
 
 } // namespace
