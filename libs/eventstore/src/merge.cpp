@@ -12,8 +12,15 @@ namespace eventstore {
 
 namespace {
 
-// Above every minute a record can hold (26 bits).
-constexpr int32_t kNoHead = std::numeric_limits<int32_t>::max();
+// A stream's place in the merge: its head's minute above its index, so the
+// smallest key is the smallest minute and, among equal minutes, the smallest
+// reader (streams are in ascending reader order). A used-up stream's key is
+// above every other.
+constexpr uint64_t kNoHead = std::numeric_limits<uint64_t>::max();
+inline uint64_t headKey(int32_t minute, size_t index)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(minute)) << 32) | index;
+}
 
 struct Stream {
     int reader = 0;
@@ -31,9 +38,9 @@ struct EventMerge::State {
     std::string dir;
     WaitPolicy wait;
     std::vector<Stream> streams;      // ascending reader
-    // The minute of each stream's head, kNoHead once the stream is used up:
+    // headKey of each stream's head, kNoHead once the stream is used up:
     // the merge picks its next event from this compact copy.
-    std::vector<int32_t> heads;
+    std::vector<uint64_t> heads;
     size_t active = 0;
     int32_t lastMinute = 0;
 
@@ -225,7 +232,7 @@ struct EventMerge::State {
             if (r != kOk)
                 return r;
             s.active = true;
-            heads[i] = s.head.minute;
+            heads[i] = headKey(s.head.minute, i);
             ++active;
         }
 
@@ -258,18 +265,15 @@ uint8_t EventMerge::nextMerged(MergedEvent& ev)
 {
     if (!hasActiveStreams())
         return kNoEvents;
-    // Streams are in ascending reader order, so a strict comparison keeps
-    // the smallest reader among equal minutes; used-up streams never win.
-    const int32_t* heads = s_->heads.data();
+    // The smallest key: the earliest minute, of the smallest reader among
+    // equal minutes. Keys are unique, so the minimum needs no tie rule and
+    // compiles to branch-free selects.
+    const uint64_t* heads = s_->heads.data();
     const size_t n = s_->heads.size();
-    size_t bestIndex = 0;
-    int32_t bestMinute = heads[0];
-    for (size_t i = 1; i < n; ++i) {
-        if (heads[i] < bestMinute) {
-            bestMinute = heads[i];
-            bestIndex = i;
-        }
-    }
+    uint64_t bestKey = heads[0];
+    for (size_t i = 1; i < n; ++i)
+        bestKey = heads[i] < bestKey ? heads[i] : bestKey;
+    const size_t bestIndex = static_cast<size_t>(bestKey & 0xFFFFFFFFu);
     Stream* best = &s_->streams[bestIndex];
     ev = best->head;
     uint8_t r;
@@ -285,7 +289,7 @@ uint8_t EventMerge::nextMerged(MergedEvent& ev)
         --s_->active;
         r = kOk;
     } else {
-        s_->heads[bestIndex] = best->head.minute;
+        s_->heads[bestIndex] = headKey(best->head.minute, bestIndex);
     }
     return r;
 }
