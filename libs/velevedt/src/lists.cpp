@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 
+#include "eventstore/clock_gate.h"
 #include "eventstore/merge.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -79,12 +80,13 @@ uint8_t runPass(const std::string& dataDir, const std::string& outPath, int32_t 
         eventstore::EventMerge merge;
         result = merge.open(opt);
         uint64_t deadline = platform::tickMs() + 100;
+        eventstore::ClockGate clockGate;   // the clock is read only on some events
         MergedEvent ev;
         while (result == eventstore::kOk) {
             result = merge.nextOrdered(ev);
             if (result != eventstore::kOk)
                 break;
-            if (platform::tickMs() >= deadline) {
+            if (clockGate.reached(deadline)) {
                 int64_t pos = (static_cast<int64_t>(ev.minute) - from) * 100 / span;
                 platform::progressPosition(progress, static_cast<int32_t>(std::clamp<int64_t>(pos, 0, 100)));
                 platform::progressPump(progress);

@@ -1,9 +1,11 @@
 // Drives the caller's progress bar: range 0..100, an update (position, pump,
-// abort check) at most every 100 ms.
+// abort check) at most every 100 ms, and at most ClockGate::kMaxStride events
+// after 100 ms have passed.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 
+#include "eventstore/clock_gate.h"
 #include "platform/clock.h"
 #include "platform/progress.h"
 #include "velrprt/results.h"
@@ -26,8 +28,7 @@ public:
     // the position done × 100 / span, computed in 64 bits and kept in 0..100.
     uint8_t tick(int64_t done, int64_t span)
     {
-        const uint64_t now = platform::tickMs();
-        if (now < due_)
+        if (!gate_.reached(due_))
             return kOk;
         if (span < 1)
             span = 1;
@@ -48,6 +49,7 @@ private:
     static constexpr uint64_t kIntervalMs = 100;
     const VelProgress* progress_;
     uint64_t due_ = 0;
+    eventstore::ClockGate gate_;   // the clock is read only on some ticks
 };
 
 } // namespace velrprt

@@ -230,6 +230,105 @@ TEST(GroupReport, SuspectsOfAllCardsGoToOneFile)
     EXPECT_EQ(g.suspects(), (std::vector<SuspectRecord>{{kNoEntry, out8}, {kNoExit, in2}}));
 }
 
+// Day ends of several plans that fall on one minute are booked card by card
+// in ascending order, however the cards came to wait for that minute; a day
+// end of another minute is booked when an event reaches it.
+TEST(GroupReport, DayEndsOnOneMinuteAreBookedInCardOrder)
+{
+    GroupRun g;
+    g.table[5] = g.table[15] = 1;   // work from 08:00, private from 16:40
+    g.table[10] = g.table[20] = 2;  // work from 10:00, private from 16:00
+    g.table[1] = 3;                 // its day ends an hour later
+    g.create();
+    PlanSpec b, a, c;
+    b.area(at(0, 0, 0), K::PrivateStay, true).area(at(0, 8, 0), K::Work).area(at(0, 16, 40), K::PrivateStay);
+    b.area(at(1, 0, 0), K::NotAccounted, true);
+    a.area(at(0, 0, 0), K::PrivateStay, true).area(at(0, 10, 0), K::Work).area(at(0, 16, 0), K::PrivateStay);
+    a.area(at(1, 0, 0), K::NotAccounted, true);
+    c.area(at(0, 0, 0), K::PrivateStay, true).area(at(0, 8, 0), K::Work).area(at(0, 16, 0), K::PrivateStay);
+    c.area(at(1, 1, 0), K::NotAccounted, true);
+    ASSERT_EQ(g.add(b, D, at(1, 0, 0)), kOk);
+    ASSERT_EQ(g.add(a, D, at(1, 0, 0)), kOk);
+    ASSERT_EQ(g.add(c, D, at(1, 1, 0)), kOk);
+    const MergedEvent in1 = event(at(0, 7, 40), kEntry, 1);
+    const MergedEvent in5 = event(at(0, 7, 50), kEntry, 5);
+    const MergedEvent in15 = event(at(0, 7, 55), kEntry, 15);
+    const MergedEvent in10 = event(at(0, 9, 50), kEntry, 10);
+    const MergedEvent in20 = event(at(0, 9, 55), kEntry, 20);
+    // Events of a card without a plan move time on: plan 2's cards reach
+    // their last area before plan 1's, and both then wait for midnight.
+    const uint16_t other = 999;
+    ASSERT_EQ(g.report({in1, in5, in15, in10, in20, event(at(0, 11, 0), kEntry, other),
+                        event(at(0, 16, 10), kExit, other), event(at(0, 16, 50), kEntry, other),
+                        event(at(1, 0, 30), kExit, other)}),
+              kOk);
+    EXPECT_EQ(g.suspects(), (std::vector<SuspectRecord>{{kNoExit, in5},
+                                                       {kNoExit, in10},
+                                                       {kNoExit, in15},
+                                                       {kNoExit, in20},
+                                                       {kNoExit, in1}}));
+    const auto recs = g.records();
+    ASSERT_EQ(recs.size(), 5u);
+    const int32_t cards[] = {1, 5, 10, 15, 20};
+    const int32_t worked[] = {480, 520, 360, 520, 360};
+    for (size_t i = 0; i < recs.size(); ++i) {
+        EXPECT_EQ(recs[i][fDay], cards[i]);
+        EXPECT_EQ(recs[i][fNorm], worked[i]) << cards[i];
+    }
+}
+
+// With a clock that stands still, the progress bar sees no update; once
+// 100 ms have passed, the next update comes within a few events.
+TEST(GroupReport, AnUpdateFollowsTheClockWithinAFewEvents)
+{
+    platform::FakeClock clock;
+    platform::ScopedClock scoped(clock);
+    struct Bar {
+        int pumps = 0;
+        size_t handedOut = 0;
+        std::vector<size_t> pumpedAt;
+    } bar;
+    VelProgress handle{&bar, nullptr, nullptr, [](void* c) {
+                           auto* b = static_cast<Bar*>(c);
+                           ++b->pumps;
+                           b->pumpedAt.push_back(b->handedOut);
+                       }};
+    // Hands out many events; time jumps by 150 ms before the 3000th.
+    class Source : public EventSource {
+    public:
+        Source(Bar& bar, platform::FakeClock& clock) : bar_(bar), clock_(clock) {}
+        uint8_t next(MergedEvent& ev, int32_t) override
+        {
+            if (bar_.handedOut == 6000)
+                return kNoEvents;
+            if (bar_.handedOut == 3000)
+                clock_.advance(150);
+            ev = event(at(0, 9, 0) + static_cast<int32_t>(bar_.handedOut / 10), kEntry, 500);
+            ++bar_.handedOut;
+            return kOk;
+        }
+
+    private:
+        Bar& bar_;
+        platform::FakeClock& clock_;
+    };
+    GroupRun g;
+    g.table[3] = 1;
+    g.create();
+    ASSERT_EQ(g.add(workDays(1), D, D + 1440), kOk);
+    uint8_t mask[kReaderMaskSize] = {1, 1};
+    auto open = [&](int32_t, const uint8_t*, const VelProgress*, std::unique_ptr<EventSource>& source) {
+        source = std::make_unique<Source>(bar, clock);
+        return uint8_t{kOk};
+    };
+    ASSERT_EQ(g.list->report(g.base.string(), mask, &handle, open), kOk);
+    // The start's pump, one update after the jump, the end's pump.
+    ASSERT_EQ(bar.pumps, 3);
+    EXPECT_EQ(bar.pumpedAt[0], 0u);
+    EXPECT_GT(bar.pumpedAt[1], 3000u);
+    EXPECT_LE(bar.pumpedAt[1], 3000u + 64u);
+}
+
 TEST(GroupReport, FailuresLeaveNoReport)
 {
     struct Case {
