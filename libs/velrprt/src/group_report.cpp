@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -174,9 +175,53 @@ uint8_t PlanList::report(const std::string& base, const uint8_t* mask,
         return kOk;
     };
 
-    // No card closes an area before the earliest end of a pending area, so
-    // the scan over all cards waits for an event that reaches it.
-    int32_t earliestPendingEnd = std::numeric_limits<int32_t>::min();
+    // The cards waiting for the end of their current area, as sets of cards
+    // by the minute of that end. Cards of one plan share their area ends, so
+    // there are few such minutes; a card is looked at only when an event
+    // reaches its end (closing areas before it would do nothing), and the
+    // cards due at one event are taken in ascending card order.
+    constexpr size_t kWords = (kCardPlanTableSize + 63) / 64;
+    using CardSet = std::array<uint64_t, kWords>;
+    struct PendingEnd {
+        int32_t minute = 0;
+        bool used = false;
+        CardSet cards{};
+    };
+    std::vector<PendingEnd> ends;                    // slots stay where they are
+    std::array<size_t, kMaxPlans + 1> endOfPlan{};   // where the plan's last card went
+    auto wait = [&](size_t c, int32_t minute) {
+        size_t& slot = endOfPlan[table_[c]];
+        if (slot >= ends.size() || !ends[slot].used || ends[slot].minute != minute) {
+            size_t free = ends.size();
+            for (slot = 0; slot < ends.size(); ++slot) {
+                if (ends[slot].used && ends[slot].minute == minute)
+                    break;
+                if (!ends[slot].used && free == ends.size())
+                    free = slot;
+            }
+            if (slot == ends.size()) {
+                slot = free;
+                if (slot == ends.size())
+                    ends.emplace_back();
+                ends[slot].minute = minute;
+                ends[slot].used = true;
+            }
+        }
+        ends[slot].cards[c / 64] |= uint64_t{1} << (c % 64);
+    };
+    for (size_t c = 1; c < kCardPlanTableSize; ++c) {
+        if (table_[c] != 0)
+            wait(c, cards_[c].state.next.minute);
+    }
+    auto earliestEnd = [&] {
+        int32_t m = std::numeric_limits<int32_t>::max();
+        for (const auto& e : ends) {
+            if (e.used)
+                m = std::min(m, e.minute);
+        }
+        return m;
+    };
+    int32_t earliestPendingEnd = earliestEnd();
 
     result = kOk;
     MergedEvent ev;
@@ -192,24 +237,34 @@ uint8_t PlanList::report(const std::string& base, const uint8_t* mask,
             continue;
         }
         if (ev.minute >= earliestPendingEnd) {
-            int32_t pending = std::numeric_limits<int32_t>::max();
-            for (size_t c = 1; c < kCardPlanTableSize && result == kOk; ++c) {
-                if (table_[c] == 0)
+            CardSet due{};
+            for (auto& e : ends) {
+                if (!e.used || e.minute > ev.minute)
                     continue;
-                Card& card = cards_[c];
-                bool done = false;
-                result = closeAreasThrough(card.state, card.feed, ev.minute,
-                                           plans_[table_[c]].to, sink, done);
-                if (done) {
-                    table_[c] = 0;
-                    --active;
-                } else {
-                    pending = std::min(pending, card.state.next.minute);
+                for (size_t w = 0; w < kWords; ++w)
+                    due[w] |= e.cards[w];
+                e.cards.fill(0);
+                e.used = false;
+            }
+            for (size_t w = 0; w < kWords && result == kOk; ++w) {
+                for (uint64_t bits = due[w]; bits != 0; bits &= bits - 1) {
+                    const size_t c = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+                    Card& card = cards_[c];
+                    bool done = false;
+                    result = closeAreasThrough(card.state, card.feed, ev.minute, plans_[table_[c]].to, sink, done);
+                    if (done) {
+                        table_[c] = 0;
+                        --active;
+                    } else if (result == kOk) {
+                        wait(c, card.state.next.minute);
+                    }
+                    if (result != kOk)
+                        break;
                 }
             }
             if (result != kOk)
                 break;
-            earliestPendingEnd = pending;
+            earliestPendingEnd = earliestEnd();
         }
         if (active == 0)
             break;
