@@ -268,11 +268,22 @@ uint8_t EventMerge::nextMerged(MergedEvent& ev)
     // The smallest key: the earliest minute, of the smallest reader among
     // equal minutes. Keys are unique, so the minimum needs no tie rule and
     // compiles to branch-free selects.
+    // Four running minima keep the selects out of one long dependency chain.
     const uint64_t* heads = s_->heads.data();
     const size_t n = s_->heads.size();
-    uint64_t bestKey = heads[0];
-    for (size_t i = 1; i < n; ++i)
-        bestKey = heads[i] < bestKey ? heads[i] : bestKey;
+    uint64_t m0 = heads[0], m1 = kNoHead, m2 = kNoHead, m3 = kNoHead;
+    size_t i = 1;
+    for (; i + 4 <= n; i += 4) {
+        m0 = heads[i] < m0 ? heads[i] : m0;
+        m1 = heads[i + 1] < m1 ? heads[i + 1] : m1;
+        m2 = heads[i + 2] < m2 ? heads[i + 2] : m2;
+        m3 = heads[i + 3] < m3 ? heads[i + 3] : m3;
+    }
+    for (; i < n; ++i)
+        m0 = heads[i] < m0 ? heads[i] : m0;
+    m0 = m1 < m0 ? m1 : m0;
+    m2 = m3 < m2 ? m3 : m2;
+    const uint64_t bestKey = m2 < m0 ? m2 : m0;
     const size_t bestIndex = static_cast<size_t>(bestKey & 0xFFFFFFFFu);
     Stream* best = &s_->streams[bestIndex];
     ev = best->head;
