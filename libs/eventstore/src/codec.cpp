@@ -73,16 +73,6 @@ std::string encodeDeletionMarks(const std::vector<DeletionMark>& marks)
     return out;
 }
 
-EventRecord decodeEventRecord(const unsigned char* p)
-{
-    uint32_t v = platform::getU32(p);
-    EventRecord r;
-    r.minute = static_cast<int32_t>(v & 0x3FFFFFFu);
-    r.type = static_cast<uint8_t>((v >> 26) & 15u);
-    r.card = static_cast<uint16_t>(p[4] + 256u * ((v >> 30) & 3u));
-    return r;
-}
-
 DeletionMark decodeDeletionMark(const unsigned char* p)
 {
     DeletionMark m;

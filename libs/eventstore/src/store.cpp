@@ -117,7 +117,7 @@ uint8_t RecordReader::attach(platform::File&& file)
     return kOk;
 }
 
-uint8_t RecordReader::next(const unsigned char*& record)
+uint8_t RecordReader::nextAfterRefill(const unsigned char*& record)
 {
     if (remaining_ == 0)
         return kEndOfList;

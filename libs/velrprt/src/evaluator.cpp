@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "close_areas.h"
 #include "velrprt/results.h"
 
 namespace velrprt {
@@ -9,8 +10,9 @@ namespace {
 
 void addTo(ReportRecord& r, int field, int32_t v) { r[field] = wrapAdd(r[field], v); }
 
-// Books the current area [a, b) by its kind and the presence state.
-uint8_t accountArea(CardState& s, int32_t b)
+} // namespace
+
+uint8_t detail::accountArea(CardState& s, int32_t b)
 {
     const int32_t a = s.current.minute;
     const int32_t tIn = std::max(s.lastEntry.minute, a);
@@ -71,37 +73,10 @@ uint8_t accountArea(CardState& s, int32_t b)
     }
 }
 
-} // namespace
-
 uint8_t closeAreasThrough(CardState& s, EntryFeed& feed, int32_t minute, int32_t to,
                           ReportSink& sink, bool& periodDone)
 {
-    periodDone = false;
-    while (s.next.minute <= minute) {
-        if (uint8_t r = accountArea(s, s.next.minute))
-            return r;
-        if (s.next.dayStart) {
-            if (uint8_t r = sink.completeDay(s))
-                return r;
-            s.day.clear();
-            s.presence = kAbsent;
-            s.referenceMinute = s.next.minute;
-            if (s.next.minute >= to) {
-                periodDone = true;
-                return kOk;
-            }
-        }
-        s.current = s.next;
-        if (s.current.reference)
-            s.referenceMinute = s.current.minute;
-        if (!feed.more())
-            return kRange;
-        uint32_t raw = 0;
-        if (uint8_t r = feed.read(raw))
-            return r;
-        s.next = decodeEntry(raw);
-    }
-    return kOk;
+    return detail::closeAreasThroughWith(s, feed, minute, to, sink, periodDone);
 }
 
 uint8_t evaluateEvent(CardState& s, const MergedEvent& ev, ReportSink& sink)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "close_areas.h"
 #include "plan_reader.h"
 #include "platform/le.h"
 #include "progress_driver.h"
@@ -12,7 +13,7 @@
 namespace velrprt {
 
 // A card's entries: its plan, held in memory, from a position on.
-class PlanList::Feed : public EntryFeed {
+class PlanList::Feed final : public EntryFeed {
 public:
     const std::vector<uint32_t>* entries = nullptr;
     size_t pos = 0;
@@ -33,7 +34,7 @@ struct PlanList::Card {
 };
 
 // Completes each card's days into its total record; one suspect file for all.
-class PlanList::Sink : public ReportSink {
+class PlanList::Sink final : public ReportSink {
 public:
     platform::File spc;
     std::vector<Card>* cards = nullptr;
@@ -251,7 +252,8 @@ uint8_t PlanList::report(const std::string& base, const uint8_t* mask,
                     const size_t c = w * 64 + static_cast<size_t>(std::countr_zero(bits));
                     Card& card = cards_[c];
                     bool done = false;
-                    result = closeAreasThrough(card.state, card.feed, ev.minute, plans_[table_[c]].to, sink, done);
+                    result = detail::closeAreasThroughWith(card.state, card.feed, ev.minute, plans_[table_[c]].to,
+                                                          sink, done);
                     if (done) {
                         table_[c] = 0;
                         --active;

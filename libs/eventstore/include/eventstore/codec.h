@@ -58,7 +58,17 @@ void appendEventRecord(std::string& out, const EventRecord& r);
 void appendDeletionMark(std::string& out, const DeletionMark& m);
 // Decoding takes the type from bits 26-29, so a damaged record's stray bits
 // show as a type of 4..15 instead of vanishing.
-EventRecord decodeEventRecord(const unsigned char* p);
+// (Inline: the merge decodes every event of a report.)
+inline EventRecord decodeEventRecord(const unsigned char* p)
+{
+    const uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                       (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    EventRecord r;
+    r.minute = static_cast<int32_t>(v & 0x3FFFFFFu);
+    r.type = static_cast<uint8_t>((v >> 26) & 15u);
+    r.card = static_cast<uint16_t>(p[4] + 256u * ((v >> 30) & 3u));
+    return r;
+}
 DeletionMark decodeDeletionMark(const unsigned char* p);
 inline EventRecord decodeEventRecord(std::string_view bytes, size_t offset)
 {

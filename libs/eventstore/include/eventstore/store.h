@@ -89,10 +89,21 @@ public:
     uint64_t remaining() const { return remaining_; }
     // 0 and a pointer to the record's bytes (valid until the next call),
     // 66 when no record is left, 1 on a short read.
-    uint8_t next(const unsigned char*& record);
+    uint8_t next(const unsigned char*& record)
+    {
+        if (remaining_ != 0 && buffer_.size() - pos_ >= recordSize_) {
+            record = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
+            pos_ += recordSize_;
+            --remaining_;
+            return kOk;
+        }
+        return nextAfterRefill(record);
+    }
     void close();
 
 private:
+    uint8_t nextAfterRefill(const unsigned char*& record);
+
     size_t recordSize_;
     platform::File file_;
     uint64_t remaining_ = 0;
