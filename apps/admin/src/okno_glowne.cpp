@@ -6,6 +6,7 @@
 #include "frm_grupy.h"
 #include "frm_import.h"
 #include "frm_odczyt_zdarzen.h"
+#include "frm_pracownicy.h"
 #include "frm_rfid.h"
 #include "globalne.h"
 #include "konfiguracja.h"
@@ -106,6 +107,7 @@ OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
     connect(cmdImport, &QPushButton::clicked, this, &OknoGlowne::cmdImport_Click);
     connect(ComSystem, &QPushButton::clicked, this, &OknoGlowne::ComSystem_Click);
     connect(cmdCzytniki, &QPushButton::clicked, this, &OknoGlowne::cmdCzytniki_Click);
+    connect(cmdPracownicy, &QPushButton::clicked, this, &OknoGlowne::cmdPracownicy_Click);
     connect(cmdGrupy, &QPushButton::clicked, this, &OknoGlowne::cmdGrupy_Click);
     connect(cmdRFID, &QPushButton::clicked, this, &OknoGlowne::cmdRFID_Click);
     connect(cmdOdczytZdarzen, &QPushButton::clicked, this, &OknoGlowne::cmdOdczytZdarzen_Click);
@@ -233,6 +235,8 @@ void OknoGlowne::cmdImport_Click() { frmImport::Otworz(); }
 void OknoGlowne::ComSystem_Click() { seams::execDialog(ustawieniaSystemu()); }
 
 void OknoGlowne::cmdCzytniki_Click() { PokazListeCzytnikow(this); }
+
+void OknoGlowne::cmdPracownicy_Click() { OtworzOknoPracownikow(this); }
 
 // The groups and RFID windows stand in for the main window while open.
 void OknoGlowne::cmdGrupy_Click()

@@ -39,6 +39,7 @@ public slots:
     void cmdImport_Click();
     void ComSystem_Click();
     void cmdCzytniki_Click();
+    void cmdPracownicy_Click();
     void cmdGrupy_Click();
     void cmdRFID_Click();
     void cmdOdczytZdarzen_Click();

@@ -1,0 +1,375 @@
+#include "frm_lista_plikow.h"
+
+#include "bledy.h"
+#include "frm_pracownicy.h"
+#include "globalne.h"
+#include "lista.h"
+#include "operacje_na_plikach.h"
+#include "pracownicy_wspolne.h"
+#include "files/files.h"
+#include "platform/cp1250.h"
+#include "platform/paths.h"
+#include "seams/seams.h"
+#include "textcode/textcode.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace admin {
+namespace {
+
+constexpr uint8_t kLista = 4;
+constexpr int kRolaZnacznika = Qt::UserRole;
+
+const QString kZlyNumer =
+    QStringLiteral("Nieprawidłowy wpis w polu kart. Karta może posiadać numer z zakresu 1 do 999.");
+
+int pierwszyZaznaczony(QTreeWidget* l)
+{
+    for (int r = 0; r < l->topLevelItemCount(); ++r)
+        if (l->topLevelItem(r)->isSelected())
+            return r + 1;
+    return 0;
+}
+
+// The damaged files are named bare against DANE/PERSONEL, made current here.
+void personelBiezacy()
+{
+    std::error_code ec;
+    std::filesystem::current_path(katalogPracownikow(), ec);
+}
+
+} // namespace
+
+void zarejestrujListePlikow()
+{
+    ZarejestrujListe(kLista, [] { return globalne().okna.get<frmListaPlikow>().lstListaPlikow; });
+}
+
+// ---- frmListaPlikow ----------------------------------------------------------
+
+frmListaPlikow::frmListaPlikow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frmListaPlikow");
+    setWindowTitle("Administrator - lista plików");
+    setModal(true);
+    Frame1 = new QGroupBox("Lista plików nieodczytanych", this);
+    Frame1->setObjectName("Frame1");
+    lstListaPlikow = new QTreeWidget(Frame1);
+    lstListaPlikow->setObjectName("lstListaPlikow");
+    lstListaPlikow->setRootIsDecorated(false);
+    lstListaPlikow->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstListaPlikow->setHeaderLabels(
+        {"Nazwa pliku", "Numer", "Nazwisko", "Imię", "Nazwa planu pracy", "Grupa"});
+    auto* frame = new QVBoxLayout(Frame1);
+    frame->addWidget(lstListaPlikow);
+    cmdPopraw = new QPushButton("&Popraw", this);
+    cmdPopraw->setObjectName("cmdPopraw");
+    cmdPopraw->setAutoDefault(false);
+    cmdUsun = new QPushButton("&Usuń", this);
+    cmdUsun->setObjectName("cmdUsun");
+    cmdUsun->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(cmdPopraw);
+    buttons->addWidget(cmdUsun);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(buttons);
+
+    connect(cmdPopraw, &QPushButton::clicked, this, &frmListaPlikow::cmdPopraw_Click);
+    connect(cmdUsun, &QPushButton::clicked, this, &frmListaPlikow::cmdUsun_Click);
+    connect(lstListaPlikow, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        globalne().BiezacyWiersz = lstListaPlikow->indexOfTopLevelItem(item) + 1;
+    });
+    connect(lstListaPlikow, &QTreeWidget::itemDoubleClicked, this, &frmListaPlikow::lstListaPlikow_DblClick);
+}
+
+void frmListaPlikow::Form_Load() { globalne().PozostalyUszkodzone = false; }
+
+void frmListaPlikow::Form_Activate() { lstListaPlikow->sortItems(1, Qt::AscendingOrder); }
+
+void frmListaPlikow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void frmListaPlikow::Pokaz()
+{
+    Form_Activate();
+    seams::execDialog(*this);
+}
+
+void frmListaPlikow::done(int result)
+{
+    globalne().PozostalyUszkodzone = lstListaPlikow->topLevelItemCount() > 0;
+    QDialog::done(result);
+}
+
+void frmListaPlikow::zamknijGdyPusta()
+{
+    if (lstListaPlikow->topLevelItemCount() == 0)
+        done(QDialog::Accepted);
+}
+
+void frmListaPlikow::napraw()
+{
+    frmNaprawaPlikow okno(this);
+    okno.Form_Load();
+    seams::execDialog(okno);
+    const bool usun = okno.usunPlik;
+    if (usun)
+        cmdUsun_Click();
+    if (lstListaPlikow->topLevelItemCount() == 0) {
+        zamknijGdyPusta();
+        return;
+    }
+    Form_Activate();
+}
+
+void frmListaPlikow::lstListaPlikow_DblClick()
+{
+    if (lstListaPlikow->topLevelItemCount() > 0)
+        napraw();
+}
+
+void frmListaPlikow::cmdPopraw_Click()
+{
+    globalne().BiezacyWiersz = pierwszyZaznaczony(lstListaPlikow);
+    if (globalne().BiezacyWiersz > 0)
+        napraw();
+}
+
+void frmListaPlikow::cmdUsun_Click()
+{
+    if (lstListaPlikow->topLevelItemCount() == 0) {
+        zamknijGdyPusta();
+        return;
+    }
+    AdminGlobals& g = globalne();
+    g.BiezacyWiersz = pierwszyZaznaczony(lstListaPlikow);
+    if (g.BiezacyWiersz < 1)
+        return;
+    const QString nazwa = lstListaPlikow->topLevelItem(g.BiezacyWiersz - 1)->text(0);
+    personelBiezacy();
+    if (!UsunPlik(nazwa, true))
+        return;
+    delete lstListaPlikow->takeTopLevelItem(g.BiezacyWiersz - 1);
+    if (g.BiezacyWiersz > lstListaPlikow->topLevelItemCount())
+        g.BiezacyWiersz = lstListaPlikow->topLevelItemCount();
+    zamknijGdyPusta();
+}
+
+// ---- frmNaprawaPlikow --------------------------------------------------------
+
+frmNaprawaPlikow::frmNaprawaPlikow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frmNaprawaPlikow");
+    setWindowTitle("Edycja pliku");
+    setModal(true);
+    lblNazwaPliku = new QLabel(this);
+    lblNazwaPliku->setObjectName("lblNazwaPliku");
+    txtNumer = new QLineEdit(this);
+    txtNumer->setObjectName("txtNumer");
+    txtNumer->setMaxLength(3);
+    txtNazwisko = new QLineEdit(this);
+    txtNazwisko->setObjectName("txtNazwisko");
+    txtNazwisko->setMaxLength(32);
+    txtImie = new QLineEdit(this);
+    txtImie->setObjectName("txtImię");
+    txtImie->setMaxLength(16);
+    lblPlanPracy = new QLabel(this);
+    lblPlanPracy->setObjectName("lblPlanPracy");
+    lblPlanPracy->setWordWrap(true);
+    lblGrupa = new QLabel(this);
+    lblGrupa->setObjectName("lblGrupa");
+    cmdOk = new QPushButton("&Zatwierdź", this);
+    cmdOk->setObjectName("cmdOk");
+    cmdOk->setAutoDefault(false);
+    cmdUsunPlik = new QPushButton("&Usuń plik", this);
+    cmdUsunPlik->setObjectName("cmdUsunPlik");
+    cmdUsunPlik->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("Nazwa pliku", this), 0, 0);
+    grid->addWidget(lblNazwaPliku, 0, 1);
+    grid->addWidget(new QLabel("Numer", this), 1, 0);
+    grid->addWidget(txtNumer, 1, 1);
+    grid->addWidget(new QLabel("Nazwisko", this), 2, 0);
+    grid->addWidget(txtNazwisko, 2, 1);
+    grid->addWidget(new QLabel("Imię", this), 3, 0);
+    grid->addWidget(txtImie, 3, 1);
+    grid->addWidget(new QLabel("Plan pracy", this), 4, 0);
+    grid->addWidget(lblPlanPracy, 4, 1);
+    grid->addWidget(new QLabel("Grupa:", this), 5, 0);
+    grid->addWidget(lblGrupa, 5, 1);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdUsunPlik);
+    grid->addLayout(buttons, 6, 0, 1, 2);
+
+    for (QLineEdit* e : {txtNumer, txtNazwisko, txtImie})
+        e->installEventFilter(this);
+    connect(cmdOk, &QPushButton::clicked, this, &frmNaprawaPlikow::cmdOk_Click);
+    connect(cmdUsunPlik, &QPushButton::clicked, this, &frmNaprawaPlikow::cmdUsunPlik_Click);
+}
+
+void frmNaprawaPlikow::Form_Load()
+{
+    const int32_t r = globalne().BiezacyWiersz;
+    lblNazwaPliku->setText(CzytajZListy(1, static_cast<int16_t>(r), kLista));
+    txtNumer->setText(CzytajZListy(2, static_cast<int16_t>(r), kLista));
+    txtNazwisko->setText(CzytajZListy(3, static_cast<int16_t>(r), kLista));
+    txtImie->setText(CzytajZListy(4, static_cast<int16_t>(r), kLista));
+    nazwaPlanu_ = CzytajZListy(5, static_cast<int16_t>(r), kLista).trimmed();
+    lblGrupa->setText(CzytajZListy(6, static_cast<int16_t>(r), kLista));
+
+    QString tag;
+    if (QTreeWidget* l = lista(kLista); l && r >= 1 && r <= l->topLevelItemCount())
+        tag = l->topLevelItem(r - 1)->data(0, kRolaZnacznika).toString();
+    const std::string plany = kontekstDanych().wDanych("PLANY");
+    if (!nazwaPlanu_.isEmpty() && files::PlikIstniejeDoslownie(plany, nazwaPlanu_.toStdString() + ".PLN"))
+        lblPlanPracy->setText(nazwaPlanu_);
+    else if (tag == "1")
+        lblPlanPracy->setText(QStringLiteral("Plik planu pracy nie istnieje."));
+    else
+        lblPlanPracy->setText(QStringLiteral("Odzyskanie nazwy planu pracy nie powiodło się. Uruchom "
+                                             "edytor planów pracy i przydziel plan pracownikowi."));
+    txtNumer->setFocus();
+}
+
+bool frmNaprawaPlikow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == txtNumer)
+                txtNazwisko->setFocus();
+            else if (watched == txtNazwisko)
+                txtImie->setFocus();
+            else if (watched == txtImie)
+                cmdOk->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmNaprawaPlikow::uwaga(const QString& tekst, QLineEdit* pole)
+{
+    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Exclamation, globalne().ProgramTitle, this);
+    pole->setFocus();
+}
+
+void frmNaprawaPlikow::cmdUsunPlik_Click()
+{
+    usunPlik = true;
+    done(QDialog::Rejected);
+}
+
+void frmNaprawaPlikow::cmdOk_Click()
+{
+    AdminGlobals& g = globalne();
+    int16_t numer = 0;
+    switch (sprawdzNumer(txtNumer->text(), numer)) {
+    case BladNumeru::Niepoprawny:
+        uwaga(kZlyNumer, txtNumer);
+        return;
+    case BladNumeru::Pusty:
+        uwaga(QStringLiteral("Nie wprowadzono numeru karty dla pracownika."), txtNumer);
+        return;
+    case BladNumeru::Brak:
+        break;
+    }
+    const QString imie = txtImie->text().trimmed();
+    if (imie.isEmpty()) {
+        uwaga(QStringLiteral("Prosze wprowadzić imię pracownika."), txtImie);
+        return;
+    }
+    const QString nazwisko = txtNazwisko->text().trimmed();
+    if (nazwisko.isEmpty()) {
+        uwaga(QStringLiteral("Prosze wprowadzić nazwisko pracownika."), txtNazwisko);
+        return;
+    }
+    const QString grupa = lblGrupa->text().trimmed();
+
+    if (SprawdzKarte(numer)) {
+        const int16_t n = NajblizszyWolnyNumer(numeryZListy(1), numer);
+        if (n >= 0) {
+            seams::messageBox(QStringLiteral("Numer karty jest już wykorzystywany przez innego pracownika.") +
+                                  "\r" + QStringLiteral("Najbliższy wolny numer : ") + QString::number(n),
+                              seams::Buttons::Ok, seams::Icon::Information, g.ProgramTitle, this);
+            txtNumer->setText(QString::number(n));
+        } else {
+            seams::messageBox(QStringLiteral("Brak wolnego numeru karty.") + "\r" +
+                                  QStringLiteral("Została utworzona maksymalna liczba kart."),
+                              seams::Buttons::Ok, seams::Icon::Information, g.ProgramTitle, this);
+        }
+        txtNumer->setFocus();
+        return;
+    }
+
+    // The repaired file never takes the place of another file.
+    const QString nowaNazwa = nazwaPlikuPracownika(nazwisko, numer);
+    const QString staraNazwa = lblNazwaPliku->text().trimmed();
+    const bool taSamaNazwa = platform::sameName(nowaNazwa.toStdString(), staraNazwa.toStdString());
+    const std::string nowaSciezka =
+        platform::resolvePath(platform::joinPath(katalogPracownikow(), nowaNazwa.toStdString()));
+    struct stat st{};
+    if (!taSamaNazwa && ::stat(nowaSciezka.c_str(), &st) == 0) {
+        uwaga(QStringLiteral("Plik o tej nazwie już istnieje."), txtNumer);
+        return;
+    }
+
+    admindata::EmployeeFile p;
+    p.surname = admindata::do1250(nazwisko);
+    p.firstName = admindata::do1250(imie);
+    p.plan = nazwaPlanu_.isEmpty() || nazwaPlanu_ == QLatin1String(admindata::kBrakPlanuNaLiscie.data())
+                 ? std::string(admindata::kBrakPlanu)
+                 : admindata::do1250(nazwaPlanu_);
+    p.group = admindata::do1250(grupa);
+    p.history.push_back({TimeToLong(), static_cast<uint16_t>(numer)});
+    const int blad = zapiszCalyPlikPracownika(nowaNazwa, p);
+    if (blad != 0) {
+        PokazBladPliku(static_cast<int16_t>(blad), QString(), QString(), true);
+        return;
+    }
+    const std::string zapisana = platform::resolvePath(nowaSciezka);
+    const QString nazwaNaDysku = QString::fromStdString(zapisana.substr(zapisana.find_last_of('/') + 1));
+
+    if (!taSamaNazwa) {
+        personelBiezacy();
+        UsunPlik(staraNazwa, true);
+    }
+
+    if (QTreeWidget* l = lista(kLista); l && g.BiezacyWiersz >= 1 && g.BiezacyWiersz <= l->topLevelItemCount())
+        delete l->takeTopLevelItem(g.BiezacyWiersz - 1);
+
+    const uint8_t cel = g.ListaNaprawionych;
+    QTreeWidget* pracownicy = oknoPracownikowZaladowane() || cel != 6 ? lista(1) : nullptr;
+    const int16_t n = static_cast<int16_t>(pracownicy ? pracownicy->topLevelItemCount() : 0);
+    WpiszDoListy(1, static_cast<int16_t>(n + 1), QString::fromStdString(textcode::NumerTrzycyfrowy(numer)), cel);
+    WpiszDoListy(2, static_cast<int16_t>(n + 1), nazwisko, cel);
+    WpiszDoListy(3, static_cast<int16_t>(n + 1), imie, cel);
+    if (cel != 6 && pracownicy && n + 1 <= pracownicy->topLevelItemCount()) {
+        QTreeWidgetItem* item = pracownicy->topLevelItem(n);
+        item->setData(0, kRolaZnacznika, nazwaNaDysku);
+        item->setData(1, kRolaZnacznika, admindata::z1250(p.plan));
+    }
+    done(QDialog::Accepted);
+}
+
+} // namespace admin

@@ -1,0 +1,333 @@
+#include "frm_pracownicy_edycja.h"
+
+#include "bledy.h"
+#include "globalne.h"
+#include "lista.h"
+#include "pracownicy_wspolne.h"
+#include "files/files.h"
+#include "platform/clock.h"
+#include "platform/cp1250.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "seams/seams.h"
+#include "textcode/textcode.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <unistd.h>
+
+namespace admin {
+namespace {
+
+constexpr int kRolaZnacznika = Qt::UserRole;
+
+const QString kZlyNumer =
+    QStringLiteral("Nieprawidłowy wpis w polu kart. Karta może posiadać numer z zakresu 1 do 999.");
+
+QString plikBiezacegoWiersza()
+{
+    QTreeWidget* l = lista(1);
+    const int32_t r = globalne().BiezacyWiersz;
+    if (!l || r < 1 || r > l->topLevelItemCount())
+        return {};
+    return l->topLevelItem(r - 1)->data(0, kRolaZnacznika).toString();
+}
+
+std::string sciezkaWPersonelu(const QString& nazwa)
+{
+    return platform::resolvePath(platform::joinPath(katalogPracownikow(), nazwa.toStdString()));
+}
+
+void box(const QString& text, seams::Icon icon, QWidget* parent)
+{
+    seams::messageBox(text, seams::Buttons::Ok, icon, globalne().ProgramTitle, parent);
+}
+
+} // namespace
+
+frmPracownicyEdycja::frmPracownicyEdycja(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frmPracownicyEdycja");
+    setWindowTitle("Edycja pracownika");
+    setModal(true);
+
+    txtNumer = new QLineEdit(this);
+    txtNumer->setObjectName("txtNumer");
+    txtNumer->setMaxLength(3);
+    txtNazwisko = new QLineEdit(this);
+    txtNazwisko->setObjectName("txtNazwisko");
+    txtNazwisko->setMaxLength(32);
+    txtImie = new QLineEdit(this);
+    txtImie->setObjectName("txtImię");
+    txtImie->setMaxLength(16);
+    lblGrupa = new QLabel(this);
+    lblGrupa->setObjectName("lblGrupa");
+    cmdOk = new QPushButton("&Ok", this);
+    cmdOk->setObjectName("cmdOk");
+    cmdOk->setAutoDefault(false);
+    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj->setObjectName("cmdAnuluj");
+    cmdAnuluj->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("Numer", this), 0, 0);
+    grid->addWidget(txtNumer, 0, 1);
+    grid->addWidget(new QLabel("Nazwisko", this), 1, 0);
+    grid->addWidget(txtNazwisko, 1, 1);
+    grid->addWidget(new QLabel("Imię", this), 2, 0);
+    grid->addWidget(txtImie, 2, 1);
+    grid->addWidget(new QLabel("Grupa", this), 3, 0);
+    grid->addWidget(lblGrupa, 3, 1);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdAnuluj);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+
+    for (QWidget* w : {static_cast<QWidget*>(txtNumer), static_cast<QWidget*>(txtNazwisko),
+                       static_cast<QWidget*>(txtImie), static_cast<QWidget*>(cmdOk),
+                       static_cast<QWidget*>(cmdAnuluj)})
+        w->installEventFilter(this);
+    connect(cmdOk, &QPushButton::clicked, this, &frmPracownicyEdycja::cmdOk_Click);
+    connect(cmdAnuluj, &QPushButton::clicked, this, &frmPracownicyEdycja::cmdAnuluj_Click);
+}
+
+bool frmPracownicyEdycja::Otworz()
+{
+    if (!globalne().NowyPracownik && !OdczytajDatyKart()) {
+        // Nothing was read, so nothing is written: the opener sees a cancel.
+        globalne().EdycjaAnulowana = true;
+        return false;
+    }
+    numerPoczatkowy_ = static_cast<int16_t>(txtNumer->text().trimmed().toInt());
+    txtNumer->setFocus();
+    return true;
+}
+
+bool frmPracownicyEdycja::OdczytajDatyKart()
+{
+    platform::FileError e = platform::FileError::None;
+    platform::File f = platform::File::open(sciezkaWPersonelu(plikBiezacegoWiersza()),
+                                            platform::Access::Read, platform::Share::None,
+                                            platform::Disposition::OpenExisting, &e);
+    std::string bytes;
+    if (f.isOpen() && f.readAll(bytes))
+        return true;
+    if (f.isOpen())
+        e = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
+    // Every error number has a text, so the read failure is always reported.
+    PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
+    return false;
+}
+
+bool frmPracownicyEdycja::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            cmdAnuluj_Click();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == txtNumer) {
+                txtNazwisko->setFocus();
+                return true;
+            }
+            if (watched == txtNazwisko) {
+                txtImie->setFocus();
+                return true;
+            }
+            if (watched == txtImie) {
+                cmdOk->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmPracownicyEdycja::reject() { cmdAnuluj_Click(); }
+
+void frmPracownicyEdycja::cmdAnuluj_Click() { zakoncz(true); }
+
+void frmPracownicyEdycja::zakoncz(bool anulowano)
+{
+    if (anulowano)
+        globalne().EdycjaAnulowana = true;
+    hide();
+    done(anulowano ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void frmPracownicyEdycja::uwaga(const QString& tekst, QLineEdit* pole)
+{
+    box(tekst, seams::Icon::Exclamation, this);
+    pole->setFocus();
+}
+
+void frmPracownicyEdycja::numerZajety(int16_t numer, bool wpiszWolny)
+{
+    const int16_t n = NajblizszyWolnyNumer(numeryZListy(1), numer);
+    if (n < 0) {
+        box(QStringLiteral("Brak wolnego numeru karty."), seams::Icon::Information, this);
+    } else {
+        box(QStringLiteral("Numer karty jest już wykorzystywany przez innego pracownika.") + "\r" +
+                QStringLiteral("Najbliższy wolny numer : ") + QString::number(n),
+            seams::Icon::Information, this);
+        if (wpiszWolny)
+            txtNumer->setText(QString::number(n));
+    }
+    txtNumer->setFocus();
+}
+
+void frmPracownicyEdycja::cmdOk_Click()
+{
+    AdminGlobals& g = globalne();
+    int16_t numer = 0;
+    switch (sprawdzNumer(txtNumer->text(), numer)) {
+    case BladNumeru::Niepoprawny:
+        uwaga(kZlyNumer, txtNumer);
+        return;
+    case BladNumeru::Pusty:
+        uwaga(QStringLiteral("Nie wprowadzono numeru karty dla pracownika."), txtNumer);
+        return;
+    case BladNumeru::Brak:
+        break;
+    }
+    const QString imie = txtImie->text().trimmed();
+    const QString nazwisko = txtNazwisko->text().trimmed();
+    if (imie.isEmpty()) {
+        uwaga(QStringLiteral("Proszę wprowadzić imię pracownika."), txtImie);
+        return;
+    }
+    if (nazwisko.isEmpty()) {
+        uwaga(QStringLiteral("Proszę wprowadzić nazwisko pracownika."), txtNazwisko);
+        return;
+    }
+
+    if (!g.NowyPracownik) {
+        edycja(numer, nazwisko, imie);
+        return;
+    }
+    if (SprawdzKarte(numer)) {
+        const int16_t n = NajblizszyWolnyNumer(numeryZListy(1), numer);
+        if (n < 0) {
+            box(QStringLiteral("Brak wolnego numeru karty.") + "\r" +
+                    QStringLiteral("Została utworzona maksymalna liczba kart."),
+                seams::Icon::Information, this);
+            zakoncz(true);
+            return;
+        }
+        numerZajety(numer, true);
+        return;
+    }
+    if (Rozszerzenie(numer)) {
+        numerZajety(numer, false);
+        return;
+    }
+    if (zapisz(numer, nazwisko, imie, true, std::string(admindata::kBrakPlanu), std::nullopt))
+        zakoncz(false);
+}
+
+bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const QString& imie)
+{
+    AdminGlobals& g = globalne();
+    // 7. Another listed employee has the number.
+    if (numer != numerPoczatkowy_ && SprawdzKarte(numer)) {
+        numerZajety(numer, false);
+        return false;
+    }
+    // 8. The old file, held exclusively while it is read.
+    const QString staryPlik = plikBiezacegoWiersza();
+    const std::string staraSciezka = sciezkaWPersonelu(staryPlik);
+    platform::FileError e = platform::FileError::None;
+    platform::File f;
+    for (int proba = 1;; ++proba) {
+        f = platform::File::open(staraSciezka, platform::Access::Read, platform::Share::None,
+                                 platform::Disposition::OpenExisting, &e);
+        if (f.isOpen() || e != platform::FileError::SharingViolation || proba >= 6)
+            break;
+        platform::sleepMs(1000);
+    }
+    if (!f.isOpen()) {
+        if (e == platform::FileError::SharingViolation)
+            box(QStringLiteral("Nieudana proba edycji danych pracownika. Dane pracownika mogą być "
+                               "zablokowane przez inny program.") +
+                    "\r" + QStringLiteral("Poczekaj chwilę i powtórz operację."),
+                seams::Icon::Critical, this);
+        else
+            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
+        return false;
+    }
+    std::string bytes;
+    if (!f.readAll(bytes)) {
+        f.close();
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(platform::FileError::Io)), QString(),
+                       QString(), true);
+        return false;
+    }
+    f.close();
+
+    // 9. The old file must be one the system can read back.
+    const std::array<bool, 999> bezPowtorzen{};
+    const admindata::OcenaPliku ocena =
+        admindata::ocenPlikPracownika(platform::utf8ToCp1250(staryPlik.toStdString()), bytes, bezPowtorzen);
+    if (ocena.regula == 3 || ocena.regula == 4 || ocena.regula == 5) {
+        box(QStringLiteral("Wykryto nieprawidłowy plik ") + staryPlik, seams::Icon::Critical, this);
+        zakoncz(true);
+        return false;
+    }
+    const admindata::EmployeeFile& stary = ocena.odczyt.plik;
+
+    // 10. Another file (a damaged one too) has the number as its extension.
+    const std::string ext = "." + textcode::NumerTrzycyfrowy(numer);
+    const std::string staraNazwa = staraSciezka.substr(staraSciezka.find_last_of('/') + 1);
+    for (const std::string& name : platform::findFiles(katalogPracownikow(), "*" + ext)) {
+        if (name.empty() || name[0] == '.' || platform::sameName(name, staraNazwa))
+            continue;
+        numerZajety(numer, false);
+        return false;
+    }
+
+    // 11.-12. The new file goes in whole before the old one goes.
+    if (!zapisz(numer, nazwisko, imie, false, stary.plan, stary.group.value_or(std::string())))
+        return false;
+    const std::string nowaSciezka = sciezkaWPersonelu(g.PlikPracownika);
+    if (!platform::sameName(nowaSciezka, staraSciezka)) {
+        if (usunPlikPodBlokada(staraSciezka) != 0) {
+            ::unlink(nowaSciezka.c_str());
+            box(QStringLiteral("Nie można utworzyć pliku dla pracownika."), seams::Icon::Critical, this);
+            return false;
+        }
+    }
+    zakoncz(false);
+    return true;
+}
+
+bool frmPracownicyEdycja::zapisz(int16_t numer, const QString& nazwisko, const QString& imie, bool nowy,
+                                 const std::string& plan, const std::optional<std::string>& grupa)
+{
+    admindata::EmployeeFile p;
+    p.surname = admindata::do1250(nazwisko);
+    p.firstName = admindata::do1250(imie);
+    p.plan = plan;
+    if (!nowy)
+        p.group = grupa.value_or(std::string());
+    p.history.push_back({TimeToLong(), static_cast<uint16_t>(numer)});
+    const QString nazwa = nazwaPlikuPracownika(nazwisko, numer);
+    const int blad = zapiszCalyPlikPracownika(nazwa, p);
+    if (blad != 0) {
+        PokazBladPliku(static_cast<int16_t>(blad), QString(), QString(), true);
+        return false;
+    }
+    // The name as it stands in the folder (an existing case variant's spelling).
+    const std::string path = sciezkaWPersonelu(nazwa);
+    globalne().PlikPracownika = QString::fromStdString(path.substr(path.find_last_of('/') + 1));
+    return true;
+}
+
+} // namespace admin

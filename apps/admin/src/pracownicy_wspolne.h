@@ -1,0 +1,62 @@
+#pragma once
+// What the employee windows share: the data context, the card-number checks
+// of the editor and the repair window, the clock minute of a history record,
+// the whole-file write of an employee file and the deletion of an employee
+// file under its lock, and the text of a failed reader command.
+#include "admindata/kontekst.h"
+#include "admindata/plik_pracownika.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace admin {
+
+// The administrator program's data context (data root, title, file errors).
+admindata::Kontekst kontekstDanych();
+// DANE/PERSONEL, absolute, found without regard to letter case.
+std::string katalogPracownikow();
+
+// The card-number field's verdict, in the order the checks are made.
+enum class BladNumeru {
+    Brak,        // a number 1..999
+    Niepoprawny, // a character other than a digit, or the number 0
+    Pusty,       // empty or spaces only
+};
+// NiepoprawnyNumer: the trimmed text holds a character other than 0..9.
+bool NiepoprawnyNumer(const QString& tekst);
+BladNumeru sprawdzNumer(const QString& tekst, int16_t& numer);
+
+// The card numbers used in column 1 of a list (index = card, 1..999).
+std::array<bool, 1000> numeryZListy(uint8_t selector);
+// The nearest number not used, above or below; the upper one on a tie;
+// -1 when every other number is used.
+int16_t NajblizszyWolnyNumer(const std::array<bool, 1000>& zajete, int16_t numer);
+// Some row of the employee list carries the number.
+bool SprawdzKarte(int16_t numer);
+// Some file DANE/PERSONEL/*.nnn exists.
+bool Rozszerzenie(int16_t numer);
+
+// The current local minute (seconds dropped) as the base library counts it.
+int32_t TimeToLong();
+
+// STEM.nnn: the stem of the first 8 characters of the surname, in capitals.
+QString nazwaPlikuPracownika(const QString& nazwisko, int16_t numer);
+
+// Writes the whole employee file `nazwa` in DANE/PERSONEL, held exclusively
+// while it is written: an existing file of that name (any letter case) is
+// replaced whole through a temporary file, a new one is created and then
+// filled the same way. On failure nothing of the new content is left and an
+// existing file keeps its old bytes. Returns 0 or the file-error number.
+int zapiszCalyPlikPracownika(const QString& nazwa, const admindata::EmployeeFile& plik);
+
+// Deletes a file only when nobody else holds it (the exclusive lock is taken
+// first). Returns 0 or the file-error number (70 when another holds it).
+int usunPlikPodBlokada(const std::string& sciezka);
+
+// The box text for a reader command's result: empty only for success;
+// "Błąd numer n" for a failure the table has no text for.
+QString tekstBleduCzytnika(uint8_t wynik, uint8_t czytnik);
+
+} // namespace admin

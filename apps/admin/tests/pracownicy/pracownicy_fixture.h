@@ -1,0 +1,243 @@
+#pragma once
+// The employee windows on a temporary data tree, with the built libraries,
+// a test clock and, for the reader tests, the reader simulator on a
+// pseudo-terminal with the program's link open on it.
+#include "admin_fixture.h"
+#include "admindata/czytniki.h"
+#include "admindata/kontekst.h"
+#include "admindata/plik_pracownika.h"
+#include "bledy.h"
+#include "frm_lista_plikow.h"
+#include "frm_pracownicy.h"
+#include "frm_pracownicy_edycja.h"
+#include "frm_progress.h"
+#include "globalne.h"
+#include "libbind/libbind.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "reader_sim/devices.h"
+#include "reader_sim/simulator.h"
+#include "testing/pty.h"
+#include "testing/temp_tree.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join("|").toStdString() << ']'; }
+QT_END_NAMESPACE
+
+namespace pracownicy_test {
+
+namespace fs = std::filesystem;
+using seams::Answer;
+
+inline fs::path binDir()
+{
+    const char* env = std::getenv("ZELVARO_BIN_DIR");
+    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
+}
+
+// Reader command codes as the line carries them.
+namespace cmd {
+inline constexpr uint8_t SetCard = 7;
+inline constexpr uint8_t GetCardGroup = 10;
+inline constexpr uint8_t ReaderOff = 17;
+inline constexpr uint8_t ReaderOn = 18;
+inline constexpr uint8_t GetConfig = 23;
+inline constexpr uint8_t ClearPrivilege = 28;
+inline constexpr uint8_t SetCardSelect = 29;
+inline constexpr uint8_t InternalOff = 33;
+inline constexpr uint8_t TestCard = 64;
+} // namespace cmd
+
+class PracownicyFixture : public admin_test::AdminFixture {
+protected:
+    void SetUp() override
+    {
+        AdminFixture::SetUp();
+        for (const char* lib : {"libvelbase.so", "libvelcomm.so"})
+            if (!fs::exists(binDir() / lib))
+                GTEST_SKIP() << "the libraries are not built";
+        libbind::setDirectory(binDir().string());
+        for (const char* dir : {"PERSONEL", "CZYTNIKI", "PLANY", "GRP"})
+            fs::create_directories(prog / "DANE" / dir);
+        admin::AdminGlobals& g = admin::globalne();
+        g.ustawienia.sciezkaDanych = progDir();
+        zegar.wall = {2026, 3, 5, 14, 37, 12, 0, 4};
+        zakres = std::make_unique<platform::ScopedClock>(zegar);
+    }
+    void TearDown() override
+    {
+        platform::setWriteHook(nullptr);
+        admin::AdminGlobals& g = admin::globalne();
+        g.okna.unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (g.LinkHandle) {
+            libbind::velcomm().ZGRC_Close(g.LinkHandle);
+            g.LinkHandle = nullptr;
+        }
+        sim.reset();
+        pty.reset();
+        zakres.reset();
+        AdminFixture::TearDown();
+    }
+
+    admindata::Kontekst kontekst() const
+    {
+        admindata::Kontekst k;
+        k.sciezkaDanych = prog.path().string();
+        k.raportujBlad = admin::reporterBleduPliku;
+        return k;
+    }
+    fs::path personel() const { return prog / "DANE" / "PERSONEL"; }
+
+    // An employee file as the system writes it.
+    static std::string bajty(const QString& nazwisko, const QString& imie, int karta,
+                             std::optional<QString> grupa = std::nullopt, const std::string& plan = "****",
+                             int32_t stamp = 100)
+    {
+        admindata::EmployeeFile p;
+        p.surname = admindata::do1250(nazwisko);
+        p.firstName = admindata::do1250(imie);
+        p.plan = plan;
+        if (grupa)
+            p.group = admindata::do1250(*grupa);
+        p.history.push_back({stamp, static_cast<uint16_t>(karta)});
+        return admindata::zapiszPlikPracownika(p);
+    }
+    void pracownik(const std::string& nazwa, const QString& nazwisko, const QString& imie, int karta,
+                   std::optional<QString> grupa = std::nullopt, const std::string& plan = "****")
+    {
+        testing_support::writeFile(personel() / nazwa, bajty(nazwisko, imie, karta, grupa, plan));
+    }
+    admindata::EmployeeFile czytaj(const std::string& nazwa) const
+    {
+        return admindata::czytajPlikPracownika(testing_support::readFile(personel() / nazwa)).plik;
+    }
+    std::vector<std::string> pliki() const
+    {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(personel()))
+            n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+
+    // The minute of the test clock as the base library counts it.
+    int32_t minutaZegara() const
+    {
+        const int64_t days = QDate(2000, 1, 1).daysTo(QDate(zegar.wall.year, zegar.wall.month, zegar.wall.day));
+        return static_cast<int32_t>(days * 1440 + zegar.wall.hour * 60 + zegar.wall.minute);
+    }
+
+    // The employee window as the main window's button leaves it, without the
+    // link (no reader in the store).
+    admin::frmPracownicy& otworz()
+    {
+        EXPECT_TRUE(admin::WczytajPracownikowDoOkna());
+        admin::frmPracownicy& w = admin::oknoPracownikow();
+        w.PrzygotujPoWczytaniu();
+        w.show();
+        return w;
+    }
+    admin::frmPracownicy& okno() { return admin::oknoPracownikow(); }
+    QTreeWidget* lista() { return okno().lstListaPracownikow; }
+    QTreeWidget* czytniki() { return okno().lstListaCzytnikow; }
+    QString tekst(QTreeWidget* l, int row, int column) { return l->topLevelItem(row - 1)->text(column - 1); }
+    QString znacznik(QTreeWidget* l, int row) { return l->topLevelItem(row - 1)->data(0, Qt::UserRole).toString(); }
+    QStringList kolumna(QTreeWidget* l, int column)
+    {
+        QStringList t;
+        for (int r = 1; r <= l->topLevelItemCount(); ++r)
+            t << tekst(l, r, column);
+        return t;
+    }
+    int wiersz(QTreeWidget* l, const QString& numer)
+    {
+        for (int r = 1; r <= l->topLevelItemCount(); ++r)
+            if (tekst(l, r, 1) == numer)
+                return r;
+        return 0;
+    }
+    void zaznacz(QTreeWidget* l, std::initializer_list<int> rows)
+    {
+        l->clearSelection();
+        for (int r : rows)
+            l->topLevelItem(r - 1)->setSelected(true);
+    }
+
+    // The editor answers as the test says when it opens.
+    void edytor(std::function<void(admin::frmPracownicyEdycja&)> f)
+    {
+        seams.onDialog("frmPracownicyEdycja", [f](QDialog& d) {
+            f(static_cast<admin::frmPracownicyEdycja&>(d));
+            return d.result();
+        });
+    }
+    static void wpisz(admin::frmPracownicyEdycja& ed, const QString& numer, const QString& nazwisko,
+                      const QString& imie)
+    {
+        ed.txtNumer->setText(numer);
+        ed.txtNazwisko->setText(nazwisko);
+        ed.txtImie->setText(imie);
+        QTest::mouseClick(ed.cmdOk, Qt::LeftButton);
+    }
+
+    // The serial line with the simulated readers, and the program's link.
+    void polacz()
+    {
+        pty = std::make_unique<testing_support::PseudoTerminal>(kPort);
+        ASSERT_TRUE(pty->ok());
+        sim = std::make_unique<readersim::ReaderSimulator>(pty->masterFd());
+        admin::AdminGlobals& g = admin::globalne();
+        g.ustawienia.port = QString::number(kPort);
+        g.LinkHandle = libbind::velcomm().ZGRC_Open(kPort);
+        ASSERT_NE(g.LinkHandle, nullptr);
+    }
+    // A reader in the store and on the line; `prawa` its rights by card.
+    void czytnik(uint8_t numer, const QString& nazwa, std::map<int, uint8_t> prawa = {})
+    {
+        ASSERT_TRUE(admindata::DodajCzytnik(kontekst(), numer, nazwa, true));
+        readersim::withDeviceState(*sim, numer, [&](readersim::Device&, readersim::DeviceState& s) {
+            for (auto [card, right] : prawa)
+                s.reader.rights[static_cast<size_t>(card)] = right;
+        });
+    }
+    uint8_t prawo(uint8_t reader, int card)
+    {
+        uint8_t v = 0;
+        readersim::withDeviceState(*sim, reader, [&](readersim::Device&, readersim::DeviceState& s) {
+            v = s.reader.rights[static_cast<size_t>(card)];
+        });
+        return v;
+    }
+    bool wlaczony(uint8_t reader)
+    {
+        bool on = false;
+        readersim::withDeviceState(*sim, reader,
+                                   [&](readersim::Device&, readersim::DeviceState& s) { on = s.reader.on; });
+        return on;
+    }
+    // The commands the reader received since the log was cleared.
+    std::vector<uint8_t> polecenia(uint8_t reader) { return sim->commands(reader); }
+
+    static constexpr int kPort = 9;
+    platform::FakeClock zegar;
+    std::unique_ptr<platform::ScopedClock> zakres;
+    std::unique_ptr<testing_support::PseudoTerminal> pty;
+    std::unique_ptr<readersim::ReaderSimulator> sim;
+};
+
+} // namespace pracownicy_test
