@@ -1,6 +1,7 @@
 // Access rights per employee against the simulated readers: reading,
 // display, pending changes, writing, clearing, closing, and the switch-off
 // of the internal reader's emulation.
+#include "dia_czytniki.h"
 #include "dia_system.h"
 #include "frm_progress.h"
 #include "pracownicy_fixture.h"
@@ -269,6 +270,47 @@ TEST_F(Uprawnienia, EmulationSwitchOffAsksTheEmulatedReaderOfTheSettings)
     ASSERT_EQ(seams.boxes.size(), 2u);
     EXPECT_EQ(seams.boxes[0].text, "Poważny błąd czytnika.");
     EXPECT_EQ(seams.boxes[1].text, "Nie powiodło się wyłączenie emulacji czytnika wewnętrznego.");
+}
+
+} // namespace
+} // namespace pracownicy_test
+
+namespace pracownicy_test {
+namespace {
+
+TEST_F(Uprawnienia, ReaderOptionsGoThroughTheReaderListAndReadTheReaderAgain)
+{
+    otworz();
+    // Two rows, the current reader not among them and none selected: nothing.
+    admin::globalne().AdresCzytnika = 9;
+    czytniki()->clearSelection();
+    okno().cmdEdytujUpr_Click();
+    EXPECT_TRUE(seams.dialogsOpened.isEmpty());
+
+    uint8_t numerWOknie = 0;
+    bool zOknaPracownikow = false;
+    seams.onDialog("diaOptions", [&](QDialog&) {
+        numerWOknie = admin::globalne().AdresCzytnika;
+        zOknaPracownikow = admin::globalne().OpcjeZOknaPracownikow;
+        return int(QDialog::Accepted);
+    });
+    wybierzCzytniki({3});
+    sim->clearLog();
+    okno().cmdEdytujUpr_Click();
+    EXPECT_EQ(seams.dialogsOpened, QStringList({"diaOptions"}));
+    EXPECT_EQ(numerWOknie, 3);
+    EXPECT_TRUE(zOknaPracownikow);
+    EXPECT_EQ(admin::globalne().AdresCzytnika, 3);
+    const auto c = polecenia(3);
+    EXPECT_NE(std::find(c.begin(), c.end(), cmd::GetCardGroup), c.end());
+    EXPECT_EQ(kolumna(czytniki(), 1), QStringList({"002", "003", "005"}));
+    EXPECT_TRUE(okno().isEnabled());
+
+    // The reader list loaded for it goes with this window; the link stays.
+    okno().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(admin::globalne().okna.isLoaded<admin::diaCzytniki>());
+    EXPECT_NE(admin::globalne().LinkHandle, nullptr);
 }
 
 } // namespace
