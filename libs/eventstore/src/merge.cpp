@@ -64,7 +64,7 @@ struct EventMerge::State {
                                 platform::Disposition::OpenExisting, wait);
         if (r != kOk)
             return r;
-        return reader.attach(std::move(f));
+        return reader.attachAtStart(std::move(f));
     }
 
     // Loads the stream's next record into its head, moving on to its next

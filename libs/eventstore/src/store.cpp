@@ -105,10 +105,20 @@ uint8_t openWaiting(platform::File& out, const std::string& path, platform::Acce
 
 uint8_t RecordReader::attach(platform::File&& file)
 {
+    const int64_t at = file.tell();
+    return attachAt(std::move(file), at);
+}
+
+uint8_t RecordReader::attachAtStart(platform::File&& file)
+{
+    return attachAt(std::move(file), 0);
+}
+
+uint8_t RecordReader::attachAt(platform::File&& file, int64_t at)
+{
     close();
     file_ = std::move(file);
     int64_t size = file_.size();
-    int64_t at = file_.tell();
     if (size < 0 || at < 0) {
         file_.close();
         return kFileError;

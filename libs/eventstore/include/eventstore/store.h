@@ -85,6 +85,9 @@ public:
     // Takes the file from its current position; the record count is the size
     // divided by the record size. Returns 1 when the size cannot be read.
     uint8_t attach(platform::File&& file);
+    // attach for a file just opened, which stands at its start (one system
+    // call fewer per file).
+    uint8_t attachAtStart(platform::File&& file);
     bool isOpen() const { return file_.isOpen(); }
     uint64_t remaining() const { return remaining_; }
     // 0 and a pointer to the record's bytes (valid until the next call),
@@ -102,6 +105,7 @@ public:
     void close();
 
 private:
+    uint8_t attachAt(platform::File&& file, int64_t at);
     uint8_t nextAfterRefill(const unsigned char*& record);
 
     size_t recordSize_;
