@@ -37,11 +37,23 @@ struct PlanList::Card {
 class PlanList::Sink final : public ReportSink {
 public:
     platform::File spc;
+    std::string pending;
     std::vector<Card>* cards = nullptr;
 
+    // Suspect records go out in blocks; a failed block fails the run as a
+    // failed record would (the caller flushes the rest before closing).
     uint8_t suspect(uint32_t code, const MergedEvent& event) override
     {
-        return writeRecord(spc, SuspectRecord{code, event}.bytes()) ? kOk : kFileError;
+        pending += SuspectRecord{code, event}.bytes();
+        return pending.size() < 65536 || flush() ? kOk : kFileError;
+    }
+    bool flush()
+    {
+        if (pending.empty())
+            return true;
+        const bool ok = writeRecord(spc, pending);
+        pending.clear();
+        return ok;
     }
     uint8_t completeDay(CardState& s) override
     {
@@ -281,6 +293,10 @@ uint8_t PlanList::report(const std::string& base, const uint8_t* mask,
     if (result == kNoEvents)
         result = kOk;
     source.reset();
+    // Records that could not be written end the run as they would have
+    // when written one by one.
+    if (!sink.flush())
+        result = kFileError;
     sink.spc.close();
     if (result != kOk && result != kRange)
         return result;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
 
 #include "fixtures.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 
 using namespace velrprt;
 using namespace velrprt_test;
@@ -275,6 +277,50 @@ TEST(GroupReport, DayEndsOnOneMinuteAreBookedInCardOrder)
         EXPECT_EQ(recs[i][fDay], cards[i]);
         EXPECT_EQ(recs[i][fNorm], worked[i]) << cards[i];
     }
+}
+
+// Many suspect records, more than one block of output, come out whole and in
+// their order.
+TEST(GroupReport, ManySuspectRecordsKeepTheirOrder)
+{
+    GroupRun g;
+    g.table[3] = 1;
+    g.create();
+    ASSERT_EQ(g.add(workDays(1), D, D + 1440), kOk);
+    std::vector<MergedEvent> ev{event(at(0, 8, 0), kEntry, 3)};
+    std::vector<SuspectRecord> expected;
+    for (int i = 0; i < 7000; ++i) {
+        ev.push_back(event(at(0, 8, 1) + i / 20, kEntry, 3, static_cast<uint8_t>(1 + i % 7)));
+        expected.push_back({kRepeatedEntry, ev.back()});
+    }
+    expected.push_back({kNoExit, ev.front()});
+    std::stable_sort(ev.begin(), ev.end(), [](const MergedEvent& a, const MergedEvent& b) {
+        return a.minute != b.minute ? a.minute < b.minute : a.reader < b.reader;
+    });
+    std::stable_sort(expected.begin(), expected.end() - 1, [](const SuspectRecord& a, const SuspectRecord& b) {
+        return a.event.minute != b.event.minute ? a.event.minute < b.event.minute : a.event.reader < b.event.reader;
+    });
+    ASSERT_EQ(g.report(ev), kOk);
+    EXPECT_EQ(fs::file_size(g.file(".SPC")), expected.size() * kSuspectRecordSize);
+    EXPECT_EQ(g.suspects(), expected);
+    ASSERT_EQ(g.records().size(), 1u);
+}
+
+// A suspect record that cannot be written fails the run with 1 and no report.
+TEST(GroupReport, AFailedSuspectWriteGives1WithoutReport)
+{
+    GroupRun g;
+    g.table[2] = g.table[8] = 1;
+    g.create();
+    ASSERT_EQ(g.add(workDays(1), D, D + 1440), kOk);
+    platform::setWriteHook([](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    });
+    const uint8_t r = g.report({event(at(0, 8, 0), kEntry, 2), event(at(0, 9, 0), kExit, 8)});
+    platform::setWriteHook(nullptr);
+    EXPECT_EQ(r, kFileError);
+    EXPECT_FALSE(fs::exists(g.file(".RPT")));
 }
 
 // With a clock that stands still, the progress bar sees no update; once
