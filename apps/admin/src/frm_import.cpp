@@ -74,8 +74,7 @@ void utworzKatalog(const QString& sciezka)
 // true when it is now `sciezka`.
 bool ustawKatalog(const QString& sciezka)
 {
-    const std::string ansi = platform::utf8ToCp1250(sciezka.toStdString());
-    return libbind::velbase().ZGRB_SetDir(ansi.c_str()) == 0;
+    return libbind::velbase().ZGRB_SetDir(doBiblioteki(sciezka).c_str()) == 0;
 }
 
 QString dwieCyfry(int v) { return QString::number(v % 100).rightJustified(2, '0'); }

@@ -24,9 +24,6 @@ namespace {
 
 constexpr uint8_t kLista = 5;
 
-// Paths go to the libraries in code page 1250.
-std::string doBiblioteki(const QString& path) { return platform::utf8ToCp1250(path.toStdString()); }
-
 QString rozwiaz(const QString& path)
 {
     return QString::fromStdString(platform::resolvePath(path.toStdString()));

@@ -1,5 +1,7 @@
 #include "globalne.h"
 
+#include "platform/cp1250.h"
+
 #include <memory>
 
 namespace admin {
@@ -23,6 +25,11 @@ QString sciezkaKataloguDanych()
 {
     const AdminGlobals& g = globalne();
     return g.ustawienia.sciezkaDanych + "/" + g.katalogDanych;
+}
+
+std::string doBiblioteki(const QString& text)
+{
+    return platform::utf8ToCp1250(text.toStdString());
 }
 
 } // namespace admin

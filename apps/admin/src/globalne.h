@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace admin {
@@ -71,5 +72,8 @@ void resetGlobalne();
 
 // The data directory: <data root>/DANE.
 QString sciezkaKataloguDanych();
+
+// Texts and paths go to the libraries in code page 1250.
+std::string doBiblioteki(const QString& text);
 
 } // namespace admin

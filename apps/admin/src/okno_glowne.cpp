@@ -149,7 +149,7 @@ bool OknoGlowne::Form_Load(const QString& commandLine)
     g.LinkHandle = nullptr;
     // 9. Data folders.
     const libbind::VelbaseApi& velbase = libbind::velbase();
-    velbase.ZGRB_SetDir(g.ustawienia.sciezkaDanych.toUtf8().constData());
+    velbase.ZGRB_SetDir(doBiblioteki(g.ustawienia.sciezkaDanych).c_str());
     if (!SprawdzKatalogiDanych())
         return false;
     // 10.-11. Owner of the start lock.
@@ -158,7 +158,7 @@ bool OknoGlowne::Form_Load(const QString& commandLine)
         return true;  // never on this system: the user name is never empty
     const QString owner = user + " z " + przytnij(seams::computerName());
     // 12. The lock folder is relative to the data directory.
-    velbase.ZGRB_SetDir(sciezkaKataloguDanych().toUtf8().constData());
+    velbase.ZGRB_SetDir(doBiblioteki(sciezkaKataloguDanych()).c_str());
     // 13. Start lock.
     std::string holder(255, ' ');
     const std::string owner1250 = platform::utf8ToCp1250(owner.toStdString());
