@@ -52,6 +52,10 @@ struct EventMerge::State {
 
     bool aborted() const { return opt.aborted && opt.aborted(); }
 
+    uint8_t take(size_t index, MergedEvent& ev);
+    uint8_t refillTaken(size_t index);
+    uint8_t takeOrdered(MergedEvent& ev);
+
     uint8_t openNext(RecordReader& reader, const std::vector<std::string>& files, size_t& next)
     {
         reader.close();
@@ -261,16 +265,16 @@ uint8_t EventMerge::open(const MergeOptions& options)
 
 bool EventMerge::hasActiveStreams() const { return s_ && s_->active > 0; }
 
-uint8_t EventMerge::nextMerged(MergedEvent& ev)
+namespace {
+
+// The stream whose head comes next: the smallest key, that is the earliest
+// minute, of the smallest reader among equal minutes. Keys are unique, so
+// the minimum needs no tie rule and compiles to branch-free selects; four
+// running minima keep them out of one long dependency chain.
+inline size_t nextStream(const std::vector<uint64_t>& keys)
 {
-    if (!hasActiveStreams())
-        return kNoEvents;
-    // The smallest key: the earliest minute, of the smallest reader among
-    // equal minutes. Keys are unique, so the minimum needs no tie rule and
-    // compiles to branch-free selects.
-    // Four running minima keep the selects out of one long dependency chain.
-    const uint64_t* heads = s_->heads.data();
-    const size_t n = s_->heads.size();
+    const uint64_t* heads = keys.data();
+    const size_t n = keys.size();
     uint64_t m0 = heads[0], m1 = kNoHead, m2 = kNoHead, m3 = kNoHead;
     size_t i = 1;
     for (; i + 4 <= n; i += 4) {
@@ -283,37 +287,74 @@ uint8_t EventMerge::nextMerged(MergedEvent& ev)
         m0 = heads[i] < m0 ? heads[i] : m0;
     m0 = m1 < m0 ? m1 : m0;
     m2 = m3 < m2 ? m3 : m2;
-    const uint64_t bestKey = m2 < m0 ? m2 : m0;
-    const size_t bestIndex = static_cast<size_t>(bestKey & 0xFFFFFFFFu);
-    Stream* best = &s_->streams[bestIndex];
-    ev = best->head;
+    return static_cast<size_t>((m2 < m0 ? m2 : m0) & 0xFFFFFFFFu);
+}
+
+} // namespace
+
+// Hands out the head of stream `index` and loads its next record. The
+// record usually waits in the stream's buffer; reading on, moving to the
+// next file and the end of the stream take the general path.
+inline uint8_t EventMerge::State::take(size_t index, MergedEvent& ev)
+{
+    Stream& s = streams[index];
+    ev = s.head;
+    if (s.records.isOpen() && s.records.hasBuffered()) {
+        const unsigned char* rec = nullptr;
+        s.records.next(rec);
+        const EventRecord e = decodeEventRecord(rec);
+        s.head = MergedEvent{e.minute, e.card, e.type, static_cast<uint8_t>(s.reader)};
+        heads[index] = headKey(e.minute, index);
+        return kOk;
+    }
+    return refillTaken(index);
+}
+
+uint8_t EventMerge::State::refillTaken(size_t index)
+{
+    Stream& s = streams[index];
     uint8_t r;
     try {
-        r = s_->refill(*best);
+        r = refill(s);
     } catch (const std::bad_alloc&) {
         r = kNoMemory;
     }
     if (r == kEndOfList) {
-        best->active = false;
-        best->records.close();
-        s_->heads[bestIndex] = kNoHead;
-        --s_->active;
+        s.active = false;
+        s.records.close();
+        heads[index] = kNoHead;
+        --active;
         r = kOk;
     } else {
-        s_->heads[bestIndex] = headKey(best->head.minute, bestIndex);
+        heads[index] = headKey(s.head.minute, index);
     }
     return r;
 }
 
+inline uint8_t EventMerge::State::takeOrdered(MergedEvent& ev)
+{
+    if (active == 0)
+        return kNoEvents;
+    if (uint8_t r = take(nextStream(heads), ev))
+        return r;
+    if (ev.minute < lastMinute)
+        return kOutOfOrder;
+    lastMinute = ev.minute;
+    return kOk;
+}
+
+uint8_t EventMerge::nextMerged(MergedEvent& ev)
+{
+    if (!hasActiveStreams())
+        return kNoEvents;
+    return s_->take(nextStream(s_->heads), ev);
+}
+
 uint8_t EventMerge::nextOrdered(MergedEvent& ev)
 {
-    uint8_t r = nextMerged(ev);
-    if (r != kOk)
-        return r;
-    if (ev.minute < s_->lastMinute)
-        return kOutOfOrder;
-    s_->lastMinute = ev.minute;
-    return kOk;
+    if (!s_)
+        return kNoEvents;
+    return s_->takeOrdered(ev);
 }
 
 uint8_t EventMerge::markFor(const MergedEvent& ev, bool& deleted)
@@ -322,6 +363,10 @@ uint8_t EventMerge::markFor(const MergedEvent& ev, bool& deleted)
     if (!s_)
         return kOk;
     State& s = *s_;
+    // Marks are in minute order first: a mark of a later minute neither
+    // passes nor deletes this event.
+    if (!s.markLoaded || s.mark.event.minute > ev.minute)
+        return kOk;
     const DeletionMark probe{EventRecord{ev.minute, ev.card, ev.type}, ev.reader};
     while (s.markLoaded && compareMarkOrder(s.mark, probe) < 0) {
         uint8_t r;
@@ -341,8 +386,10 @@ uint8_t EventMerge::markFor(const MergedEvent& ev, bool& deleted)
 
 uint8_t EventMerge::nextLive(MergedEvent& ev, int32_t skip)
 {
+    if (!s_)
+        return kNoEvents;
     do {
-        uint8_t r = nextOrdered(ev);
+        uint8_t r = s_->takeOrdered(ev);
         if (r != kOk)
             return r;
     } while (ev.minute < skip);

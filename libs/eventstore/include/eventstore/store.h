@@ -90,11 +90,13 @@ public:
     uint8_t attachAtStart(platform::File&& file);
     bool isOpen() const { return file_.isOpen(); }
     uint64_t remaining() const { return remaining_; }
+    // Whether next() can hand out a record from the buffer, without reading.
+    bool hasBuffered() const { return remaining_ != 0 && buffer_.size() - pos_ >= recordSize_; }
     // 0 and a pointer to the record's bytes (valid until the next call),
     // 66 when no record is left, 1 on a short read.
     uint8_t next(const unsigned char*& record)
     {
-        if (remaining_ != 0 && buffer_.size() - pos_ >= recordSize_) {
+        if (hasBuffered()) {
             record = reinterpret_cast<const unsigned char*>(buffer_.data()) + pos_;
             pos_ += recordSize_;
             --remaining_;
