@@ -1,10 +1,11 @@
 #include "eventstore/merge.h"
+#include "upcoming_card.h"
 #include "velrprt/engine.h"
 
 namespace velrprt {
 namespace {
 
-class StoreEvents : public EventSource {
+class StoreEvents final : public UpcomingCardSource {
 public:
     eventstore::EventMerge merge;
 
@@ -16,6 +17,7 @@ public:
             event = MergedEvent{e.minute, e.card, e.type, e.reader};
         return r;
     }
+    int upcomingCard() const override { return merge.upcomingCard(); }
 };
 
 } // namespace
