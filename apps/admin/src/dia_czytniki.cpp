@@ -6,6 +6,7 @@
 #include "filtr_cyfr.h"
 #include "frm_czyt_wew.h"
 #include "globalne.h"
+#include "kontekst_danych.h"
 #include "konfiguracja.h"
 #include "platform/clock.h"
 #include "textcode/textcode.h"
@@ -31,17 +32,6 @@ constexpr uint8_t kWzorzec = 254;
 constexpr uint8_t kWewnetrzny = 255;
 const QString CR = "\r";
 const QString CRLF = "\r\n";
-
-admindata::Kontekst kontekst()
-{
-    const AdminGlobals& g = globalne();
-    admindata::Kontekst k;
-    k.sciezkaDanych = g.ustawienia.sciezkaDanych.toStdString();
-    k.katalogDanych = g.katalogDanych.toStdString();
-    k.tytul = g.ProgramTitle;
-    k.raportujBlad = reporterBleduPliku;
-    return k;
-}
 
 seams::Answer pytanie(const QString& text, seams::Buttons b, seams::Icon i, QWidget* parent,
                       const QString& tytul = {})
@@ -186,7 +176,7 @@ void diaCzytniki::zbudujDrzewo()
     TreeView1->clear();
     wezly_.clear();
     std::vector<admindata::ReaderEntry> lista;
-    const int16_t ile = admindata::WczytajListeCzytnikow(kontekst(), lista);
+    const int16_t ile = admindata::WczytajListeCzytnikow(kontekstDanych(), lista);
     auto* korzen = new QTreeWidgetItem(TreeView1, {"Lista rejestratorów"});
     korzen->setData(0, RolaKlucza, "S0");
     ustawObraz(korzen, 5);
@@ -331,7 +321,7 @@ void diaCzytniki::UsunCzytnik()
     if (pytanie("Czytnik " + w->text(0) + " zostanie usuniety!" + CRLF + "Czy kontynuować?",
                 seams::Buttons::YesNo, seams::Icon::Exclamation, this) != seams::Answer::Yes)
         return;
-    if (!admindata::UsunKatalogCzytnika(kontekst(), static_cast<int16_t>(numer))) {
+    if (!admindata::UsunKatalogCzytnika(kontekstDanych(), static_cast<int16_t>(numer))) {
         pytanie("Nie można usunąć czytnika", seams::Buttons::Ok, seams::Icon::Exclamation, this);
         return;
     }
@@ -516,7 +506,7 @@ void diaCzytniki::Znajdz(OknoOperacji& okno)
     // 3. Readers on the line that are not in the list.
     bool znaleziono = false;
     bool przerwano = false;
-    const admindata::Kontekst k = kontekst();
+    const admindata::Kontekst k = kontekstDanych();
     for (int a = 1; a <= 250; ++a) {
         if (JestTakiCzytnik(static_cast<uint8_t>(a)) == 0) {
             okno.etykieta->setText("Sprawdzanie czy dodano do systemu" + CR +
@@ -701,7 +691,7 @@ void diaNewCzytnik::OKButton_Click()
         odrzucNumer("Numer jest już używany przez inny czytnik.", seams::Icon::Information);
         return;
     }
-    if (!admindata::DodajCzytnik(kontekst(), static_cast<int16_t>(n), txtNewNazwa->text(), true))
+    if (!admindata::DodajCzytnik(kontekstDanych(), static_cast<int16_t>(n), txtNewNazwa->text(), true))
         return;
     lista_.DodajNewCzytnik(numer, txtNewNazwa->text(), 2);
     lista_.SortowanieListy();

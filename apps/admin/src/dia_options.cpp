@@ -7,6 +7,7 @@
 #include "files/files.h"
 #include "filtr_cyfr.h"
 #include "globalne.h"
+#include "kontekst_danych.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -39,23 +40,12 @@ namespace {
 
 constexpr int kRolaKarty = Qt::UserRole;
 
-admindata::Kontekst kontekst()
-{
-    const AdminGlobals& g = globalne();
-    admindata::Kontekst k;
-    k.sciezkaDanych = g.ustawienia.sciezkaDanych.toStdString();
-    k.katalogDanych = g.katalogDanych.toStdString();
-    k.tytul = g.ProgramTitle;
-    k.raportujBlad = reporterBleduPliku;
-    return k;
-}
-
 QString trzyCyfry(int n) { return QString::number(n).rightJustified(3, '0'); }
 
 // The reader's folder in the store, found under any letter case.
 std::string katalogCzytnika(int numer)
 {
-    return kontekst().wDanych("CZYTNIKI/Czytnik." + trzyCyfry(numer).toStdString());
+    return kontekstDanych().wDanych("CZYTNIKI/Czytnik." + trzyCyfry(numer).toStdString());
 }
 
 void komunikat(const QString& text, seams::Icon icon, QWidget* parent,
@@ -675,7 +665,7 @@ void diaOptions::blednePole(QLineEdit* pole)
 void diaOptions::cmdOk_Click()
 {
     AdminGlobals& g = globalne();
-    const admindata::Kontekst k = kontekst();
+    const admindata::Kontekst k = kontekstDanych();
 
     // Every field first, the store included, so nothing is sent for an OK
     // that cannot complete.
@@ -801,7 +791,7 @@ bool diaOptions::OdczytajUprawnienia()
     // A damaged employee file draws its warning and the table is built
     // again without it; such a table is incomplete, and so is one a file
     // error cut short.
-    const admindata::Kontekst k = kontekst();
+    const admindata::Kontekst k = kontekstDanych();
     TabelaKartNiepelna = false;
     LiczbaKart = admindata::ZbudujListeKart(k, TabelaKart, g.RepeatedCardTable);
     if (LiczbaKart <= 0 && !platform::findFiles(k.wDanych("PERSONEL"), "*").empty()) {

@@ -3,6 +3,7 @@
 #include "bledy.h"
 #include "frm_progress.h"
 #include "globalne.h"
+#include "kontekst_danych.h"
 #include "lista.h"
 #include "przydziel_grupy.h"
 #include "admindata/grupy.h"
@@ -28,17 +29,6 @@ namespace {
 constexpr uint8_t kListaPracownikow = 6;
 constexpr uint8_t kListaGrup = 7;
 constexpr int kRolaIndeksu = Qt::UserRole;  // a group row's index in the group table
-
-admindata::Kontekst kontekst()
-{
-    const AdminGlobals& g = globalne();
-    admindata::Kontekst k;
-    k.sciezkaDanych = g.ustawienia.sciezkaDanych.toStdString();
-    k.katalogDanych = g.katalogDanych.toStdString();
-    k.tytul = g.ProgramTitle;
-    k.raportujBlad = reporterBleduPliku;
-    return k;
-}
 
 // Spaces only, as the programs trim.
 QString przytnij(QString t)
@@ -334,7 +324,7 @@ void frmGrupy::Form_Load()
     PostepOknaGrup postep;
     admindata::TabelePracownikow tabele{g.RepeatedCardTable, g.TabelaGrup, g.WybraniPracownicy,
                                         g.ListaNaprawionych};
-    const bool loaded = admindata::WczytajPracownikow(kontekst(), admindata::kListaGrupy, listy, postep, tabele, [] {
+    const bool loaded = admindata::WczytajPracownikow(kontekstDanych(), admindata::kListaGrupy, listy, postep, tabele, [] {
         AdminGlobals& gl = globalne();
         if (gl.blokadaStartowa != -1) {
             libbind::velbase().ZGRB_DeleteLock(gl.blokadaStartowa);
@@ -349,7 +339,7 @@ void frmGrupy::Form_Load()
     }
 
     // 3.
-    admindata::WczytajGrupy(kontekst(), grupy_);
+    admindata::WczytajGrupy(kontekstDanych(), grupy_);
     // 4.
     if (lstListaPracownikow->topLevelItemCount() > 0)
         ListaGrupPracownikow();
@@ -565,7 +555,7 @@ void frmGrupy::cmdUsunGrupy_Click()
 void frmGrupy::cmdZapisz_Click()
 {
     // A failed group file does not keep the employees' groups from their files.
-    admindata::Zapisz(kontekst(), grupy_);
+    admindata::Zapisz(kontekstDanych(), grupy_);
     const bool stopped = PrzydzielGrupy(this, lstListaPracownikow);
     if (!stopped)
         zmiany_ = false;

@@ -3,6 +3,7 @@
 #include "bledy.h"
 #include "frm_odczyt.h"
 #include "globalne.h"
+#include "kontekst_danych.h"
 #include "lista.h"
 #include "admindata/czytniki.h"
 #include "textcode/textcode.h"
@@ -21,17 +22,6 @@ namespace {
 
 constexpr uint8_t kLista = 5;
 constexpr int kRolaZnacznika = Qt::UserRole;  // the row's tag: 1 RCP reader, 0 other
-
-admindata::Kontekst kontekst()
-{
-    const AdminGlobals& g = globalne();
-    admindata::Kontekst k;
-    k.sciezkaDanych = g.ustawienia.sciezkaDanych.toStdString();
-    k.katalogDanych = g.katalogDanych.toStdString();
-    k.tytul = g.ProgramTitle;
-    k.raportujBlad = reporterBleduPliku;
-    return k;
-}
 
 } // namespace
 
@@ -102,7 +92,7 @@ void frmOdczytZdarzen::Form_Load()
     lstListaCzytnikow->setSortingEnabled(false);
     lstListaCzytnikow->clear();
     std::vector<admindata::ReaderEntry> czytniki;
-    const int16_t n = admindata::WczytajListeCzytnikow(kontekst(), czytniki);
+    const int16_t n = admindata::WczytajListeCzytnikow(kontekstDanych(), czytniki);
     // 2.
     for (int16_t i = 1; i <= n; ++i) {
         const admindata::ReaderEntry& c = czytniki[static_cast<size_t>(i)];

@@ -2,6 +2,7 @@
 
 #include "bledy.h"
 #include "globalne.h"
+#include "kontekst_danych.h"
 #include "lista.h"
 #include "admindata/pracownicy.h"
 #include "textcode/textcode.h"
@@ -27,17 +28,6 @@ namespace {
 constexpr uint8_t kLista = 8;
 constexpr int kRolaSurowa = Qt::UserRole;  // a record kept as read (admindata::WierszRFID::surowy)
 const QString kNieznany = QStringLiteral("??????????????");
-
-admindata::Kontekst kontekst()
-{
-    const AdminGlobals& g = globalne();
-    admindata::Kontekst k;
-    k.sciezkaDanych = g.ustawienia.sciezkaDanych.toStdString();
-    k.katalogDanych = g.katalogDanych.toStdString();
-    k.tytul = g.ProgramTitle;
-    k.raportujBlad = reporterBleduPliku;
-    return k;
-}
 
 QString trzyCyfry(int value) { return QString::fromStdString(textcode::NumerTrzycyfrowy(static_cast<int16_t>(value))); }
 
@@ -268,7 +258,7 @@ void frmRFID::Otworz(QWidget* glowne)
     frmRFID& okno = globalne().okna.get<frmRFID>();
     if (glowne)
         connect(&okno, &frmRFID::zamkniety, glowne, &QWidget::show);
-    okno.ustawWynikWczytania(admindata::WczytajRFID(kontekst(), okno));
+    okno.ustawWynikWczytania(admindata::WczytajRFID(kontekstDanych(), okno));
     okno.show();
 }
 
@@ -325,7 +315,7 @@ void frmRFID::wypelnijWiersz(int position, int16_t karta, const QString& numer)
 {
     QString imie;
     QString nazwisko;
-    if (!admindata::CzytajNazwiskoKarty(kontekst(), karta, imie, nazwisko)) {
+    if (!admindata::CzytajNazwiskoKarty(kontekstDanych(), karta, imie, nazwisko)) {
         imie = kNieznany;
         nazwisko = kNieznany;
     }
@@ -427,7 +417,7 @@ void frmRFID::closeEvent(QCloseEvent* event)
     if (!zamkniete_) {
         // A list whose file could not be read is not written over the file.
         if (!tylkoDoOdczytu())
-            admindata::ZapiszRFID(kontekst(), *this, wynik_);
+            admindata::ZapiszRFID(kontekstDanych(), *this, wynik_);
         zamknijOkno();
     }
     event->accept();

@@ -17,17 +17,6 @@
 
 namespace admin {
 
-admindata::Kontekst kontekstDanych()
-{
-    const AdminGlobals& g = globalne();
-    admindata::Kontekst k;
-    k.sciezkaDanych = g.ustawienia.sciezkaDanych.toStdString();
-    k.katalogDanych = g.katalogDanych.toStdString();
-    k.tytul = g.ProgramTitle;
-    k.raportujBlad = reporterBleduPliku;
-    return k;
-}
-
 std::string katalogPracownikow() { return kontekstDanych().wDanych("PERSONEL"); }
 
 bool NiepoprawnyNumer(const QString& tekst)

@@ -1,10 +1,12 @@
 #pragma once
-// What the employee windows share: the data context, the card-number checks
-// of the editor and the repair window, the clock minute of a history record,
-// the whole-file write of an employee file and the deletion of an employee
-// file under its lock, and the text of a failed reader command.
+// What the employee windows share: the card-number checks of the editor and
+// the repair window, the clock minute of a history record, the whole-file
+// write of an employee file and the deletion of an employee file under its
+// lock, and the text of a failed reader command. The data context comes
+// with it from kontekst_danych.h.
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
+#include "kontekst_danych.h"
 
 #include <QString>
 #include <array>
@@ -13,8 +15,6 @@
 
 namespace admin {
 
-// The administrator program's data context (data root, title, file errors).
-admindata::Kontekst kontekstDanych();
 // DANE/PERSONEL, absolute, found without regard to letter case.
 std::string katalogPracownikow();
 

@@ -2,6 +2,7 @@
 
 #include "bledy.h"
 #include "globalne.h"
+#include "kontekst_danych.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
 #include "admindata/pracownicy.h"
@@ -14,17 +15,6 @@
 
 namespace admin {
 namespace {
-
-admindata::Kontekst kontekst()
-{
-    const AdminGlobals& g = globalne();
-    admindata::Kontekst k;
-    k.sciezkaDanych = g.ustawienia.sciezkaDanych.toStdString();
-    k.katalogDanych = g.katalogDanych.toStdString();
-    k.tytul = g.ProgramTitle;
-    k.raportujBlad = reporterBleduPliku;
-    return k;
-}
 
 // A cell without its outer spaces.
 QString tekst(QTreeWidget* lista, int row, int column)
@@ -44,7 +34,7 @@ const QString kCzyDalej = QStringLiteral("Czy kontynuować przydzielanie planu d
 bool PrzydzielGrupy(QWidget* okno, QTreeWidget* lista)
 {
     const AdminGlobals& g = globalne();
-    const admindata::Kontekst k = kontekst();
+    const admindata::Kontekst k = kontekstDanych();
     const libbind::VelbaseApi& velbase = libbind::velbase();
     okno->setEnabled(false);
     const std::string personel = k.wDanych("PERSONEL");
