@@ -1,6 +1,7 @@
 #include "bledy.h"
 
 #include "globalne.h"
+#include "tekst.h"
 #include "textcode/textcode.h"
 
 namespace admin {
@@ -12,11 +13,6 @@ const QString CRLF = "\r\n";
 void box(const QString& text)
 {
     seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
-}
-
-QString trzyCyfry(uint8_t reader)
-{
-    return QString::fromStdString(textcode::NumerTrzycyfrowy(reader));
 }
 
 // The texts both reader procedures share; null for codes with their own rule.

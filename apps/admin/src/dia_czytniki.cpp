@@ -9,6 +9,7 @@
 #include "kontekst_danych.h"
 #include "konfiguracja.h"
 #include "platform/clock.h"
+#include "tekst.h"
 #include "textcode/textcode.h"
 
 #include <QCheckBox>
@@ -76,19 +77,6 @@ QIcon obraz(int indeks)
     default: break;
     }
     return QIcon(p);
-}
-
-QString trzyCyfry(int numer) { return QString::fromStdString(textcode::NumerTrzycyfrowy(static_cast<int16_t>(numer))); }
-
-QString bezSpacji(const QString& t)
-{
-    int b = 0;
-    int e = static_cast<int>(t.size());
-    while (b < e && t[b] == ' ')
-        ++b;
-    while (e > b && t[e - 1] == ' ')
-        --e;
-    return t.mid(b, e - b);
 }
 
 int16_t kodKlawisza(int key)
@@ -184,9 +172,9 @@ void diaCzytniki::zbudujDrzewo()
     wezly_ << korzen;
     if (ile >= 1) {
         for (int i = 1; i <= ile && i < static_cast<int>(lista.size()); ++i) {
-            const QString numer = bezSpacji(lista[i].numer);
+            const QString numer = przytnij(lista[i].numer);
             if (!numer.isEmpty())
-                DodajNewCzytnik(numer, bezSpacji(lista[i].nazwa), 1);
+                DodajNewCzytnik(numer, przytnij(lista[i].nazwa), 1);
         }
         SortowanieListy();
     }
@@ -677,7 +665,7 @@ void diaNewCzytnik::odrzucNumer(const QString& tekst, seams::Icon ikona)
 
 void diaNewCzytnik::OKButton_Click()
 {
-    const QString numer = bezSpacji(txtNewNumer->text());
+    const QString numer = przytnij(txtNewNumer->text());
     if (numer.isEmpty()) {
         odrzucNumer("Brak numeru czytnika.", seams::Icon::None);
         return;

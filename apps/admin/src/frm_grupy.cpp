@@ -6,6 +6,7 @@
 #include "kontekst_danych.h"
 #include "lista.h"
 #include "przydziel_grupy.h"
+#include "tekst.h"
 #include "admindata/grupy.h"
 #include "admindata/pracownicy.h"
 
@@ -29,16 +30,6 @@ namespace {
 constexpr uint8_t kListaPracownikow = 6;
 constexpr uint8_t kListaGrup = 7;
 constexpr int kRolaIndeksu = Qt::UserRole;  // a group row's index in the group table
-
-// Spaces only, as the programs trim.
-QString przytnij(QString t)
-{
-    while (t.startsWith(' '))
-        t.remove(0, 1);
-    while (t.endsWith(' '))
-        t.chop(1);
-    return t;
-}
 
 QString klucz(const QString& name) { return przytnij(name).toUpper(); }
 

@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "progress/bar_progress.h"
+#include "tekst.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -39,16 +40,6 @@ void informacja(QWidget* parent, const QString& text)
 {
     seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Information,
                       globalne().ProgramTitle, parent);
-}
-
-// Blanks (spaces) removed at both ends.
-QString przytnij(QString t)
-{
-    while (t.startsWith(' '))
-        t.remove(0, 1);
-    while (t.endsWith(' '))
-        t.chop(1);
-    return t;
 }
 
 bool pustaLinia(const std::string& linia)

@@ -12,6 +12,7 @@
 #include "globalne.h"
 #include "lista.h"
 #include "pracownicy_wspolne.h"
+#include "tekst.h"
 #include "admindata/pracownicy.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"
@@ -46,8 +47,6 @@ const QString kSave = QStringLiteral("SAVE");
 const QString kZapisane = QStringLiteral("****");
 
 AdminGlobals& g() { return globalne(); }
-
-QString trzyCyfry(int n) { return QString::fromStdString(textcode::NumerTrzycyfrowy(static_cast<int16_t>(n))); }
 
 seams::Answer pytanie(const QString& text, seams::Buttons b, seams::Icon i, QWidget* parent)
 {

@@ -4,6 +4,7 @@
 #include "globalne.h"
 #include "kontekst_danych.h"
 #include "lista.h"
+#include "tekst.h"
 #include "admindata/pracownicy.h"
 #include "textcode/textcode.h"
 
@@ -29,19 +30,13 @@ constexpr uint8_t kLista = 8;
 constexpr int kRolaSurowa = Qt::UserRole;  // a record kept as read (admindata::WierszRFID::surowy)
 const QString kNieznany = QStringLiteral("??????????????");
 
-QString trzyCyfry(int value) { return QString::fromStdString(textcode::NumerTrzycyfrowy(static_cast<int16_t>(value))); }
-
 bool klawiszEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace
 
 std::optional<int32_t> liczbaZPola(const QString& text)
 {
-    QString t = text;
-    while (t.startsWith(' '))
-        t.remove(0, 1);
-    while (t.endsWith(' '))
-        t.chop(1);
+    const QString t = przytnij(text);
     if (t.isEmpty())
         return std::nullopt;
     QLocale c = QLocale::c();

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/seams.h"
+#include "tekst.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,18 +34,6 @@ QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic)
     auto* l = new QLabel(tekst, rodzic);
     l->setObjectName(nazwa);
     return l;
-}
-
-// Spaces only, as the names are trimmed.
-QString przytnij(const QString& t)
-{
-    qsizetype b = 0;
-    qsizetype e = t.size();
-    while (b < e && t[b] == ' ')
-        ++b;
-    while (e > b && t[e - 1] == ' ')
-        --e;
-    return t.mid(b, e - b);
 }
 
 seams::Answer pytanieOBlad(QWidget* okno)

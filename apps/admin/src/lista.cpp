@@ -2,6 +2,7 @@
 
 #include "globalne.h"
 #include "seams/seams.h"
+#include "tekst.h"
 
 #include <map>
 
@@ -12,18 +13,6 @@ std::map<uint8_t, DostawcaListy>& dostawcy()
 {
     static std::map<uint8_t, DostawcaListy> m;
     return m;
-}
-
-// Spaces only, as the programs trim.
-QString przytnij(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.mid(b, e - b);
 }
 
 QTreeWidgetItem* wiersz(QTreeWidget* l, int16_t row)

@@ -14,6 +14,7 @@
 #include "platform/cp1250.h"
 #include "rejestr/rejestr.h"
 #include "sprawdz_katalogi.h"
+#include "tekst.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -40,16 +41,6 @@ void krytyczny(const QString& text)
 }
 
 int32_t kolor(int r, int g, int b) { return (b << 16) | (g << 8) | r; }
-
-// Spaces only, as the programs trim.
-QString przytnij(QString t)
-{
-    while (t.startsWith(' '))
-        t.remove(0, 1);
-    while (t.endsWith(' '))
-        t.chop(1);
-    return t;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "bledy.h"
 #include "globalne.h"
 #include "kontekst_danych.h"
+#include "tekst.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
 #include "admindata/pracownicy.h"
@@ -19,12 +20,7 @@ namespace {
 // A cell without its outer spaces.
 QString tekst(QTreeWidget* lista, int row, int column)
 {
-    QString t = lista->topLevelItem(row)->text(column);
-    while (t.startsWith(' '))
-        t.remove(0, 1);
-    while (t.endsWith(' '))
-        t.chop(1);
-    return t;
+    return przytnij(lista->topLevelItem(row)->text(column));
 }
 
 const QString kCzyDalej = QStringLiteral("Czy kontynuować przydzielanie planu dla pozostałych pracowników?");
