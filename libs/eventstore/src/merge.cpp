@@ -413,6 +413,9 @@ uint8_t EventMerge::nextLive(MergedEvent& ev, int32_t skip)
         if (r != kOk)
             return r;
     } while (ev.minute < skip);
+    // Most events lie before the loaded mark's minute (or no mark is left).
+    if (!s_->markLoaded || s_->mark.event.minute > ev.minute)
+        return kOk;
     bool deleted = false;
     if (uint8_t r = markFor(ev, deleted); r != kOk)
         return r;
