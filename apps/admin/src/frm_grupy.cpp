@@ -117,7 +117,7 @@ QTreeWidget* nowaLista(QWidget* parent, const char* name, const QStringList& hea
 
 // ---- frmDodajGrupy ------------------------------------------------------------
 
-frmDodajGrupy::frmDodajGrupy(QTreeWidget* listaGrup, QWidget* parent) : QDialog(parent), listaGrup_(listaGrup)
+frmDodajGrupy::frmDodajGrupy(QTreeWidget* listaGrup, QWidget* parent) : DialogEscPoZwolnieniu(parent), listaGrup_(listaGrup)
 {
     setObjectName("frmDodajGrupy");
     Label1 = new QLabel("Grupa", this);
@@ -184,26 +184,6 @@ void frmDodajGrupy::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     txtGrupa->setFocus();
-}
-
-// Esc acts when released, so the release does not reach the window below.
-void frmDodajGrupy::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frmDodajGrupy::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        reject();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
 }
 
 bool frmDodajGrupy::eventFilter(QObject* watched, QEvent* event)

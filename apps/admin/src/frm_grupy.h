@@ -1,4 +1,6 @@
 #pragma once
+#include "dialog_esc.h"
+
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -17,7 +19,7 @@ namespace admin {
 // The group name dialog ("frmDodajGrupy"), for adding and for renaming. The
 // caller sets the caption and the text; a confirmed name (as typed) comes
 // back in `tekst` with `potwierdzono` set.
-class frmDodajGrupy : public QDialog {
+class frmDodajGrupy : public DialogEscPoZwolnieniu {
     Q_OBJECT
 public:
     frmDodajGrupy(QTreeWidget* listaGrup, QWidget* parent = nullptr);
@@ -40,8 +42,6 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:

@@ -52,7 +52,7 @@ std::optional<int32_t> liczbaZPola(const QString& text)
 // ---- frmDodajRFID -------------------------------------------------------------
 
 frmDodajRFID::frmDodajRFID(QTreeWidget* lista, bool edycja, QWidget* parent)
-    : QDialog(parent), EdycjaRFID(edycja), lista_(lista)
+    : DialogEscPoZwolnieniu(parent), EdycjaRFID(edycja), lista_(lista)
 {
     setObjectName("frmDodajRFID");
     setWindowTitle("RFID");
@@ -151,26 +151,6 @@ void frmDodajRFID::cmdRND_Click()
     txtNrKarty->setText(QString::number(static_cast<int>(rnd->generateDouble() * 999)));
     for (QLineEdit* field : txtNrRFID)
         field->setText(QString::number(static_cast<int>(rnd->generateDouble() * 255)));
-}
-
-// Esc acts when released, so the release does not reach the window below.
-void frmDodajRFID::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frmDodajRFID::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        reject();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
 }
 
 bool frmDodajRFID::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 #include "admindata/rfid.h"
+#include "dialog_esc.h"
 
 #include <QDialog>
 #include <QString>
@@ -26,7 +27,7 @@ std::optional<int32_t> liczbaZPola(const QString& text);
 // the five parts of an RFID number. "&OK" validates; its result is in
 // `Anulowano`, `KartaRFID` and `NumerRFID`. When adding (`EdycjaRFID`
 // false) a card that a row of `lista` already has is refused.
-class frmDodajRFID : public QDialog {
+class frmDodajRFID : public DialogEscPoZwolnieniu {
     Q_OBJECT
 public:
     frmDodajRFID(QTreeWidget* lista, bool edycja, QWidget* parent = nullptr);
@@ -51,8 +52,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:
