@@ -33,33 +33,6 @@ struct Stream {
 
 } // namespace
 
-namespace {
-
-// The stream whose head comes next: the smallest key, that is the earliest
-// minute, of the smallest reader among equal minutes. Keys are unique, so
-// the minimum needs no tie rule and compiles to branch-free selects; four
-// running minima keep them out of one long dependency chain.
-inline size_t nextStream(const std::vector<uint64_t>& keys)
-{
-    const uint64_t* heads = keys.data();
-    const size_t n = keys.size();
-    uint64_t m0 = heads[0], m1 = kNoHead, m2 = kNoHead, m3 = kNoHead;
-    size_t i = 1;
-    for (; i + 4 <= n; i += 4) {
-        m0 = heads[i] < m0 ? heads[i] : m0;
-        m1 = heads[i + 1] < m1 ? heads[i + 1] : m1;
-        m2 = heads[i + 2] < m2 ? heads[i + 2] : m2;
-        m3 = heads[i + 3] < m3 ? heads[i + 3] : m3;
-    }
-    for (; i < n; ++i)
-        m0 = heads[i] < m0 ? heads[i] : m0;
-    m0 = m1 < m0 ? m1 : m0;
-    m2 = m3 < m2 ? m3 : m2;
-    return static_cast<size_t>((m2 < m0 ? m2 : m0) & 0xFFFFFFFFu);
-}
-
-} // namespace
-
 struct EventMerge::State {
     MergeOptions opt;
     std::string dir;
@@ -78,15 +51,6 @@ struct EventMerge::State {
     DeletionMark mark;
 
     bool aborted() const { return opt.aborted && opt.aborted(); }
-
-    // The stream whose head comes next (valid while a stream is active),
-    // chosen as soon as the heads are known.
-    size_t upcoming = 0;
-    void chooseNext()
-    {
-        if (active > 0)
-            upcoming = nextStream(heads);
-    }
 
     uint8_t take(size_t index, MergedEvent& ev);
     uint8_t refillTaken(size_t index);
@@ -275,7 +239,6 @@ struct EventMerge::State {
             heads[i] = headKey(s.head.minute, i);
             ++active;
         }
-        chooseNext();
 
         if (!markFiles.empty()) {
             uint8_t r = readMark();
@@ -294,9 +257,7 @@ uint8_t EventMerge::open(const MergeOptions& options)
     close();
     try {
         s_ = std::make_unique<State>();
-        const uint8_t r = s_->openStreams(options);
-        s_->chooseNext();
-        return r;
+        return s_->openStreams(options);
     } catch (const std::bad_alloc&) {
         return kNoMemory;
     }
@@ -304,6 +265,32 @@ uint8_t EventMerge::open(const MergeOptions& options)
 
 bool EventMerge::hasActiveStreams() const { return s_ && s_->active > 0; }
 
+namespace {
+
+// The stream whose head comes next: the smallest key, that is the earliest
+// minute, of the smallest reader among equal minutes. Keys are unique, so
+// the minimum needs no tie rule and compiles to branch-free selects; four
+// running minima keep them out of one long dependency chain.
+inline size_t nextStream(const std::vector<uint64_t>& keys)
+{
+    const uint64_t* heads = keys.data();
+    const size_t n = keys.size();
+    uint64_t m0 = heads[0], m1 = kNoHead, m2 = kNoHead, m3 = kNoHead;
+    size_t i = 1;
+    for (; i + 4 <= n; i += 4) {
+        m0 = heads[i] < m0 ? heads[i] : m0;
+        m1 = heads[i + 1] < m1 ? heads[i + 1] : m1;
+        m2 = heads[i + 2] < m2 ? heads[i + 2] : m2;
+        m3 = heads[i + 3] < m3 ? heads[i + 3] : m3;
+    }
+    for (; i < n; ++i)
+        m0 = heads[i] < m0 ? heads[i] : m0;
+    m0 = m1 < m0 ? m1 : m0;
+    m2 = m3 < m2 ? m3 : m2;
+    return static_cast<size_t>((m2 < m0 ? m2 : m0) & 0xFFFFFFFFu);
+}
+
+} // namespace
 
 // Hands out the head of stream `index` and loads its next record. The
 // record usually waits in the stream's buffer; reading on, moving to the
@@ -318,7 +305,6 @@ inline uint8_t EventMerge::State::take(size_t index, MergedEvent& ev)
         const EventRecord e = decodeEventRecord(rec);
         s.head = MergedEvent{e.minute, e.card, e.type, static_cast<uint8_t>(s.reader)};
         heads[index] = headKey(e.minute, index);
-        chooseNext();
         return kOk;
     }
     return refillTaken(index);
@@ -342,7 +328,6 @@ uint8_t EventMerge::State::refillTaken(size_t index)
     } else {
         heads[index] = headKey(s.head.minute, index);
     }
-    chooseNext();
     return r;
 }
 
@@ -350,7 +335,7 @@ inline uint8_t EventMerge::State::takeOrdered(MergedEvent& ev)
 {
     if (active == 0)
         return kNoEvents;
-    if (uint8_t r = take(upcoming, ev))
+    if (uint8_t r = take(nextStream(heads), ev))
         return r;
     if (ev.minute < lastMinute)
         return kOutOfOrder;
@@ -362,12 +347,7 @@ uint8_t EventMerge::nextMerged(MergedEvent& ev)
 {
     if (!hasActiveStreams())
         return kNoEvents;
-    return s_->take(s_->upcoming, ev);
-}
-
-int EventMerge::upcomingCard() const
-{
-    return hasActiveStreams() ? s_->streams[s_->upcoming].head.card : -1;
+    return s_->take(nextStream(s_->heads), ev);
 }
 
 uint8_t EventMerge::nextOrdered(MergedEvent& ev)

@@ -247,18 +247,8 @@ TEST_F(MergeChoiceTest, TheMergeIsAStableSortByMinuteThenReader)
         uint8_t r = m.open(options(from, false));
         std::vector<std::tuple<int32_t, int, uint16_t, uint8_t>> got, want;
         MergedEvent ev;
-        for (;;) {
-            if (r != kOk)
-                break;
-            // The hint names the card of the event that then comes out.
-            const int hint = m.upcomingCard();
-            if ((r = m.nextOrdered(ev)) != kOk) {
-                EXPECT_EQ(hint, -1) << "round " << round;
-                break;
-            }
-            EXPECT_EQ(hint, ev.card) << "round " << round;
+        while (r == kOk && (r = m.nextOrdered(ev)) == kOk)
             got.emplace_back(ev.minute, ev.reader, ev.card, ev.type);
-        }
         for (const auto& e : expected)
             want.emplace_back(e.minute, e.reader, e.card, e.type);
         EXPECT_EQ(r, kNoEvents) << "round " << round;

@@ -5,7 +5,6 @@
 
 #include "close_areas.h"
 #include "plan_reader.h"
-#include "upcoming_card.h"
 #include "platform/le.h"
 #include "progress_driver.h"
 #include "report_files.h"
@@ -177,26 +176,12 @@ uint8_t PlanList::report(const std::string& base, const uint8_t* mask,
     for (size_t c = 1; c < kCardPlanTableSize; ++c)
         active += table_[c] != 0;
 
-    // While one event is evaluated, the state of the card of the next one
-    // is brought into the cache (sources over the store can name it).
-    const UpcomingCardSource* upcoming = dynamic_cast<const UpcomingCardSource*>(source.get());
     auto nextEvent = [&](MergedEvent& ev) -> uint8_t {
         if (source) {
             uint8_t r = source->next(ev, earliestFrom_);
-            if (r != kNoEvents) {
-                if (upcoming) {
-                    const int c = upcoming->upcomingCard();
-                    if (c >= 1 && c < static_cast<int>(kCardPlanTableSize)) {
-                        const char* p = reinterpret_cast<const char*>(&cards_[static_cast<size_t>(c)].state);
-                        __builtin_prefetch(p);
-                        __builtin_prefetch(p + 64);
-                        __builtin_prefetch(p + 128);
-                    }
-                }
+            if (r != kNoEvents)
                 return r;
-            }
             source.reset();
-            upcoming = nullptr;
         }
         ev = MergedEvent{};
         ev.minute = kEndOfTime;

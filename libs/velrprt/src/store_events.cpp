@@ -1,11 +1,10 @@
 #include "eventstore/merge.h"
-#include "upcoming_card.h"
 #include "velrprt/engine.h"
 
 namespace velrprt {
 namespace {
 
-class StoreEvents final : public UpcomingCardSource {
+class StoreEvents : public EventSource {
 public:
     eventstore::EventMerge merge;
 
@@ -17,7 +16,6 @@ public:
             event = MergedEvent{e.minute, e.card, e.type, e.reader};
         return r;
     }
-    int upcomingCard() const override { return merge.upcomingCard(); }
 };
 
 } // namespace

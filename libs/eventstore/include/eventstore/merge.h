@@ -85,11 +85,6 @@ public:
     // The next event at or after `skip`, its type set to 255 when a mark names it.
     uint8_t nextLive(MergedEvent& ev, int32_t skip);
 
-    // The card of the record the next call would start from, known without
-    // reading (the heads of all streams are loaded); -1 when no stream is
-    // left. A hint for callers that want its data at hand early.
-    int upcomingCard() const;
-
     void close();
 
 private:
