@@ -146,8 +146,9 @@ struct EventMerge::State {
             return kOk;
         };
 
-        // The folder is read once, for event and mark files alike.
-        StoreFolder folder(dir);
+        // The folder is read once, for event and mark files alike; names
+        // before `from` are dropped as they are read.
+        StoreFolder folder(dir, opt.from);
         if (abortChecks && aborted()) {
             // An abort asked for before the listing ends it at its first
             // file, unless that file already fails it: go through every

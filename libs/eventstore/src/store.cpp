@@ -40,7 +40,7 @@ std::vector<StoreFile> listStoreFiles(const std::string& dir, StoreFileKind kind
     return out;
 }
 
-StoreFolder::StoreFolder(const std::string& dir)
+StoreFolder::StoreFolder(const std::string& dir, int32_t minNameMinute)
 {
     const std::string resolved = platform::resolvePath(dir);
     const char* path = resolved.empty() ? "." : resolved.c_str();
@@ -53,7 +53,8 @@ StoreFolder::StoreFolder(const std::string& dir)
         const std::string_view name(d->d_name);
         if (name.size() != 12 || name[8] != '.')
             continue;
-        if (auto parsed = parseStoreName(name))
+        auto parsed = parseStoreName(name);
+        if (parsed && parsed->nameMinute >= minNameMinute)
             entries_.push_back(Entry{std::string(name), *parsed});
     }
     fd_ = ::fcntl(::dirfd(h), F_DUPFD_CLOEXEC, 0);

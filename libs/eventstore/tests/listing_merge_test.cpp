@@ -255,3 +255,31 @@ TEST_F(MergeChoiceTest, TheMergeIsAStableSortByMinuteThenReader)
         EXPECT_EQ(got, want) << "round " << round;
     }
 }
+
+TEST(StoreFolderListing, NamesBeforeTheLeastMinuteAreLeftOutAsTheFolderIsRead)
+{
+    TempDataTree tree;
+    const fs::path od = tree.dane() / "ODCZYTY";
+    writeFile(od / eventFileName(99, 1), "");
+    writeFile(od / eventFileName(100, 1), "");
+    writeFile(od / eventFileName(101, 2, true), "");
+    writeFile(od / markFileName(99), "");
+    writeFile(od / markFileName(100), "");
+    const std::string dir = storeDir(tree.dane().string());
+    std::vector<std::pair<std::string, int32_t>> all, from100;
+    const StoreFolder whole(dir);
+    const StoreFolder recent(dir, 100);
+    for (const auto& e : whole.entries())
+        all.emplace_back(e.name, e.parsed.nameMinute);
+    for (const auto& e : recent.entries())
+        from100.emplace_back(e.name, e.parsed.nameMinute);
+    std::sort(all.begin(), all.end());
+    std::sort(from100.begin(), from100.end());
+    EXPECT_EQ(all.size(), 5u);
+    std::vector<std::pair<std::string, int32_t>> expected;
+    for (const auto& e : all)
+        if (e.second >= 100)
+            expected.push_back(e);
+    EXPECT_EQ(from100, expected);
+    EXPECT_EQ(from100.size(), 3u);
+}

@@ -43,8 +43,10 @@ public:
         StoreName parsed;
     };
 
-    // `dir` is resolved like platform::resolvePath; a missing folder holds no names.
-    explicit StoreFolder(const std::string& dir);
+    // `dir` is resolved like platform::resolvePath; a missing folder holds no
+    // names. Names of a minute before `minNameMinute` are left out as they
+    // are read (files that can only hold earlier events).
+    explicit StoreFolder(const std::string& dir, int32_t minNameMinute = 0);
     ~StoreFolder();
     StoreFolder(const StoreFolder&) = delete;
     StoreFolder& operator=(const StoreFolder&) = delete;
