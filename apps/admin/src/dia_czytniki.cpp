@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "tekst.h"
 #include "textcode/textcode.h"
+#include "widzety.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -111,8 +112,7 @@ diaCzytniki::diaCzytniki(QWidget* parent) : QDialog(parent)
     TreeView1->setColumnCount(1);
     TreeView1->header()->hide();
     auto przycisk = [this](const char* name, const QString& text, const QString& tip = {}) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
+        auto* b = admin::przycisk(name, text, this);  // the shared one, not this lambda
         if (!tip.isEmpty())
             b->setToolTip(tip);
         b->installEventFilter(this);

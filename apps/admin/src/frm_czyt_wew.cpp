@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/seams.h"
+#include "widzety.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -24,22 +25,6 @@ namespace {
 // The most event bytes a card holds.
 constexpr int kPojemnoscKarty = 912;
 constexpr uint8_t kZablokowana = 0x80;
-
-QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* l = new QLabel(tekst, rodzic);
-    l->setObjectName(nazwa);
-    return l;
-}
-
-QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* b = new QPushButton(tekst, rodzic);
-    b->setObjectName(nazwa);
-    return b;
-}
-
-QColor kolor(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 // The emulated reader number as typed in the settings, as a reader address:
 // a text that is no number is 0, and 251 or more stands for reader 1.
@@ -237,7 +222,7 @@ void frmCzytWew::reject()
 void frmCzytWew::ustawStatus(int indeks, const QString& tekst)
 {
     QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, kolor(globalne().KoloryStatusu[static_cast<size_t>(indeks)]));
+    p.setColor(QPalette::Window, kolorWindows(globalne().KoloryStatusu[static_cast<size_t>(indeks)]));
     lblStatus->setPalette(p);
     QFont f = lblStatus->font();
     f.setBold(true);
@@ -402,7 +387,7 @@ void frmCzytWew::UstawOczekiwanie(bool oczekiwanie)
     cmdZablokowanie->setEnabled(true);
     cmdUsuniecieDanych->setEnabled(true);
     QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, kolor(globalne().KoloryStatusu[0]));
+    p.setColor(QPalette::Window, kolorWindows(globalne().KoloryStatusu[0]));
     lblStatus->setPalette(p);
     lblStatus->setText("Karta w czytniku.");
 }
@@ -492,7 +477,7 @@ void frmCzytWew::cmdUsuniecieDanych_Click()
     if (PokazBladKomunikacji(g.OstatniWynik, 0) || !self)
         return;
     QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, kolor(g.KoloryStatusu[0]));
+    p.setColor(QPalette::Window, kolorWindows(g.KoloryStatusu[0]));
     lblStatus->setPalette(p);
     lblStatus->setText("Karta w czytniku.");
     ProgressBarKarty->setValue(0);

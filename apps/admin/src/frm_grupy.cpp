@@ -9,6 +9,7 @@
 #include "tekst.h"
 #include "admindata/grupy.h"
 #include "admindata/pracownicy.h"
+#include "widzety.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -218,8 +219,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QWidget(parent)
     (new QVBoxLayout(Frame2))->addWidget(lstListaPracownikow);
 
     auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
+        auto* b = przycisk(name, text, this);
         b->installEventFilter(this);
         return b;
     };

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "progress/bar_progress.h"
 #include "tekst.h"
+#include "widzety.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -98,8 +99,7 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent)
     setObjectName("frmImport");
     setWindowTitle("Administrator - Import");
     auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
+        auto* b = przycisk(name, text, this);
         b->setAutoDefault(false);
         return b;
     };

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "progress/bar_progress.h"
 #include "textcode/textcode.h"
+#include "widzety.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -34,8 +35,6 @@ bool istnieje(const QString& path)
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::path(path.toStdString()), ec);
 }
-
-QColor kolor(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 QLabel* etykieta(QWidget* parent, const char* name)
 {
@@ -106,7 +105,7 @@ void frmOdczyt::Status(uint8_t etap)
     QColor tlo(0, 0, 0);
     if (etap <= 3) {
         text = QString::fromUtf8(teksty[etap]);
-        tlo = kolor(globalne().KoloryStatusu[etap]);
+        tlo = kolorWindows(globalne().KoloryStatusu[etap]);
     }
     lblStatus->setText(text);
     pogrub(lblStatus);

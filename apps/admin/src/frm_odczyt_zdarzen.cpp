@@ -7,6 +7,7 @@
 #include "lista.h"
 #include "admindata/czytniki.h"
 #include "textcode/textcode.h"
+#include "widzety.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -42,8 +43,7 @@ frmOdczytZdarzen::frmOdczytZdarzen(QWidget* parent) : QWidget(parent)
     frameLayout->addWidget(lstListaCzytnikow);
 
     auto button = [this](const char* name, const QString& text, const QString& tip) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
+        auto* b = przycisk(name, text, this);
         b->setToolTip(tip);
         b->installEventFilter(this);
         return b;

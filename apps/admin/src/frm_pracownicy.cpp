@@ -19,6 +19,7 @@
 #include "platform/cp1250.h"
 #include "seams/seams.h"
 #include "textcode/textcode.h"
+#include "widzety.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -216,8 +217,7 @@ frmPracownicy::frmPracownicy(QWidget* parent) : QWidget(parent)
     (void)g_zarejestrowane;
 
     auto button = [this](const char* name, const QString& text, const QString& tip = QString()) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
+        auto* b = przycisk(name, text, this);
         b->setAutoDefault(false);
         if (!tip.isEmpty())
             b->setToolTip(tip);

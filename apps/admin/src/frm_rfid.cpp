@@ -7,6 +7,7 @@
 #include "tekst.h"
 #include "admindata/pracownicy.h"
 #include "textcode/textcode.h"
+#include "widzety.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -189,11 +190,7 @@ frmRFID::frmRFID(QWidget* parent) : QWidget(parent)
     lstRFID->header()->setSortIndicatorShown(true);
     lstRFID->installEventFilter(this);
 
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        return b;
-    };
+    auto button = [this](const char* name, const QString& text) { return przycisk(name, text, this); };
     cmdDodaj = button("cmdDodaj", "&Dodaj");
     cmdUsun = button("cmdUsun", "&Usuń");
     cmdEdytuj = button("cmdEdytuj", "&Edytuj");

@@ -8,6 +8,7 @@
 #include "platform/cp1250.h"
 #include "seams/seams.h"
 #include "tekst.h"
+#include "widzety.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,15 +27,6 @@ namespace {
 // Bytes of the surname buffer; the card takes its first 30.
 constexpr size_t kBuforNazwiska = 32;
 constexpr size_t kBuforImienia = 16;
-
-QColor kolor(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
-QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* l = new QLabel(tekst, rodzic);
-    l->setObjectName(nazwa);
-    return l;
-}
 
 seams::Answer pytanieOBlad(QWidget* okno)
 {
@@ -252,7 +244,7 @@ void frmUtworzKarty::Status(uint8_t kod)
         return;
     }
     QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, kolor(globalne().KoloryStatusu[static_cast<size_t>(indeks)]));
+    p.setColor(QPalette::Window, kolorWindows(globalne().KoloryStatusu[static_cast<size_t>(indeks)]));
     lblStatus->setPalette(p);
     QFont f = lblStatus->font();
     f.setBold(true);

@@ -15,6 +15,7 @@
 #include "rejestr/rejestr.h"
 #include "sprawdz_katalogi.h"
 #include "tekst.h"
+#include "widzety.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -64,11 +65,7 @@ void zwolnijInstancje() { instancja().reset(); }
 OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
 {
     setObjectName("OknoGłówne");
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        return b;
-    };
+    auto button = [this](const char* name, const QString& text) { return przycisk(name, text, this); };
     cmdCzytniki = button("cmdCzytniki", "&Rejestratory");
     cmdOdczytZdarzen = button("cmdOdczytZdarzen", "&Odczyt zdarzeń");
     cmdOdczytZdarzen->setToolTip("Odczytuje zdarzenia z w ybranych czytników.");
