@@ -59,6 +59,7 @@ inline constexpr uint8_t GetConfig = 23;
 inline constexpr uint8_t ClearPrivilege = 28;
 inline constexpr uint8_t SetCardSelect = 29;
 inline constexpr uint8_t InternalOff = 33;
+inline constexpr uint8_t EndStream = 50;
 inline constexpr uint8_t TestCard = 64;
 } // namespace cmd
 
@@ -150,6 +151,15 @@ protected:
         admin::frmPracownicy& w = admin::oknoPracownikow();
         w.PrzygotujPoWczytaniu();
         w.show();
+        // Each reader's rights come as a stream that ends with a frame nobody
+        // answers; let the last one reach the simulator before a test clears
+        // its log, or it lands in the next command's log on a busy machine.
+        if (sim) {
+            if (const int n = w.lstListaCzytnikow->topLevelItemCount(); n > 0) {
+                const auto last = static_cast<uint8_t>(w.lstListaCzytnikow->topLevelItem(n - 1)->text(0).toInt());
+                sim->waitForCommand(last, cmd::EndStream, 1, 5000);
+            }
+        }
         return w;
     }
     admin::frmPracownicy& okno() { return admin::oknoPracownikow(); }
