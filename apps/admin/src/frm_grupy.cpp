@@ -562,11 +562,7 @@ void frmGrupy::zamknijOkno()
     zamkniete_ = true;
     hide();
     emit zamkniety();
-    AdminGlobals& g = globalne();
-    if (g.okna.isLoaded<frmGrupy>() && &g.okna.get<frmGrupy>() == this)
-        g.okna.unload<frmGrupy>();
-    else
-        deleteLater();
+    zwolnijOkno(this);
 }
 
 void frmGrupy::showEvent(QShowEvent* event)

@@ -184,11 +184,7 @@ void frmOdczytZdarzen::Form_Unload()
     rozladowany_ = true;
     hide();
     emit zamkniety();
-    AdminGlobals& g = globalne();
-    if (g.okna.isLoaded<frmOdczytZdarzen>() && &g.okna.get<frmOdczytZdarzen>() == this)
-        g.okna.unload<frmOdczytZdarzen>();
-    else
-        deleteLater();
+    zwolnijOkno(this);
 }
 
 bool frmOdczytZdarzen::eventFilter(QObject* watched, QEvent* event)

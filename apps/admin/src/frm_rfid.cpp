@@ -402,11 +402,7 @@ void frmRFID::zamknijOkno()
     zamkniete_ = true;
     hide();
     emit zamkniety();
-    AdminGlobals& g = globalne();
-    if (g.okna.isLoaded<frmRFID>() && &g.okna.get<frmRFID>() == this)
-        g.okna.unload<frmRFID>();
-    else
-        deleteLater();
+    zwolnijOkno(this);
 }
 
 bool frmRFID::obsluzKlawisz(int key)

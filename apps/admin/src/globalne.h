@@ -67,6 +67,18 @@ struct AdminGlobals {
 };
 
 AdminGlobals& globalne();
+
+// A closing window goes: out of the window registry when it is the
+// registry's instance, otherwise (a window made on its own) deleted later.
+template <class Okno>
+void zwolnijOkno(Okno* okno)
+{
+    seams::WindowRegistry& okna = globalne().okna;
+    if (okna.isLoaded<Okno>() && &okna.get<Okno>() == okno)
+        okna.unload<Okno>();
+    else
+        okno->deleteLater();
+}
 // Fresh values (tests).
 void resetGlobalne();
 
