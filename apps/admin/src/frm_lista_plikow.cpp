@@ -181,15 +181,10 @@ frmNaprawaPlikow::frmNaprawaPlikow(QWidget* parent) : QDialog(parent)
     setModal(true);
     lblNazwaPliku = new QLabel(this);
     lblNazwaPliku->setObjectName("lblNazwaPliku");
-    txtNumer = new QLineEdit(this);
-    txtNumer->setObjectName("txtNumer");
-    txtNumer->setMaxLength(3);
-    txtNazwisko = new QLineEdit(this);
-    txtNazwisko->setObjectName("txtNazwisko");
-    txtNazwisko->setMaxLength(32);
-    txtImie = new QLineEdit(this);
-    txtImie->setObjectName("txtImię");
-    txtImie->setMaxLength(16);
+    const PolaPracownika pola = utworzPolaPracownika(this);
+    txtNumer = pola.numer;
+    txtNazwisko = pola.nazwisko;
+    txtImie = pola.imie;
     lblPlanPracy = new QLabel(this);
     lblPlanPracy->setObjectName("lblPlanPracy");
     lblPlanPracy->setWordWrap(true);
@@ -205,12 +200,7 @@ frmNaprawaPlikow::frmNaprawaPlikow(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Nazwa pliku", this), 0, 0);
     grid->addWidget(lblNazwaPliku, 0, 1);
-    grid->addWidget(new QLabel("Numer", this), 1, 0);
-    grid->addWidget(txtNumer, 1, 1);
-    grid->addWidget(new QLabel("Nazwisko", this), 2, 0);
-    grid->addWidget(txtNazwisko, 2, 1);
-    grid->addWidget(new QLabel("Imię", this), 3, 0);
-    grid->addWidget(txtImie, 3, 1);
+    ulozPolaPracownika(grid, 1, pola);
     grid->addWidget(new QLabel("Plan pracy", this), 4, 0);
     grid->addWidget(lblPlanPracy, 4, 1);
     grid->addWidget(new QLabel("Grupa:", this), 5, 0);
@@ -256,12 +246,8 @@ bool frmNaprawaPlikow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == txtNumer)
-                txtNazwisko->setFocus();
-            else if (watched == txtNazwisko)
-                txtImie->setFocus();
-            else if (watched == txtImie)
-                cmdOk->setFocus();
+            // Only the three fields are watched, so every Enter here is taken.
+            enterWPolachPracownika(watched, {txtNumer, txtNazwisko, txtImie}, cmdOk);
             return true;
         }
     }

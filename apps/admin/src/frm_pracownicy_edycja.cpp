@@ -56,15 +56,10 @@ frmPracownicyEdycja::frmPracownicyEdycja(QWidget* parent) : QDialog(parent)
     setWindowTitle("Edycja pracownika");
     setModal(true);
 
-    txtNumer = new QLineEdit(this);
-    txtNumer->setObjectName("txtNumer");
-    txtNumer->setMaxLength(3);
-    txtNazwisko = new QLineEdit(this);
-    txtNazwisko->setObjectName("txtNazwisko");
-    txtNazwisko->setMaxLength(32);
-    txtImie = new QLineEdit(this);
-    txtImie->setObjectName("txtImię");
-    txtImie->setMaxLength(16);
+    const PolaPracownika pola = utworzPolaPracownika(this);
+    txtNumer = pola.numer;
+    txtNazwisko = pola.nazwisko;
+    txtImie = pola.imie;
     lblGrupa = new QLabel(this);
     lblGrupa->setObjectName("lblGrupa");
     cmdOk = new QPushButton("&Ok", this);
@@ -75,12 +70,7 @@ frmPracownicyEdycja::frmPracownicyEdycja(QWidget* parent) : QDialog(parent)
     cmdAnuluj->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Numer", this), 0, 0);
-    grid->addWidget(txtNumer, 0, 1);
-    grid->addWidget(new QLabel("Nazwisko", this), 1, 0);
-    grid->addWidget(txtNazwisko, 1, 1);
-    grid->addWidget(new QLabel("Imię", this), 2, 0);
-    grid->addWidget(txtImie, 2, 1);
+    ulozPolaPracownika(grid, 0, pola);
     grid->addWidget(new QLabel("Grupa", this), 3, 0);
     grid->addWidget(lblGrupa, 3, 1);
     auto* buttons = new QHBoxLayout();
@@ -133,20 +123,9 @@ bool frmPracownicyEdycja::eventFilter(QObject* watched, QEvent* event)
             cmdAnuluj_Click();
             return true;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == txtNumer) {
-                txtNazwisko->setFocus();
-                return true;
-            }
-            if (watched == txtNazwisko) {
-                txtImie->setFocus();
-                return true;
-            }
-            if (watched == txtImie) {
-                cmdOk->setFocus();
-                return true;
-            }
-        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            enterWPolachPracownika(watched, {txtNumer, txtNazwisko, txtImie}, cmdOk))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

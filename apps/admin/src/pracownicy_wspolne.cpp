@@ -11,11 +11,49 @@
 #include "platform/paths.h"
 #include "textcode/textcode.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace admin {
+
+PolaPracownika utworzPolaPracownika(QWidget* rodzic)
+{
+    auto pole = [rodzic](const char* nazwa, int dlugosc) {
+        auto* e = new QLineEdit(rodzic);
+        e->setObjectName(nazwa);
+        e->setMaxLength(dlugosc);
+        return e;
+    };
+    return {pole("txtNumer", 3), pole("txtNazwisko", 32), pole("txtImię", 16)};
+}
+
+void ulozPolaPracownika(QGridLayout* siatka, int wiersz, const PolaPracownika& pola)
+{
+    QWidget* rodzic = siatka->parentWidget();
+    siatka->addWidget(new QLabel("Numer", rodzic), wiersz, 0);
+    siatka->addWidget(pola.numer, wiersz, 1);
+    siatka->addWidget(new QLabel("Nazwisko", rodzic), wiersz + 1, 0);
+    siatka->addWidget(pola.nazwisko, wiersz + 1, 1);
+    siatka->addWidget(new QLabel("Imię", rodzic), wiersz + 2, 0);
+    siatka->addWidget(pola.imie, wiersz + 2, 1);
+}
+
+bool enterWPolachPracownika(QObject* watched, const PolaPracownika& pola, QWidget* ok)
+{
+    if (watched == pola.numer)
+        pola.nazwisko->setFocus();
+    else if (watched == pola.nazwisko)
+        pola.imie->setFocus();
+    else if (watched == pola.imie)
+        ok->setFocus();
+    else
+        return false;
+    return true;
+}
 
 std::string katalogPracownikow() { return kontekstDanych().wDanych("PERSONEL"); }
 

@@ -13,7 +13,28 @@
 #include <cstdint>
 #include <string>
 
+class QGridLayout;
+class QLineEdit;
+class QObject;
+class QWidget;
+
 namespace admin {
+
+// The editor's and the repair window's fields of an employee file: the card
+// number ("txtNumer"), the surname ("txtNazwisko") and the first name
+// ("txtImię"), each as long as the file keeps it.
+struct PolaPracownika {
+    QLineEdit* numer;
+    QLineEdit* nazwisko;
+    QLineEdit* imie;
+};
+PolaPracownika utworzPolaPracownika(QWidget* rodzic);
+// The three fields with their captions ("Numer", "Nazwisko", "Imię") in
+// rows wiersz .. wiersz + 2 of a two-column grid.
+void ulozPolaPracownika(QGridLayout* siatka, int wiersz, const PolaPracownika& pola);
+// Enter in one of the three fields moves on to the next, from the first
+// name to `ok`; true when `watched` was one of them.
+bool enterWPolachPracownika(QObject* watched, const PolaPracownika& pola, QWidget* ok);
 
 // DANE/PERSONEL, absolute, found without regard to letter case.
 std::string katalogPracownikow();
