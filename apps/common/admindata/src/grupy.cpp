@@ -15,12 +15,7 @@ namespace {
 
 constexpr int32_t kDlugoscNazwy = 20;
 
-std::optional<std::string> znajdzPlik(const std::string& dir)
-{
-    for (const std::string& name : detail::zwyklePliki(dir, "GRP.DAT"))
-        return platform::joinPath(dir, name);
-    return std::nullopt;
-}
+std::optional<std::string> znajdzPlik(const std::string& dir) { return detail::pierwszyPlik(dir, "GRP.DAT"); }
 
 void blad(const Kontekst& k, const QString& text)
 {
@@ -89,17 +84,13 @@ bool Zapisz(const Kontekst& k, const std::vector<QString>& tabela)
 
     // Held while the new content is put in place; the old file stays until then.
     platform::File lock;
-    if (existing) {
-        platform::FileError e = platform::FileError::None;
-        lock = detail::otworzZPonowieniami(*existing, platform::Access::ReadWrite, platform::Share::None,
-                                           platform::Disposition::OpenExisting, 6, &e);
-        if (!lock.isOpen() && e != platform::FileError::NotFound) {
-            if (e == platform::FileError::SharingViolation)
-                blad(k, QStringLiteral("Plik dane grup jest zablokowana przez inny program.") + "\r" +
-                            QStringLiteral("Poczekaj aż zostanie zwolniony i spróbuj ponownie."));
-            blad(k, kBrakDostepu);
-            return false;
-        }
+    platform::FileError bladBlokady = platform::FileError::None;
+    if (!detail::zablokujDoZamiany(existing, lock, bladBlokady)) {
+        if (bladBlokady == platform::FileError::SharingViolation)
+            blad(k, QStringLiteral("Plik dane grup jest zablokowana przez inny program.") + "\r" +
+                        QStringLiteral("Poczekaj aż zostanie zwolniony i spróbuj ponownie."));
+        blad(k, kBrakDostepu);
+        return false;
     }
     const std::string target = existing ? *existing : platform::joinPath(dir, "GRP.DAT");
     if (!platform::rewriteFile(target, plikGrup(tabela))) {

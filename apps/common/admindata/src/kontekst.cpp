@@ -75,6 +75,17 @@ platform::File otworzZPonowieniami(const std::string& path, platform::Access acc
     }
 }
 
+bool zablokujDoZamiany(const std::optional<std::string>& plik, platform::File& blokada,
+                       platform::FileError& blad)
+{
+    blad = platform::FileError::None;
+    if (!plik)
+        return true;
+    blokada = otworzZPonowieniami(*plik, platform::Access::ReadWrite, platform::Share::None,
+                                  platform::Disposition::OpenExisting, 6, &blad);
+    return blokada.isOpen() || blad == platform::FileError::NotFound;
+}
+
 bool jestKatalogiem(const std::string& path)
 {
     struct stat st{};
@@ -97,6 +108,14 @@ std::vector<std::string> zwyklePliki(const std::string& dir, std::string_view pa
             out.push_back(std::move(name));
     }
     return out;
+}
+
+std::optional<std::string> pierwszyPlik(const std::string& dir, std::string_view pattern)
+{
+    const std::vector<std::string> names = zwyklePliki(dir, pattern);
+    if (names.empty())
+        return std::nullopt;
+    return platform::joinPath(dir, names.front());
 }
 
 std::optional<int> liczbaCyfr(std::string_view text)

@@ -19,12 +19,7 @@ namespace {
 const QString kNieznany = QStringLiteral("??????????????");
 const QString kNieprzeliczony = QStringLiteral("???");
 
-std::optional<std::string> znajdzPlik(const std::string& dir)
-{
-    for (const std::string& name : detail::zwyklePliki(dir, "RFID.DAT"))
-        return platform::joinPath(dir, name);
-    return std::nullopt;
-}
+std::optional<std::string> znajdzPlik(const std::string& dir) { return detail::pierwszyPlik(dir, "RFID.DAT"); }
 
 void zablokowany(const Kontekst& k)
 {
@@ -162,15 +157,11 @@ bool ZapiszRFID(const Kontekst& k, ListaRFID& lista, WynikRFID wczytanie)
     // Held while the new content is prepared and put in place (or the file
     // deleted), so a reader in another program never sees half of it.
     platform::File lock;
-    if (existing) {
-        platform::FileError e = platform::FileError::None;
-        lock = detail::otworzZPonowieniami(*existing, platform::Access::ReadWrite, platform::Share::None,
-                                           platform::Disposition::OpenExisting, 6, &e);
-        if (!lock.isOpen() && e != platform::FileError::NotFound) {
-            if (e == platform::FileError::SharingViolation)
-                zablokowany(k);
-            return false;
-        }
+    platform::FileError bladBlokady = platform::FileError::None;
+    if (!detail::zablokujDoZamiany(existing, lock, bladBlokady)) {
+        if (bladBlokady == platform::FileError::SharingViolation)
+            zablokowany(k);
+        return false;
     }
     const int32_t count = lista.liczbaWierszy();
     if (count < 1) {

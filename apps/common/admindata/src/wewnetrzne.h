@@ -19,6 +19,15 @@ platform::File otworzZPonowieniami(const std::string& path, platform::Access acc
 // Ordinary files of a folder (no folders, no hidden dot-files), in the order
 // of the directory search; names only.
 std::vector<std::string> zwyklePliki(const std::string& dir, std::string_view pattern = "*");
+// The first of them that matches, as a path under `dir`; none when none does.
+std::optional<std::string> pierwszyPlik(const std::string& dir, std::string_view pattern);
+
+// Holds an existing data file, shared with no one, for the time its new
+// content is put in place (six tries, as otworzZPonowieniami). True when
+// there is no file (or it went meanwhile) or it is held in `blokada`; false,
+// with the reason in `blad`, when it is there but cannot be held.
+bool zablokujDoZamiany(const std::optional<std::string>& plik, platform::File& blokada,
+                       platform::FileError& blad);
 
 bool jestKatalogiem(const std::string& path);
 bool jestZwyklymPlikiem(const std::string& path);
