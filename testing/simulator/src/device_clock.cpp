@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint8_t kTimeStandard = 254;
 
-Reply ok() { return Reply::data({}); }
-
 void standard(ReaderSimulator& sim, const StatesPtr& states, uint8_t code, size_t size,
               std::function<Reply(TimeStandardState&, const Bytes&, ReaderSimulator&, States&)> f)
 {

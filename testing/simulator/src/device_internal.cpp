@@ -12,8 +12,6 @@ namespace {
 constexpr uint8_t kInternal = 255;
 constexpr uint8_t kBlocked = 0x80;
 
-Reply ok() { return Reply::data({}); }
-
 enum class Needs { Nothing, Card, WritableCard };
 
 void internal(ReaderSimulator& sim, const StatesPtr& states, uint8_t code, size_t size, Needs needs,

@@ -6,33 +6,9 @@
 
 namespace readersim::devices_detail {
 
-namespace {
-
-constexpr size_t kCards = 1000;
-
-Reply ok() { return Reply::data({}); }
-Reply malformed() { return Reply::deviceError(deverr::Malformed); }
-
-// Registers a reader command that takes exactly `size` payload bytes.
-void reader(ReaderSimulator& sim, const StatesPtr& states, uint8_t code, size_t size,
-            std::function<Reply(ReaderSettings&, const Bytes&, Device&)> f)
-{
-    on(sim, states, code,
-       [size, f = std::move(f)](ReaderSimulator&, Device& d, DeviceState& s, States&,
-                                const Request& req) {
-           if (!isReader(d.address))
-               return Reply::none();
-           if (req.payload.size() != size)
-               return malformed();
-           return f(s.reader, req.payload, d);
-       });
-}
-
-} // namespace
-
 void registerReaderDevice(ReaderSimulator& sim, const StatesPtr& st)
 {
-    reader(sim, st, 1, 3, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 1, 3, [](ReaderSettings& r, const Bytes& p, Device&) {
         if (!validTime(p[2], p[1], p[0]))
             return Reply::deviceError(deverr::BadTime);
         r.second = p[0];
@@ -40,10 +16,10 @@ void registerReaderDevice(ReaderSimulator& sim, const StatesPtr& st)
         r.hour = p[2];
         return ok();
     });
-    reader(sim, st, 2, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 2, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         return Reply::data({r.second, r.minute, r.hour});
     });
-    reader(sim, st, 3, 3, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 3, 3, [](ReaderSettings& r, const Bytes& p, Device&) {
         if (!validDate(p[0], p[1], p[2]))
             return Reply::deviceError(deverr::BadDate);
         r.day = p[0];
@@ -51,26 +27,26 @@ void registerReaderDevice(ReaderSimulator& sim, const StatesPtr& st)
         r.year = p[2];
         return ok();
     });
-    reader(sim, st, 4, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 4, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         return Reply::data({r.day, r.month, r.year});
     });
-    reader(sim, st, 5, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 5, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
         r.doorOpen = true;
         r.doorOpenValue = p[0];
         return ok();
     });
-    reader(sim, st, 6, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 6, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         r.doorOpen = false;
         return ok();
     });
-    reader(sim, st, 7, 3, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 7, 3, [](ReaderSettings& r, const Bytes& p, Device&) {
         const uint16_t card = word(p, 0);
         if (card >= kCards)
             return malformed();
         r.rights[card] = p[2];
         return ok();
     });
-    reader(sim, st, 8, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 8, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
         const uint16_t card = word(p, 0);
         if (card >= kCards)
             return malformed();
@@ -91,7 +67,7 @@ void registerReaderDevice(ReaderSimulator& sim, const StatesPtr& st)
         return ok();
     });
     // 10: the rights of count cards from first, as a stream.
-    reader(sim, st, 10, 4, [](ReaderSettings& r, const Bytes& p, Device& d) {
+    onReader(sim, st, 10, 4, [](ReaderSettings& r, const Bytes& p, Device& d) {
         const uint16_t first = word(p, 0);
         const uint16_t count = word(p, 2);
         if (count < 1 || first + count > kCards)
@@ -99,7 +75,7 @@ void registerReaderDevice(ReaderSimulator& sim, const StatesPtr& st)
         d.openStream(Bytes(r.rights.begin() + first, r.rights.begin() + first + count));
         return ok();
     });
-    reader(sim, st, 16, 0, [](ReaderSettings& r, const Bytes&, Device& d) {
+    onReader(sim, st, 16, 0, [](ReaderSettings& r, const Bytes&, Device& d) {
         const auto used = static_cast<uint32_t>(d.memory.size());
         return Reply::data({r.errorFlags, r.config, r.memoryKb, static_cast<uint8_t>(used),
                             static_cast<uint8_t>(used >> 8), static_cast<uint8_t>(used >> 16),
@@ -107,51 +83,51 @@ void registerReaderDevice(ReaderSimulator& sim, const StatesPtr& st)
                             static_cast<uint8_t>(r.systemNumber >> 8), r.doorTime,
                             r.firmwareMinor, r.firmwareMajor});
     });
-    reader(sim, st, 17, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 17, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         r.on = false;
         return ok();
     });
-    reader(sim, st, 18, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 18, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         r.on = true;
         return ok();
     });
-    reader(sim, st, 19, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 19, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
         if (!isReader(p[0]))
             return malformed();
         r.newAddress = p[0];
         return ok();
     });
-    reader(sim, st, 20, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 20, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
         r.systemNumber = word(p, 0);
         return ok();
     });
-    reader(sim, st, 21, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 21, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         return Reply::data({static_cast<uint8_t>(r.systemNumber),
                             static_cast<uint8_t>(r.systemNumber >> 8)});
     });
-    reader(sim, st, 22, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 22, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
         r.config = p[0];
         return ok();
     });
-    reader(sim, st, 23, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 23, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         return Reply::data({r.config});
     });
-    reader(sim, st, 24, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 24, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         r.active = true;
         return ok();
     });
-    reader(sim, st, 25, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 25, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         r.active = false;
         return ok();
     });
-    reader(sim, st, 26, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 26, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
         r.doorTime = p[0];
         return ok();
     });
-    reader(sim, st, 27, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 27, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         return Reply::data({r.doorTime});
     });
-    reader(sim, st, 28, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 28, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         r.rights.fill(0);
         return ok();
     });
@@ -169,19 +145,19 @@ void registerReaderDevice(ReaderSimulator& sim, const StatesPtr& st)
             s.reader.rights[word(p, i)] = p[i + 2];
         return ok();
     });
-    reader(sim, st, 30, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 30, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         ++r.resets;
         r.doorOpen = false;
         return ok();
     });
-    reader(sim, st, 31, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 31, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         const ReaderSettings defaults;
         r.config = defaults.config;
         r.doorTime = defaults.doorTime;
         r.systemNumber = defaults.systemNumber;
         return ok();
     });
-    reader(sim, st, 32, 0, [](ReaderSettings& r, const Bytes&, Device&) {
+    onReader(sim, st, 32, 0, [](ReaderSettings& r, const Bytes&, Device&) {
         r.emulatesInternal = true;
         return ok();
     });

@@ -9,11 +9,6 @@ namespace readersim::devices_detail {
 
 namespace {
 
-constexpr size_t kCards = 1000;
-
-Reply ok() { return Reply::data({}); }
-Reply malformed() { return Reply::deviceError(deverr::Malformed); }
-
 Rfid rfidAt(const Bytes& p, size_t k)
 {
     Rfid r{};
@@ -30,81 +25,67 @@ Bytes range(const std::array<Rfid, N>& table, size_t first, size_t last)
     return out;
 }
 
-void rfid(ReaderSimulator& sim, const StatesPtr& states, uint8_t code, size_t size,
-          std::function<Reply(ReaderSettings&, const Bytes&, Device&)> f)
-{
-    on(sim, states, code,
-       [size, f = std::move(f)](ReaderSimulator&, Device& d, DeviceState& s, States&,
-                                const Request& req) {
-           if (!isReader(d.address))
-               return Reply::none();
-           if (req.payload.size() != size)
-               return malformed();
-           return f(s.reader, req.payload, d);
-       });
-}
-
 } // namespace
 
 void registerRfidDevice(ReaderSimulator& sim, const StatesPtr& st)
 {
-    rfid(sim, st, 96, 7, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 96, 7, [](ReaderSettings& r, const Bytes& p, Device&) {
         if (word(p, 0) >= kCards)
             return malformed();
         r.cardRfid[word(p, 0)] = rfidAt(p, 2);
         return ok();
     });
-    rfid(sim, st, 97, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 97, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
         if (word(p, 0) >= kCards)
             return malformed();
         const Rfid& v = r.cardRfid[word(p, 0)];
         return Reply::data(Bytes(v.begin(), v.end()));
     });
-    rfid(sim, st, 98, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 98, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
         if (word(p, 0) >= kCards)
             return malformed();
         r.cardRfid[word(p, 0)] = Rfid{};
         return ok();
     });
-    rfid(sim, st, 99, 4, [](ReaderSettings& r, const Bytes& p, Device& d) {
+    onReader(sim, st, 99, 4, [](ReaderSettings& r, const Bytes& p, Device& d) {
         const uint16_t first = word(p, 0), last = word(p, 2);
         if (last < first || last >= kCards)
             return malformed();
         d.openStream(range(r.cardRfid, first, last));
         return ok();
     });
-    rfid(sim, st, 100, 4, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 100, 4, [](ReaderSettings& r, const Bytes& p, Device&) {
         const uint16_t first = word(p, 0), last = word(p, 2);
         if (last < first || last >= kCards)
             return malformed();
         std::fill(r.cardRfid.begin() + first, r.cardRfid.begin() + last + 1, Rfid{});
         return ok();
     });
-    rfid(sim, st, 101, 6, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 101, 6, [](ReaderSettings& r, const Bytes& p, Device&) {
         r.officeRfid[p[0]] = rfidAt(p, 1);
         return ok();
     });
-    rfid(sim, st, 102, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 102, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
         const Rfid& v = r.officeRfid[p[0]];
         return Reply::data(Bytes(v.begin(), v.end()));
     });
-    rfid(sim, st, 103, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 103, 1, [](ReaderSettings& r, const Bytes& p, Device&) {
         r.officeRfid[p[0]] = Rfid{};
         return ok();
     });
-    rfid(sim, st, 104, 2, [](ReaderSettings& r, const Bytes& p, Device& d) {
+    onReader(sim, st, 104, 2, [](ReaderSettings& r, const Bytes& p, Device& d) {
         if (p[1] < p[0])
             return malformed();
         d.openStream(range(r.officeRfid, p[0], p[1]));
         return ok();
     });
-    rfid(sim, st, 105, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 105, 2, [](ReaderSettings& r, const Bytes& p, Device&) {
         if (p[1] < p[0])
             return malformed();
         std::fill(r.officeRfid.begin() + p[0], r.officeRfid.begin() + p[1] + 1, Rfid{});
         return ok();
     });
-    rfid(sim, st, 106, 7, [](ReaderSettings& r, const Bytes& p, Device&) {
+    onReader(sim, st, 106, 7, [](ReaderSettings& r, const Bytes& p, Device&) {
         r.officeBitClears.push_back(p);
         return ok();
     });

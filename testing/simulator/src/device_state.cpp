@@ -41,6 +41,19 @@ void on(ReaderSimulator& sim, const StatesPtr& states, uint8_t code, StateHandle
     });
 }
 
+void onReader(ReaderSimulator& sim, const StatesPtr& states, uint8_t code, size_t size, ReaderHandler f)
+{
+    on(sim, states, code,
+       [size, f = std::move(f)](ReaderSimulator&, Device& d, DeviceState& s, States&,
+                                const Request& req) {
+           if (!isReader(d.address))
+               return Reply::none();
+           if (req.payload.size() != size)
+               return malformed();
+           return f(s.reader, req.payload, d);
+       });
+}
+
 bool validTime(int hour, int minute, int second)
 {
     return hour <= 23 && minute <= 59 && second <= 59;

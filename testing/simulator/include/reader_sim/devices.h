@@ -122,6 +122,15 @@ void registerTimeStandardDevice(ReaderSimulator& sim, const StatesPtr& states);
 void registerRfidDevice(ReaderSimulator& sim, const StatesPtr& states);
 
 inline bool isReader(uint8_t a) { return a >= 1 && a <= 250; }
+inline constexpr size_t kCards = 1000;  // cards 0..999 in a reader's tables
+inline Reply ok() { return Reply::data({}); }
+inline Reply malformed() { return Reply::deviceError(deverr::Malformed); }
+
+// Registers a command that readers 1..250 answer and that takes exactly
+// `size` payload bytes (any other size is malformed); the other addresses
+// stay silent.
+using ReaderHandler = std::function<Reply(ReaderSettings&, const Bytes&, Device&)>;
+void onReader(ReaderSimulator& sim, const StatesPtr& states, uint8_t code, size_t size, ReaderHandler f);
 inline uint16_t word(const Bytes& b, size_t k) { return static_cast<uint16_t>(b[k] | (b[k + 1] << 8)); }
 bool validTime(int hour, int minute, int second);
 bool validDate(int day, int month, int yearSince2000);
