@@ -102,6 +102,31 @@ int32_t pickWorkingDay(uint64_t h, int32_t first, int32_t last)
     return -1;
 }
 
+// One editing session a month: its day (a working day) and its card are
+// picked from the seed and `salt`, its period is the whole month. `fill`
+// gives the session its events, or false to leave that month out.
+template <class Fill>
+std::vector<EditSession> monthlySessions(const Params& p, int32_t firstDay, int32_t lastDay, uint64_t salt,
+                                         Fill fill)
+{
+    std::vector<EditSession> out;
+    uint64_t m = 0;
+    for (auto [first, last] : monthsOf(firstDay, lastDay)) {
+        const uint64_t h = mix(p.seed, m++, salt);
+        const int32_t day = pickWorkingDay(h >> 20, first, last);
+        if (day < 0)
+            continue;
+        EditSession s;
+        s.card = 1 + static_cast<int>(h % static_cast<uint64_t>(p.employees));
+        s.from = midnightOf(first);
+        s.to = midnightOf(last + 1) - 1;
+        if (!fill(s, day))
+            continue;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
 void writeBytes(const fs::path& p, const std::string& bytes)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -174,54 +199,32 @@ std::vector<Passage> Model::dayPassages(int32_t day) const
 
 std::vector<EditSession> Model::manualSessions() const
 {
-    std::vector<EditSession> out;
     if (!p_.manualEvents)
-        return out;
-    uint64_t m = 0;
-    for (auto [first, last] : monthsOf(firstDay_, lastDay_)) {
-        const uint64_t h = mix(p_.seed, m++, 1);
-        const int32_t day = pickWorkingDay(h >> 20, first, last);
-        if (day < 0)
-            continue;
-        EditSession s;
-        s.card = 1 + static_cast<int>(h % static_cast<uint64_t>(p_.employees));
-        s.from = midnightOf(first);
-        s.to = midnightOf(last + 1) - 1;
+        return {};
+    return monthlySessions(p_, firstDay_, lastDay_, 1, [this](EditSession& s, int32_t day) {
         // A forgotten entry and exit, added by hand.
         const int start = shifts()[static_cast<size_t>(planOf(s.card) - 1)].startHour * 60;
         s.events.push_back(Passage{midnightOf(day) + start, static_cast<uint16_t>(s.card), 0, 0});
         s.events.push_back(Passage{midnightOf(day) + start + 480, static_cast<uint16_t>(s.card), 1, 0});
-        out.push_back(std::move(s));
-    }
-    return out;
+        return true;
+    });
 }
 
 std::vector<EditSession> Model::deletionSessions() const
 {
-    std::vector<EditSession> out;
     if (!p_.deletionMarks)
-        return out;
-    uint64_t m = 0;
-    for (auto [first, last] : monthsOf(firstDay_, lastDay_)) {
-        const uint64_t h = mix(p_.seed, m++, 2);
-        const int32_t day = pickWorkingDay(h >> 20, first, last);
-        if (day < 0)
-            continue;
-        EditSession s;
-        s.card = 1 + static_cast<int>(h % static_cast<uint64_t>(p_.employees));
-        s.from = midnightOf(first);
-        s.to = midnightOf(last + 1) - 1;
+        return {};
+    return monthlySessions(p_, firstDay_, lastDay_, 2, [this](EditSession& s, int32_t day) {
         // The card's break out and back that day, struck out.
         std::vector<Passage> own;
         for (const Passage& e : dayPassages(day))
             if (e.card == s.card)
                 own.push_back(e);
         if (own.size() < 4)
-            continue;
+            return false;
         s.events = {own[1], own[2]};
-        out.push_back(std::move(s));
-    }
-    return out;
+        return true;
+    });
 }
 
 void writePlans(const Model& model, const fs::path& dataDir)
