@@ -32,9 +32,6 @@ namespace {
 constexpr uint8_t kLista = 4;
 constexpr int kRolaZnacznika = Qt::UserRole;
 
-const QString kZlyNumer =
-    QStringLiteral("Nieprawidłowy wpis w polu kart. Karta może posiadać numer z zakresu 1 do 999.");
-
 int pierwszyZaznaczony(QTreeWidget* l)
 {
     for (int r = 0; r < l->topLevelItemCount(); ++r)
@@ -270,15 +267,9 @@ void frmNaprawaPlikow::cmdOk_Click()
 {
     AdminGlobals& g = globalne();
     int16_t numer = 0;
-    switch (sprawdzNumer(txtNumer->text(), numer)) {
-    case BladNumeru::Niepoprawny:
-        uwaga(kZlyNumer, txtNumer);
+    if (const QString blad = bladNumeruKarty(txtNumer->text(), numer); !blad.isEmpty()) {
+        uwaga(blad, txtNumer);
         return;
-    case BladNumeru::Pusty:
-        uwaga(QStringLiteral("Nie wprowadzono numeru karty dla pracownika."), txtNumer);
-        return;
-    case BladNumeru::Brak:
-        break;
     }
     const QString imie = txtImie->text().trimmed();
     if (imie.isEmpty()) {

@@ -26,9 +26,6 @@ namespace {
 
 constexpr int kRolaZnacznika = Qt::UserRole;
 
-const QString kZlyNumer =
-    QStringLiteral("Nieprawidłowy wpis w polu kart. Karta może posiadać numer z zakresu 1 do 999.");
-
 QString plikBiezacegoWiersza()
 {
     QTreeWidget* l = lista(1);
@@ -167,15 +164,9 @@ void frmPracownicyEdycja::cmdOk_Click()
 {
     AdminGlobals& g = globalne();
     int16_t numer = 0;
-    switch (sprawdzNumer(txtNumer->text(), numer)) {
-    case BladNumeru::Niepoprawny:
-        uwaga(kZlyNumer, txtNumer);
+    if (const QString blad = bladNumeruKarty(txtNumer->text(), numer); !blad.isEmpty()) {
+        uwaga(blad, txtNumer);
         return;
-    case BladNumeru::Pusty:
-        uwaga(QStringLiteral("Nie wprowadzono numeru karty dla pracownika."), txtNumer);
-        return;
-    case BladNumeru::Brak:
-        break;
     }
     const QString imie = txtImie->text().trimmed();
     const QString nazwisko = txtNazwisko->text().trimmed();

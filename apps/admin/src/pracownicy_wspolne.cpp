@@ -81,6 +81,19 @@ BladNumeru sprawdzNumer(const QString& tekst, int16_t& numer)
     return BladNumeru::Brak;
 }
 
+QString bladNumeruKarty(const QString& tekst, int16_t& numer)
+{
+    switch (sprawdzNumer(tekst, numer)) {
+    case BladNumeru::Niepoprawny:
+        return QStringLiteral("Nieprawidłowy wpis w polu kart. Karta może posiadać numer z zakresu 1 do 999.");
+    case BladNumeru::Pusty:
+        return QStringLiteral("Nie wprowadzono numeru karty dla pracownika.");
+    case BladNumeru::Brak:
+        break;
+    }
+    return {};
+}
+
 std::array<bool, 1000> numeryZListy(uint8_t selector)
 {
     std::array<bool, 1000> zajete{};

@@ -48,6 +48,9 @@ enum class BladNumeru {
 // NiepoprawnyNumer: the trimmed text holds a character other than 0..9.
 bool NiepoprawnyNumer(const QString& tekst);
 BladNumeru sprawdzNumer(const QString& tekst, int16_t& numer);
+// The same check as the editor and the repair window report it: the text of
+// the box for a wrong or missing number, empty for a number 1..999.
+QString bladNumeruKarty(const QString& tekst, int16_t& numer);
 
 // The card numbers used in column 1 of a list (index = card, 1..999).
 std::array<bool, 1000> numeryZListy(uint8_t selector);
