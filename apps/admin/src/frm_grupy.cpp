@@ -571,23 +571,6 @@ void frmGrupy::showEvent(QShowEvent* event)
     BlokujPrzyciski();
 }
 
-bool frmGrupy::ObslugaKlawiszy(int key)
-{
-    switch (key) {
-    case Qt::Key_Escape:
-        cmdWyjdz_Click();
-        return true;
-    case Qt::Key_Insert:
-        cmdDodaj_Click();
-        return true;
-    case Qt::Key_Delete:
-        cmdUsun_Click();
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool frmGrupy::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyRelease)
@@ -600,10 +583,10 @@ bool frmGrupy::eventFilter(QObject* watched, QEvent* event)
             cmdEdytuj_Click();
             return true;
         }
-        return ObslugaKlawiszy(key);
+        return klawiszOknaListy(*this, key);
     }
     if (watched == lstListaPracownikow || qobject_cast<QPushButton*>(watched))
-        return ObslugaKlawiszy(key);
+        return klawiszOknaListy(*this, key);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -112,8 +112,6 @@ protected:
 private:
     void ListaGrupPracownikow();
     void WpiszNaListeGrup();
-    // Esc, Insert and Delete of the buttons and the employee list.
-    bool ObslugaKlawiszy(int key);
     QTreeWidgetItem* wybranaGrupa() const;
     // Every employee row's group column from the table.
     void odswiezGrupyPracownikow();

@@ -405,26 +405,9 @@ void frmRFID::zamknijOkno()
     zwolnijOkno(this);
 }
 
-bool frmRFID::obsluzKlawisz(int key)
-{
-    switch (key) {
-    case Qt::Key_Escape:
-        cmdWyjdz_Click();
-        return true;
-    case Qt::Key_Insert:
-        cmdDodaj_Click();
-        return true;
-    case Qt::Key_Delete:
-        cmdUsun_Click();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void frmRFID::keyReleaseEvent(QKeyEvent* event)
 {
-    if (obsluzKlawisz(event->key()))
+    if (klawiszOknaListy(*this, event->key()))
         event->accept();
     else
         QWidget::keyReleaseEvent(event);
@@ -438,7 +421,7 @@ bool frmRFID::eventFilter(QObject* watched, QEvent* event)
             cmdEdytuj_Click();
             return true;
         }
-        if (obsluzKlawisz(key))
+        if (klawiszOknaListy(*this, key))
             return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -107,7 +107,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool obsluzKlawisz(int key);
     // A new row's cells from the dialog's result, with the card's holder.
     void wypelnijWiersz(int position, int16_t karta, const QString& numer);
     void zamknijOkno();

@@ -1,7 +1,8 @@
 #pragma once
 // Small pieces the windows build their controls from: a label or a button
 // with its object name (the tests and the key handlers find controls by it),
-// and the status colours as the settings keep them.
+// the status colours as the settings keep them, and the keys of the list
+// windows.
 #include <QColor>
 #include <QString>
 #include <cstdint>
@@ -17,5 +18,25 @@ QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzi
 
 // A Windows colour value (0x00BBGGRR, as in KoloryStatusu) as a QColor.
 QColor kolorWindows(int32_t bgr);
+
+// The keys of the list windows (groups, RFID numbers): Esc closes the
+// window, Insert adds, Delete removes; true when the key was one of them.
+template <class Okno>
+bool klawiszOknaListy(Okno& okno, int key)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        okno.cmdWyjdz_Click();
+        return true;
+    case Qt::Key_Insert:
+        okno.cmdDodaj_Click();
+        return true;
+    case Qt::Key_Delete:
+        okno.cmdUsun_Click();
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace admin
