@@ -281,6 +281,70 @@ File File::open(const std::string& path, Access access, Share share, Disposition
     return f;
 }
 
+File File::openForReading(const std::string& path, FileError* error, int64_t* size)
+{
+    if (path.empty()) {
+        setError(error, FileError::BadName);
+        return File{};
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        setError(error, errorForPath(errno, path));
+        return File{};
+    }
+    auto fail = [&](FileError e) {
+        ::close(fd);
+        setError(error, e);
+        return File{};
+    };
+
+    if (openHook()) {
+        const OpenHook hook = openHook(); // the hook may replace itself
+        hook(path);
+    }
+
+    // One fstat, taken under the lock, serves both the folder check and the
+    // size; a failed lock looks at the kind first, as open() does.
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_SH | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    struct stat held{};
+    if (rc != 0) {
+        const int e = errno;
+        if (::fstat(fd, &held) != 0)
+            return fail(fileErrorFromErrno(errno));
+        if (S_ISDIR(held.st_mode))
+            return fail(FileError::AccessDenied);
+        if (e == EBADF) {
+            // The NFS fallback of open() (a second descriptor) applies.
+            ::close(fd);
+            File f = open(path, Access::Read, Share::Read, Disposition::OpenExisting, error);
+            if (f.isOpen() && size && (*size = f.size()) < 0) {
+                setError(error, FileError::Io);
+                return File{};
+            }
+            return f;
+        }
+        return fail(e == EWOULDBLOCK ? FileError::SharingViolation : fileErrorFromErrno(e));
+    }
+    if (::fstat(fd, &held) != 0)
+        return fail(fileErrorFromErrno(errno));
+    if (S_ISDIR(held.st_mode))
+        return fail(FileError::AccessDenied);
+
+    File f;
+    f.fd_ = fd;
+    f.path_ = path;
+    if (size)
+        *size = static_cast<int64_t>(held.st_size);
+    setError(error, FileError::None);
+    return f;
+}
+
 int64_t File::size() const
 {
     struct stat st{};

@@ -253,6 +253,89 @@ TEST(FileRewrite, WriterThatOpenedBeforeTheReplacementRetriesOnTheNewFile)
     EXPECT_EQ(content, "v2");
 }
 
+TEST(FileOpenForReading, AnswersAsASharedReadOpenDoes)
+{
+    TempDir dir;
+    const std::string path = (dir / "0012AB30.051").string();
+    writeFile(path, "abcde");
+    fs::create_directory(dir / "sub");
+
+    // Opened, with the size as the file has it.
+    FileError e = FileError::Other;
+    int64_t size = -1;
+    File f = File::openForReading(path, &e, &size);
+    ASSERT_TRUE(f.isOpen());
+    EXPECT_EQ(e, FileError::None);
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(f.size(), size);
+    std::string content;
+    ASSERT_TRUE(f.readAll(content));
+    EXPECT_EQ(content, "abcde");
+    f.close();
+
+    // Every failure gives the error the general open gives.
+    const std::string failing[] = {
+        "", (dir / "missing").string(), (dir / "nofolder" / "x").string(), (dir / "sub").string()};
+    for (const std::string& p : failing) {
+        SCOPED_TRACE(p);
+        FileError general = FileError::None;
+        File g = File::open(p, Access::Read, Share::Read, Disposition::OpenExisting, &general);
+        EXPECT_FALSE(g.isOpen());
+        FileError reading = FileError::None;
+        File r = File::openForReading(p, &reading);
+        EXPECT_FALSE(r.isOpen());
+        EXPECT_EQ(reading, general);
+    }
+}
+
+TEST(FileOpenForReading, FollowsTheSharingMatrixOfAReader)
+{
+    TempDir dir;
+    const std::string path = (dir / "0012AB30.051").string();
+    writeFile(path, "abcde");
+    for (Share held : {Share::Read, Share::None}) {
+        SCOPED_TRACE(int(held));
+        Holder holder(path, held);
+        ASSERT_TRUE(holder.opened());
+        FileError e = FileError::Other;
+        File f = File::openForReading(path, &e);
+        EXPECT_EQ(f.isOpen(), held == Share::Read);
+        EXPECT_EQ(e, held == Share::Read ? FileError::None : FileError::SharingViolation);
+    }
+    // A reader's lock keeps writers out as the general open's does.
+    File f = File::openForReading(path);
+    ASSERT_TRUE(f.isOpen());
+    FileError e = FileError::Other;
+    File w = File::open(path, Access::ReadWrite, Share::None, Disposition::OpenExisting, &e);
+    EXPECT_FALSE(w.isOpen());
+    EXPECT_EQ(e, FileError::SharingViolation);
+}
+
+TEST(FileOpenForReading, AReaderOfAReplacedFileReadsItsOldContentWhole)
+{
+    HookReset reset;
+    TempDir dir;
+    const std::string path = (dir / "OBECNOSC.CCH").string();
+    writeFile(path, "old content");
+
+    // The file is replaced between the reader's open and its lock: the reader
+    // holds the old file, whole and unchanged, with its size.
+    setOpenHook([&](const std::string&) {
+        setOpenHook(nullptr);
+        ASSERT_TRUE(rewriteFile(path, "v2"));
+    });
+    FileError e = FileError::Other;
+    int64_t size = -1;
+    File f = File::openForReading(path, &e, &size);
+    ASSERT_TRUE(f.isOpen());
+    EXPECT_EQ(e, FileError::None);
+    EXPECT_EQ(size, 11);
+    std::string content;
+    ASSERT_TRUE(f.readAll(content));
+    EXPECT_EQ(content, "old content");
+    EXPECT_EQ(readFile(path), "v2");
+}
+
 TEST(FileWrite, ShortWriteFromTheHookFails)
 {
     HookReset reset;

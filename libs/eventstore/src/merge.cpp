@@ -63,12 +63,13 @@ struct EventMerge::State {
             return kEndOfList;
         const std::string path = platform::joinPath(dir, files[next]);
         ++next;
+        // Store files are only read here, under a shared lock.
         platform::File f;
-        uint8_t r = openWaiting(f, path, platform::Access::Read, platform::Share::Read,
-                                platform::Disposition::OpenExisting, wait);
+        int64_t size = -1;
+        uint8_t r = openForReadingWaiting(f, path, wait, size);
         if (r != kOk)
             return r;
-        return reader.attachAtStart(std::move(f));
+        return reader.attachAtStart(std::move(f), size);
     }
 
     // Loads the stream's next record into its head, moving on to its next

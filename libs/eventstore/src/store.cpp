@@ -80,14 +80,17 @@ bool StoreFolder::regularFileSize(const std::string& name, uint64_t& size) const
     return true;
 }
 
-uint8_t openWaiting(platform::File& out, const std::string& path, platform::Access access,
-                    platform::Share share, platform::Disposition disp, const WaitPolicy& wait,
-                    platform::FileError* error)
+namespace {
+
+// The retry loop of the waiting opens around one kind of open.
+template <typename Open>
+uint8_t openWaitingWith(platform::File& out, const WaitPolicy& wait, platform::FileError* error,
+                        Open&& open)
 {
     uint32_t retries = 0;
     for (;;) {
         platform::FileError err = platform::FileError::None;
-        out = platform::File::open(path, access, share, disp, &err);
+        out = open(&err);
         if (error)
             *error = err;
         if (out.isOpen())
@@ -104,6 +107,25 @@ uint8_t openWaiting(platform::File& out, const std::string& path, platform::Acce
     }
 }
 
+} // namespace
+
+uint8_t openWaiting(platform::File& out, const std::string& path, platform::Access access,
+                    platform::Share share, platform::Disposition disp, const WaitPolicy& wait,
+                    platform::FileError* error)
+{
+    return openWaitingWith(out, wait, error, [&](platform::FileError* err) {
+        return platform::File::open(path, access, share, disp, err);
+    });
+}
+
+uint8_t openForReadingWaiting(platform::File& out, const std::string& path, const WaitPolicy& wait,
+                              int64_t& size, platform::FileError* error)
+{
+    return openWaitingWith(out, wait, error, [&](platform::FileError* err) {
+        return platform::File::openForReading(path, err, &size);
+    });
+}
+
 uint8_t RecordReader::attach(platform::File&& file)
 {
     const int64_t at = file.tell();
@@ -115,11 +137,21 @@ uint8_t RecordReader::attachAtStart(platform::File&& file)
     return attachAt(std::move(file), 0);
 }
 
+uint8_t RecordReader::attachAtStart(platform::File&& file, int64_t size)
+{
+    return attachSized(std::move(file), size, 0);
+}
+
 uint8_t RecordReader::attachAt(platform::File&& file, int64_t at)
+{
+    const int64_t size = file.size();
+    return attachSized(std::move(file), size, at);
+}
+
+uint8_t RecordReader::attachSized(platform::File&& file, int64_t size, int64_t at)
 {
     close();
     file_ = std::move(file);
-    int64_t size = file_.size();
     if (size < 0 || at < 0) {
         file_.close();
         return kFileError;

@@ -283,3 +283,50 @@ TEST(StoreFolderListing, NamesBeforeTheLeastMinuteAreLeftOutAsTheFolderIsRead)
     EXPECT_EQ(from100, expected);
     EXPECT_EQ(from100.size(), 3u);
 }
+
+TEST(RecordReading, ASizeFromTheOpenGivesTheRecordsTheFileGives)
+{
+    TempDataTree tree;
+    const fs::path od = tree.dane() / "ODCZYTY";
+    // Six whole records and two stray bytes.
+    std::vector<EventRecord> records;
+    for (int i = 0; i < 6; ++i)
+        records.push_back(EventRecord{1000 + i, static_cast<uint16_t>(i + 1), static_cast<uint8_t>(i % 3)});
+    const std::string path = (od / eventFileName(1000, 1)).string();
+    writeFile(path, encodeEventRecords(records) + "xy");
+
+    auto readAll = [](RecordReader& reader) {
+        std::vector<std::string> out;
+        const unsigned char* rec = nullptr;
+        while (reader.next(rec) == kOk)
+            out.emplace_back(reinterpret_cast<const char*>(rec), kEventRecordSize);
+        return out;
+    };
+    const WaitPolicy wait{};
+    RecordReader general(kEventRecordSize);
+    platform::File f;
+    ASSERT_EQ(openWaiting(f, path, platform::Access::Read, platform::Share::Read,
+                          platform::Disposition::OpenExisting, wait),
+              kOk);
+    ASSERT_EQ(general.attachAtStart(std::move(f)), kOk);
+    const std::uint64_t generalCount = general.remaining();
+
+    RecordReader sized(kEventRecordSize);
+    platform::File g;
+    int64_t size = -1;
+    ASSERT_EQ(openForReadingWaiting(g, path, wait, size), kOk);
+    EXPECT_EQ(size, 32);
+    ASSERT_EQ(sized.attachAtStart(std::move(g), size), kOk);
+    EXPECT_EQ(sized.remaining(), generalCount);
+    EXPECT_EQ(generalCount, 6u);
+    EXPECT_EQ(readAll(sized), readAll(general));
+
+    // A missing file fails both alike.
+    platform::FileError e1 = platform::FileError::None, e2 = platform::FileError::None;
+    platform::File h;
+    EXPECT_EQ(openWaiting(h, (od / "missing").string(), platform::Access::Read, platform::Share::Read,
+                          platform::Disposition::OpenExisting, wait, &e1),
+              kFileError);
+    EXPECT_EQ(openForReadingWaiting(h, (od / "missing").string(), wait, size, &e2), kFileError);
+    EXPECT_EQ(e1, e2);
+}

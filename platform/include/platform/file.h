@@ -51,6 +51,16 @@ public:
     static File open(const std::string& path, Access access, Share share, Disposition disp,
                      FileError* error = nullptr);
 
+    // Opens an existing file only to read it, shared with other readers: as
+    // open(path, Access::Read, Share::Read, Disposition::OpenExisting) but
+    // without the check that the path still names the locked file. A reader
+    // gets a consistent file either way (a file replaced meanwhile keeps its
+    // old content for those who hold it); the check is for writers, which
+    // must not merge into a file another writer has just replaced. `size`,
+    // when given, receives the file's size as seen under the lock.
+    static File openForReading(const std::string& path, FileError* error = nullptr,
+                               int64_t* size = nullptr);
+
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }

@@ -78,6 +78,11 @@ uint8_t openWaiting(platform::File& out, const std::string& path, platform::Acce
                     platform::Share share, platform::Disposition disp, const WaitPolicy& wait,
                     platform::FileError* error = nullptr);
 
+// openWaiting for a store file that is only read, shared with other readers
+// (platform::File::openForReading); `size` receives its size under the lock.
+uint8_t openForReadingWaiting(platform::File& out, const std::string& path, const WaitPolicy& wait,
+                              int64_t& size, platform::FileError* error = nullptr);
+
 // Reads the whole records of an open file through a buffer (bytes after the
 // last whole record are never handed out).
 class RecordReader {
@@ -90,6 +95,8 @@ public:
     // attach for a file just opened, which stands at its start (one system
     // call fewer per file).
     uint8_t attachAtStart(platform::File&& file);
+    // attachAtStart for a file whose size the open already gave.
+    uint8_t attachAtStart(platform::File&& file, int64_t size);
     bool isOpen() const { return file_.isOpen(); }
     uint64_t remaining() const { return remaining_; }
     // Whether next() can hand out a record from the buffer, without reading.
@@ -110,6 +117,7 @@ public:
 
 private:
     uint8_t attachAt(platform::File&& file, int64_t at);
+    uint8_t attachSized(platform::File&& file, int64_t size, int64_t at);
     uint8_t nextAfterRefill(const unsigned char*& record);
 
     size_t recordSize_;
