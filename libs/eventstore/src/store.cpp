@@ -1,6 +1,8 @@
 #include "eventstore/store.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -40,25 +42,65 @@ std::vector<StoreFile> listStoreFiles(const std::string& dir, StoreFileKind kind
     return out;
 }
 
+namespace {
+
+// The value of a name's first seven characters as hexadecimal digits (its
+// name minute), or -1 when one of them is no hexadecimal digit.
+int32_t leadingNameMinute(const char* name)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 7; ++i) {
+        const uint32_t c = static_cast<unsigned char>(name[i]);
+        uint32_t d;
+        if (c - '0' < 10u)
+            d = c - '0';
+        else if ((c | 0x20u) - 'a' < 6u)
+            d = (c | 0x20u) - 'a' + 10u;
+        else
+            return -1;
+        v = (v << 4) | d;
+    }
+    return static_cast<int32_t>(v);
+}
+
+} // namespace
+
 StoreFolder::StoreFolder(const std::string& dir, int32_t minNameMinute)
 {
     const std::string resolved = platform::resolvePath(dir);
     const char* path = resolved.empty() ? "." : resolved.c_str();
-    DIR* h = ::opendir(path);
-    if (!h)
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return;
     path_ = path;
-    while (const dirent* d = ::readdir(h)) {
-        // Every store name is 12 ASCII bytes with a dot at 8; parse only those.
-        const std::string_view name(d->d_name);
-        if (name.size() != 12 || name[8] != '.')
-            continue;
-        auto parsed = parseStoreName(name);
-        if (parsed && parsed->nameMinute >= minNameMinute)
-            entries_.push_back(Entry{std::string(name), *parsed});
+    fd_ = fd;
+    // A long history holds tens of thousands of names, nearly all of them
+    // before the period: the entries are read in large blocks straight from
+    // the kernel, and a name whose leading minute is no hexadecimal number
+    // or lies before `minNameMinute` is passed over before the full parse
+    // (it would be no store name, or one left out, either way).
+    constexpr size_t kBlock = 256 * 1024;
+    std::unique_ptr<char[]> block(new char[kBlock]);
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, block.get(), kBlock);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(block.get() + at);
+            at += d->d_reclen;
+            // Every store name is 12 ASCII bytes with a dot at 8; parse only those.
+            const char* name = d->d_name;
+            if (::strnlen(name, 13) != 12 || name[8] != '.')
+                continue;
+            const int32_t lead = leadingNameMinute(name);
+            if (lead < 0 || lead < minNameMinute)
+                continue;
+            const std::string_view view(name, 12);
+            auto parsed = parseStoreName(view);
+            if (parsed && parsed->nameMinute >= minNameMinute)
+                entries_.push_back(Entry{std::string(view), *parsed});
+        }
     }
-    fd_ = ::fcntl(::dirfd(h), F_DUPFD_CLOEXEC, 0);
-    ::closedir(h);
 }
 
 StoreFolder::~StoreFolder()

@@ -330,3 +330,64 @@ TEST(RecordReading, ASizeFromTheOpenGivesTheRecordsTheFileGives)
     EXPECT_EQ(openForReadingWaiting(h, (od / "missing").string(), wait, size, &e2), kFileError);
     EXPECT_EQ(e1, e2);
 }
+
+TEST(StoreFolderListing, AFolderOfManyNamesGivesEveryStoreNameFromTheLeastMinuteOn)
+{
+    TempDataTree tree;
+    const fs::path od = tree.dane() / "ODCZYTY";
+    fs::create_directories(od);
+    // More names than one block of the folder reading holds, with near
+    // misses around the quick test of the leading minute: letters past F,
+    // lower case, a bad last digit or extension, other lengths.
+    std::mt19937 rng(7);
+    std::vector<std::string> names;
+    for (int i = 0; i < 12000; ++i) {
+        const int32_t minute = static_cast<int32_t>(rng() % 0x200000u);
+        switch (i % 8) {
+        case 0: names.push_back(markFileName(minute, i % 16 == 0)); break;
+        case 1: names.push_back(eventFileName(minute, static_cast<int>(rng() % 256), true)); break;
+        case 2: {
+            std::string n = eventFileName(minute, 3);
+            n[static_cast<size_t>(rng() % 7)] = "GgZz:@`/"[rng() % 7];
+            names.push_back(n);
+            break;
+        }
+        case 3: names.push_back(eventFileName(minute, 4).substr(0, 11)); break;
+        case 4: names.push_back(eventFileName(minute, 4) + "x"); break;
+        case 5: {
+            std::string n = eventFileName(minute, 5);
+            n[7] = '1';
+            names.push_back(n);
+            break;
+        }
+        default: names.push_back(eventFileName(minute, static_cast<int>(rng() % 251))); break;
+        }
+    }
+    names.push_back(eventFileName(0, 1));
+    names.push_back("0000000.0011");
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const auto& n : names)
+        writeFile(od / n, "");
+    fs::create_directories(od / eventFileName(0x100000, 9));
+
+    const std::string dir = storeDir(tree.dane().string());
+    for (const int32_t least : {0, 1, 0xFFFFF, 0x100000, 0x100001, 0x1FFFFF, 0x3FFFFFF}) {
+        SCOPED_TRACE(least);
+        std::vector<std::tuple<std::string, int32_t, int, int>> want, got;
+        for (const auto& e : fs::directory_iterator(od)) {
+            const std::string n = e.path().filename().string();
+            if (auto p = parseStoreName(n); p && p->nameMinute >= least)
+                want.emplace_back(n, p->nameMinute, p->reader, static_cast<int>(p->kind));
+        }
+        const StoreFolder folder(dir, least);
+        for (const auto& e : folder.entries())
+            got.emplace_back(e.name, e.parsed.nameMinute, e.parsed.reader, static_cast<int>(e.parsed.kind));
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want);
+        if (least <= 1) {
+            EXPECT_GE(got.size(), 5000u);
+        }
+    }
+}
