@@ -38,10 +38,10 @@ struct GroupRun {
     int plans = 0;
 
     void create() { list = std::make_unique<PlanList>(table.data()); }
-    uint8_t add(const PlanSpec& spec, int32_t from, int32_t to)
+    uint8_t add(const PlanSpec& planDef, int32_t from, int32_t to)
     {
         const fs::path p = dir / ("P" + std::to_string(++plans) + ".PLN");
-        testing_support::writeFile(p, spec.bytes());
+        testing_support::writeFile(p, planDef.bytes());
         return list->addPlan(p.string(), from, to);
     }
     uint8_t report(std::vector<MergedEvent> events, OpenLog* log = nullptr)
@@ -499,12 +499,12 @@ TEST(GroupReport, EqualsTheSumOfThePersonalReports)
         } plans[2];
         for (int i = 0; i < 2; ++i) {
             const int32_t first = D + i * 1440;
-            const PlanSpec spec = randomPlan(rng, kDays, first);
+            const PlanSpec planDef = randomPlan(rng, kDays, first);
             plans[i].path = dir / ("P" + std::to_string(i) + ".PLN");
-            testing_support::writeFile(plans[i].path, spec.bytes());
+            testing_support::writeFile(plans[i].path, planDef.bytes());
             // The period: from the plan's second day to its last.
             std::vector<int32_t> starts;
-            for (const auto& e : spec.entries)
+            for (const auto& e : planDef.entries)
                 if (e.dayStart)
                     starts.push_back(e.minute);
             plans[i].from = starts[1];

@@ -31,10 +31,10 @@ struct ReportRun {
     std::vector<SuspectRecord> suspects() const { return readSuspects(file(".SPC")); }
     std::vector<ReportRecord> summary() const { return readRecords(file(".SUM")); }
 
-    uint8_t run(const PlanSpec& spec, std::vector<MergedEvent> events, int32_t from, int32_t to,
+    uint8_t run(const PlanSpec& planDef, std::vector<MergedEvent> events, int32_t from, int32_t to,
                 const VelProgress* progress = nullptr)
     {
-        testing_support::writeFile(plan, spec.bytes());
+        testing_support::writeFile(plan, planDef.bytes());
         return runFile(listOpener(std::move(events), &log), from, to, progress);
     }
     uint8_t runFile(const EventOpener& open, int32_t from, int32_t to,
