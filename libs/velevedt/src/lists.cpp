@@ -117,7 +117,9 @@ uint8_t runPass(const std::string& dataDir, const std::string& outPath, int32_t 
 
     platform::progressPosition(progress, 100);
     platform::progressPump(progress);
-    if (!sink.flush() && result == eventstore::kOk)
+    // Buffered records were due on disk before whatever ended the pass, so a
+    // failed flush is the run's first fault whatever the result so far.
+    if (!sink.flush())
         result = eventstore::kFileError;
     out.close();
     return result;

@@ -214,3 +214,18 @@ TEST_F(ListsTest, TheSharedLibraryExportsTheZgreFunctions)
     EXPECT_EQ(testing_support::readFile(base() + ".EVL").size(), 8u);
     dlclose(lib);
 }
+
+// A write that fails comes before any later fault of the store: the run has
+// to report the file error, not the fault found after it.
+TEST_F(ListsTest, AFailedWriteGives1EvenWhenTheStoreLaterGoesBackInTime)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    cards[5] = 1;
+    events(1, D + 1000, {{D + 100, 5, 0}, {D + 50, 5, 1}});
+    uint8_t r = velevedt::exportEvents(dane(), "/dev/full", kFrom, kTo, cards.data(), readers.data(), nullptr);
+    EXPECT_EQ(r, 1);
+    std::filesystem::create_symlink("/dev/full", base() + ".EVL");
+    r = velevedt::getEvents(dane(), base(), kFrom, kTo, 5, readers.data(), nullptr);
+    EXPECT_EQ(r, 1);
+}
