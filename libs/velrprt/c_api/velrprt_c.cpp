@@ -53,8 +53,15 @@ VELRPRT_EXPORT uint8_t ZGRR_CreatePlanList(ZGRR_PlanList* list, const uint8_t* t
 {
     if (!list)
         return velrprt::kNoMemory;
-    *list = new (std::nothrow) ZgrrPlanList(table);
-    return *list ? velrprt::kOk : velrprt::kNoMemory;
+    // The list allocates its tables in its constructor too: no exception may
+    // leave a C function, so any allocation failure is result 3.
+    try {
+        *list = new ZgrrPlanList(table);
+    } catch (const std::bad_alloc&) {
+        *list = nullptr;
+        return velrprt::kNoMemory;
+    }
+    return velrprt::kOk;
 }
 
 VELRPRT_EXPORT uint8_t ZGRR_AddPlan(ZGRR_PlanList list, const char* plan, int32_t from, int32_t to)
