@@ -2,7 +2,7 @@
 // The card windows against the simulated internal reader: the real velcomm
 // over a pseudo-terminal, a fake clock for the 100 ms waits, scripted boxes
 // and pumps.
-#include "admin_fixture.h"
+#include "lacze_fixture.h"
 #include "dia_system.h"
 #include "globalne.h"
 #include "platform/clock.h"
@@ -56,15 +56,11 @@ protected:
         g.ustawienia.port = QString::number(kPort);
         g.ustawienia.nrSystemu = "4660";  // 0x1234
         g.KoloryStatusu = {0x00FFBBBB, 0x00BBBBFF, 0x00FFBBFF, 0x00BBFFBB, 0x0000FFFF, 0x00C0C0C0};
-        g.LinkHandle = libbind::velcomm().ZGRC_Open(kPort);
-        ASSERT_NE(g.LinkHandle, nullptr);
+        otworzLacze(kPort);
     }
     void TearDown() override
     {
-        admin::AdminGlobals& g = admin::globalne();
-        if (g.LinkHandle)
-            libbind::velcomm().ZGRC_Close(g.LinkHandle);
-        g.LinkHandle = nullptr;
+        zamknijLacze();
         sim.reset();
         AdminFixture::TearDown();
         usunOdlozone();

@@ -2,7 +2,7 @@
 // The readout windows on a temporary data tree, with the built libraries,
 // a clock whose wall time moves only with its sleeps and, for the runs, the
 // reader simulator on a pseudo-terminal.
-#include "admin_fixture.h"
+#include "lacze_fixture.h"
 #include "admindata/czytniki.h"
 #include "bledy.h"
 #include "frm_odczyt.h"
@@ -66,11 +66,11 @@ private:
     }
 };
 
-class OdczytFixture : public admin_test::AdminFixture {
+class OdczytFixture : public admin_test::LaczeFixture {
 protected:
     void SetUp() override
     {
-        AdminFixture::SetUp();
+        LaczeFixture::SetUp();
         for (const char* lib : {"libvelbase.so", "libvelcomm.so", "libvelevedt.so"})
             if (!fs::exists(binDir() / lib))
                 GTEST_SKIP() << "the libraries are not built";
@@ -85,26 +85,13 @@ protected:
     }
     void TearDown() override
     {
-        admin::AdminGlobals& g = admin::globalne();
-        g.okna.unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (g.LinkHandle) {
-            libbind::velcomm().ZGRC_Close(g.LinkHandle);
-            g.LinkHandle = nullptr;
-        }
-        sim.reset();
-        pty.reset();
+        admin_test::zamknijOkna();
+        admin_test::zamknijLacze();
+        zatrzymajSymulator();
         zakres.reset();
-        AdminFixture::TearDown();
+        LaczeFixture::TearDown();
     }
 
-    admindata::Kontekst kontekst() const
-    {
-        admindata::Kontekst k;
-        k.sciezkaDanych = prog.path().string();
-        k.raportujBlad = admin::reporterBleduPliku;
-        return k;
-    }
     // A reader of the store, written by the store's own writer.
     void czytnik(int16_t numer, const QString& nazwa, bool rcp)
     {
@@ -127,13 +114,11 @@ protected:
     // The serial line with the simulated devices, and the program's link on it.
     void polacz()
     {
-        pty = std::make_unique<testing_support::PseudoTerminal>(kPort);
-        ASSERT_TRUE(pty->ok());
-        sim = std::make_unique<readersim::ReaderSimulator>(pty->masterFd());
+        uruchomSymulator(kPort);
+        if (!sim)
+            return;
         admin::globalne().ustawienia.port = QString::number(kPort);
-        admin::AdminGlobals& g = admin::globalne();
-        g.LinkHandle = libbind::velcomm().ZGRC_Open(kPort);
-        ASSERT_NE(g.LinkHandle, nullptr);
+        admin_test::otworzLacze(kPort);
     }
 
     // Answers "Tak" to the question (then the boxes of the run with `dalej`), runs the run window to its end and
@@ -173,8 +158,6 @@ protected:
     static constexpr int kPort = 7;
     ZegarTestowy zegar;
     std::unique_ptr<platform::ScopedClock> zakres;
-    std::unique_ptr<testing_support::PseudoTerminal> pty;
-    std::unique_ptr<readersim::ReaderSimulator> sim;
     std::vector<seams::Answer> dalej;
     QString statusKoncowy = "(brak)";
     QColor kolorKoncowy;

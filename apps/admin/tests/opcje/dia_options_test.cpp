@@ -1,7 +1,7 @@
 // The reader options window against the simulated reader on a
 // pseudo-terminal: the status, the configuration byte, the OK sequence as
 // the reader receives it, the clock, and the access rights.
-#include "admin_fixture.h"
+#include "lacze_fixture.h"
 #include "admindata/plik_pracownika.h"
 #include "dia_options.h"
 #include "dia_system.h"
@@ -29,7 +29,7 @@
 #include <set>
 
 using namespace admin;
-using admin_test::AdminFixture;
+using admin_test::LaczeFixture;
 using testing_support::readFile;
 using testing_support::writeFile;
 namespace fs = std::filesystem;
@@ -60,24 +60,25 @@ public:
     void Zmien(const QString& n, const QString& t) override { zmiany.push_back({n, t}); }
 };
 
-class Opcje : public AdminFixture {
+class Opcje : public LaczeFixture {
 protected:
     void SetUp() override
     {
-        AdminFixture::SetUp();
+        LaczeFixture::SetUp();
         if (!fs::exists(binDir() / "libvelbase.so") || !fs::exists(binDir() / "libvelcomm.so"))
             GTEST_SKIP() << "the libraries are not built";
         libbind::setDirectory(binDir().string());
-        pty = std::make_unique<testing_support::PseudoTerminal>(kPort);
-        ASSERT_TRUE(pty->ok());
-        sim = std::make_unique<readersim::ReaderSimulator>(pty->masterFd());
+        uruchomSymulator(kPort);
+        if (!sim)
+            return;
         AdminGlobals& g = globalne();
         g.ustawienia.sciezkaDanych = QString::fromStdString(prog.path().string());
         g.ustawienia.port = QString::number(kPort);
         g.ustawienia.nrSystemu = "1";
         g.AdresCzytnika = kCzytnik;
-        g.LinkHandle = ZGR_FN(Velcomm, ZGRC_Open)(kPort);
-        ASSERT_NE(g.LinkHandle, nullptr);
+        admin_test::otworzLacze(kPort);
+        if (!g.LinkHandle)
+            return;
         czytnik([](readersim::ReaderSettings& r) {
             r.systemNumber = 1;
             r.doorTime = 5;
@@ -89,12 +90,9 @@ protected:
     void TearDown() override
     {
         okno.reset();
-        if (globalne().LinkHandle)
-            ZGR_FN(Velcomm, ZGRC_Close)(globalne().LinkHandle);
-        globalne().LinkHandle = nullptr;
-        sim.reset();
-        pty.reset();
-        AdminFixture::TearDown();
+        admin_test::zamknijLacze();
+        zatrzymajSymulator();
+        LaczeFixture::TearDown();
     }
 
     fs::path dane() const { return prog / "DANE"; }
@@ -156,8 +154,6 @@ protected:
         return -1;
     }
 
-    std::unique_ptr<testing_support::PseudoTerminal> pty;
-    std::unique_ptr<readersim::ReaderSimulator> sim;
     ListaTestowa lista;
     std::unique_ptr<diaOptions> okno;
 };

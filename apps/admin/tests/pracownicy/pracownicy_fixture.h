@@ -2,7 +2,7 @@
 // The employee windows on a temporary data tree, with the built libraries,
 // a test clock and, for the reader tests, the reader simulator on a
 // pseudo-terminal with the program's link open on it.
-#include "admin_fixture.h"
+#include "lacze_fixture.h"
 #include "admindata/czytniki.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
@@ -63,11 +63,11 @@ inline constexpr uint8_t EndStream = 50;
 inline constexpr uint8_t TestCard = 64;
 } // namespace cmd
 
-class PracownicyFixture : public admin_test::AdminFixture {
+class PracownicyFixture : public admin_test::LaczeFixture {
 protected:
     void SetUp() override
     {
-        AdminFixture::SetUp();
+        LaczeFixture::SetUp();
         for (const char* lib : {"libvelbase.so", "libvelcomm.so"})
             if (!fs::exists(binDir() / lib))
                 GTEST_SKIP() << "the libraries are not built";
@@ -82,26 +82,13 @@ protected:
     void TearDown() override
     {
         platform::setWriteHook(nullptr);
-        admin::AdminGlobals& g = admin::globalne();
-        g.okna.unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (g.LinkHandle) {
-            libbind::velcomm().ZGRC_Close(g.LinkHandle);
-            g.LinkHandle = nullptr;
-        }
-        sim.reset();
-        pty.reset();
+        admin_test::zamknijOkna();
+        admin_test::zamknijLacze();
+        zatrzymajSymulator();
         zakres.reset();
-        AdminFixture::TearDown();
+        LaczeFixture::TearDown();
     }
 
-    admindata::Kontekst kontekst() const
-    {
-        admindata::Kontekst k;
-        k.sciezkaDanych = prog.path().string();
-        k.raportujBlad = admin::reporterBleduPliku;
-        return k;
-    }
     fs::path personel() const { return prog / "DANE" / "PERSONEL"; }
 
     // An employee file as the system writes it.
@@ -208,13 +195,11 @@ protected:
     // The serial line with the simulated readers, and the program's link.
     void polacz()
     {
-        pty = std::make_unique<testing_support::PseudoTerminal>(kPort);
-        ASSERT_TRUE(pty->ok());
-        sim = std::make_unique<readersim::ReaderSimulator>(pty->masterFd());
-        admin::AdminGlobals& g = admin::globalne();
-        g.ustawienia.port = QString::number(kPort);
-        g.LinkHandle = libbind::velcomm().ZGRC_Open(kPort);
-        ASSERT_NE(g.LinkHandle, nullptr);
+        uruchomSymulator(kPort);
+        if (!sim)
+            return;
+        admin::globalne().ustawienia.port = QString::number(kPort);
+        admin_test::otworzLacze(kPort);
     }
     // A reader in the store and on the line; `prawa` its rights by card.
     void czytnik(uint8_t numer, const QString& nazwa, std::map<int, uint8_t> prawa = {})
@@ -246,8 +231,6 @@ protected:
     static constexpr int kPort = 9;
     platform::FakeClock zegar;
     std::unique_ptr<platform::ScopedClock> zakres;
-    std::unique_ptr<testing_support::PseudoTerminal> pty;
-    std::unique_ptr<readersim::ReaderSimulator> sim;
 };
 
 } // namespace pracownicy_test

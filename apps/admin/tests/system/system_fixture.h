@@ -2,7 +2,7 @@
 // The settings and reader windows on a temporary data tree, with the real
 // libvelcomm.so talking over a pseudo-terminal to the simulated devices, a
 // fake wall clock and a fake of the PC clock setting.
-#include "admin_fixture.h"
+#include "lacze_fixture.h"
 #include "admindata/czytniki.h"
 #include "bledy.h"
 #include "dia_czytniki.h"
@@ -49,11 +49,11 @@ inline fs::path binDir()
     return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
 }
 
-class SystemFixture : public admin_test::AdminFixture {
+class SystemFixture : public admin_test::LaczeFixture {
 protected:
     void SetUp() override
     {
-        AdminFixture::SetUp();
+        LaczeFixture::SetUp();
         if (!fs::exists(binDir() / "libvelcomm.so") || !fs::exists(binDir() / "libvelbase.so"))
             GTEST_SKIP() << "the libraries are not built";
         libbind::setDirectory(binDir().string());
@@ -61,9 +61,9 @@ protected:
             fs::create_directories(prog / "DANE" / sub);
         admin::AdminGlobals& g = admin::globalne();
         g.ustawienia.sciezkaDanych = progDir();
-        pty = std::make_unique<testing_support::PseudoTerminal>(1);
-        ASSERT_TRUE(pty->ok());
-        sim = std::make_unique<readersim::ReaderSimulator>(pty->masterFd());
+        uruchomSymulator(1);
+        if (!sim)
+            return;
         zegar.wall = {2024, 5, 17, 10, 20, 30, 0, 5};
         hooks.ustawZegar = [this](const platform::LocalDateTime& t) {
             ustawioneZegary.push_back(t);
@@ -85,17 +85,11 @@ protected:
     }
     void TearDown() override
     {
-        admin::AdminGlobals& g = admin::globalne();
-        if (g.LinkHandle) {
-            libbind::velcomm().ZGRC_Close(g.LinkHandle);
-            g.LinkHandle = nullptr;
-        }
-        g.okna.unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        admin_test::zamknijLacze();
+        admin_test::zamknijOkna();
         admin::setZegarKomputeraHooks(nullptr);
-        sim.reset();
-        pty.reset();
-        AdminFixture::TearDown();
+        zatrzymajSymulator();
+        LaczeFixture::TearDown();
     }
 
     // The time standard on the line with its status byte 4 and its clock.
@@ -139,10 +133,7 @@ protected:
     // Readers in the store, created as the program would.
     void czytnikWMagazynie(int numer, const QString& nazwa)
     {
-        admindata::Kontekst k;
-        k.sciezkaDanych = progDir().toStdString();
-        k.raportujBlad = admin::reporterBleduPliku;
-        ASSERT_TRUE(admindata::DodajCzytnik(k, static_cast<int16_t>(numer), nazwa, true));
+        ASSERT_TRUE(admindata::DodajCzytnik(kontekst(), static_cast<int16_t>(numer), nazwa, true));
     }
     bool katalogCzytnika(int numer) const
     {
@@ -163,8 +154,6 @@ protected:
     }
     std::string adminIni() const { return testing_support::readFile(prog / "ADMIN.INI"); }
 
-    std::unique_ptr<testing_support::PseudoTerminal> pty;
-    std::unique_ptr<readersim::ReaderSimulator> sim;
     platform::FakeClock zegar;
     platform::ScopedClock zegarWTescie{zegar};
     admin::ZegarKomputeraHooks hooks;

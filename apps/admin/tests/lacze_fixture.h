@@ -1,0 +1,79 @@
+#pragma once
+// The pieces the window fixtures share for the reader line: the simulated
+// devices on a pseudo-terminal, the program's link on it, and the windows
+// and deferred deletes a test leaves behind. Each fixture calls them in its
+// own SetUp and TearDown, in the order that fixture needs.
+#include "admin_fixture.h"
+#include "admindata/kontekst.h"
+#include "bledy.h"
+#include "globalne.h"
+#include "libbind/libbind.h"
+#include "reader_sim/simulator.h"
+#include "testing/pty.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace admin_test {
+
+// Opens the program's link on `port`.
+inline void otworzLacze(int port)
+{
+    admin::AdminGlobals& g = admin::globalne();
+    g.LinkHandle = libbind::velcomm().ZGRC_Open(port);
+    ASSERT_NE(g.LinkHandle, nullptr);
+}
+
+// Closes the program's link when it is open; the handle is left empty.
+inline void zamknijLacze()
+{
+    admin::AdminGlobals& g = admin::globalne();
+    if (g.LinkHandle)
+        libbind::velcomm().ZGRC_Close(g.LinkHandle);
+    g.LinkHandle = nullptr;
+}
+
+// Unloads every window and deletes at once what that left for later.
+inline void zamknijOkna()
+{
+    admin::globalne().okna.unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The data store's context for the program folder `folder`.
+inline admindata::Kontekst kontekstDanych(const std::filesystem::path& folder)
+{
+    admindata::Kontekst k;
+    k.sciezkaDanych = folder.string();
+    k.raportujBlad = admin::reporterBleduPliku;
+    return k;
+}
+
+// A temporary program folder with room for the simulated devices on a
+// pseudo-terminal.
+class LaczeFixture : public AdminFixture {
+protected:
+    // The pseudo-terminal numbered `port` and the simulator on it; `sim`
+    // stays empty when the terminal cannot be opened.
+    void uruchomSymulator(int port)
+    {
+        pty = std::make_unique<testing_support::PseudoTerminal>(port);
+        ASSERT_TRUE(pty->ok());
+        sim = std::make_unique<readersim::ReaderSimulator>(pty->masterFd());
+    }
+    // The simulator goes before its terminal.
+    void zatrzymajSymulator()
+    {
+        sim.reset();
+        pty.reset();
+    }
+    admindata::Kontekst kontekst() const { return kontekstDanych(prog.path()); }
+
+    std::unique_ptr<testing_support::PseudoTerminal> pty;
+    std::unique_ptr<readersim::ReaderSimulator> sim;
+};
+
+} // namespace admin_test
