@@ -3,6 +3,7 @@
 #include "wzorce.h"
 
 #include "testing/temp_tree.h"
+#include "exportfile/exportfile.h"
 #include "uklad/uklad.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,22 @@ std::string withZeros(std::string head, size_t size)
     head.resize(size, '\0');
     return head;
 }
+
+// A text field as the export files hold it: blank-filled to its width, every
+// byte but the blank XORed with 0x98.
+std::string coded(std::string text, size_t width)
+{
+    text.resize(width, ' ');
+    for (char& c : text)
+        if (c != ' ')
+            c = static_cast<char>(static_cast<uint8_t>(c) ^ 0x98);
+    return text;
+}
+
+// "Domyślny" and "Eksport domyślny" in code page 1250.
+const std::string kFormatName = "Domy\x9clny";
+const std::string kExportName = "Eksport domy\x9clny";
+const std::string kDefinition = "KKK$;$RRRR$-$MM$-$DD$ $gg$:$mm$;$O";
 
 } // namespace
 
@@ -65,14 +82,60 @@ TEST(DefaultLayouts, AreTheReportingProgramsDefaultColumns)
 TEST(DefaultFiles, ARebuildReplacesEarlierFilesWhole)
 {
     TempDir dir;
-    for (const char* name : {"LISTA_PR.LP", "LISTA_OB.LO"})
-        writeFile(dir / name, std::string(40, '\x7f'));
+    const char* const names[] = {"LISTA_PR.LP", "LISTA_OB.LO", "000.EXP", "FORMAT.DAT"};
+    for (const char* name : names)
+        writeFile(dir / name, std::string(4000, '\x7f'));
     std::ostringstream err;
     ASSERT_TRUE(demogen::wzorce::ZapiszWzorce(dir.path().string(), err)) << err.str();
-    for (const char* name : {"LISTA_PR.LP", "LISTA_OB.LO"})
+    for (const char* name : names)
         EXPECT_EQ(readFile(dir / name), readFile(tempFolder() / name)) << name;
 
     std::ostringstream missing;
     EXPECT_FALSE(demogen::wzorce::ZapiszWzorce((dir / "brak").string(), missing));
     EXPECT_FALSE(missing.str().empty());
+}
+
+TEST(DefaultExportFiles, HoldTheirFieldsAtTheirOffsets)
+{
+    std::string definition = coded(kExportName, 30) + coded("", 512) + coded(kFormatName, 30);
+    definition.resize(3076, '\0'); // every card and reader flag, overwrite and manual events 0
+    EXPECT_EQ(readFile(tempFolder() / "000.EXP"), definition);
+
+    const std::string format = coded(kFormatName, 30) + coded(kDefinition, 1000) + "\xff\xff" +
+                               coded("1", 50) + coded("2", 50) + coded("3", 50) +
+                               coded("RCP", 50) + coded("KD", 50);
+    ASSERT_EQ(format.size(), 1282u);
+    EXPECT_EQ(readFile(tempFolder() / "FORMAT.DAT"), format);
+}
+
+TEST(DefaultExportFiles, ReadBackAsTheExportProgramReadsThem)
+{
+    const std::vector<exportfile::ExportFormat> formats =
+        exportfile::decodeFormats(readFile(tempFolder() / "FORMAT.DAT"));
+    ASSERT_EQ(formats.size(), 1u);
+    const exportfile::ExportFormat& f = formats[0];
+    EXPECT_FALSE(exportfile::isDeleted(f));
+    EXPECT_EQ(exportfile::trimSpaces(f.name), kFormatName);
+    EXPECT_EQ(exportfile::trimSpaces(f.definition), kDefinition);
+    EXPECT_NE(f.zeroFill, 0);
+    EXPECT_EQ(exportfile::trimSpaces(f.entryCode), "1");
+    EXPECT_EQ(exportfile::trimSpaces(f.exitCode), "2");
+    EXPECT_EQ(exportfile::trimSpaces(f.businessExitCode), "3");
+    EXPECT_EQ(exportfile::trimSpaces(f.rcpReaderText), "RCP");
+    EXPECT_EQ(exportfile::trimSpaces(f.otherReaderText), "KD");
+
+    const std::optional<exportfile::ExportDefinition> d =
+        exportfile::decodeDefinition(readFile(tempFolder() / "000.EXP"));
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(exportfile::trimSpaces(d->name), kExportName);
+    EXPECT_EQ(exportfile::trimSpaces(d->path), "");
+    // The definition names the format as the run looks it up: trimmed, case aside.
+    EXPECT_EQ(exportfile::upper1250(exportfile::trimSpaces(d->formatName)),
+              exportfile::upper1250(exportfile::trimSpaces(f.name)));
+    for (int16_t flag : d->cardFlags)
+        ASSERT_EQ(flag, 0);
+    for (int16_t flag : d->readerFlags)
+        ASSERT_EQ(flag, 0);
+    EXPECT_EQ(d->overwrite, 0);
+    EXPECT_EQ(d->manualEvents, 0);
 }
