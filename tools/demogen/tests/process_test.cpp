@@ -146,6 +146,7 @@ struct Case {
     Tree after;
     int exitCode;
     int errLines;
+    int runs = 1;
 };
 
 std::vector<std::string> folderArg(const fs::path& prog) { return {prog.string()}; }
@@ -175,6 +176,7 @@ TEST(DemogenProcess, BuildsTheTreeAndPlacesTheDefaultFilesWithoutOverwriting)
         {"empty argument", templates(), [](const fs::path&) { return std::vector<std::string>{""}; },
          true, templates(), 0, 0},
         {"fresh folder", templates(), folderArg, false, installed(), 0, 0},
+        {"fresh folder run twice", templates(), folderArg, false, installed(), 0, 0, 2},
         {"finished tree again", installed(), folderArg, false, installed(), 0, 0},
         {"existing tree of other spelling", plus(templates(), ownTree), folderArg, false, ownAfter, 0,
          0},
@@ -208,7 +210,9 @@ TEST(DemogenProcess, BuildsTheTreeAndPlacesTheDefaultFilesWithoutOverwriting)
         build(prog, c.before);
         fs::create_directories(empty);
 
-        const Outcome r = runDemogen(c.startInProgram ? prog : empty, c.args(prog));
+        Outcome r;
+        for (int run = 0; run < c.runs; ++run)
+            r = runDemogen(c.startInProgram ? prog : empty, c.args(prog));
 
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.errLines) << r.err;
