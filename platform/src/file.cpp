@@ -564,6 +564,63 @@ bool moveNoReplace(const std::string& from, const std::string& to, FileError* er
     return true;
 }
 
+bool copyFileNoReplace(const std::string& from, const std::string& to, FileError* error)
+{
+    if (from.empty() || to.empty()) {
+        setError(error, FileError::BadName);
+        return false;
+    }
+    FileError e = FileError::None;
+    std::string data;
+    {
+        File source = File::openForReading(from, &e);
+        if (!source.isOpen()) {
+            setError(error, e);
+            return false;
+        }
+        if (!source.readAll(data)) {
+            setError(error, fileErrorFromErrno(errno));
+            return false;
+        }
+    }
+    struct stat st{};
+    if (::lstat(to.c_str(), &st) == 0) {
+        setError(error, FileError::Exists);
+        return false;
+    }
+
+    const std::string dir = parentOf(to);
+    std::string temp = dir + "/" + std::string(kTempPrefix) + "XXXXXX" + std::string(kTempSuffix);
+    const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errorForPath(errno, temp));
+        return false;
+    }
+    auto fail = [&](int err, bool open) {
+        if (open)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        setError(error, fileErrorFromErrno(err));
+        return false;
+    };
+    if (::fchmod(fd, defaultCreateMode()) != 0)
+        return fail(errno, true);
+    if (!writeAll(fd, data.data(), data.size()))
+        return fail(errno, true);
+    if (::fsync(fd) != 0)
+        return fail(errno, true);
+    if (::close(fd) != 0)
+        return fail(errno, false);
+    if (!moveNoReplace(temp, to, &e)) {
+        ::unlink(temp.c_str());
+        setError(error, e);
+        return false;
+    }
+    syncFolder(dir);
+    setError(error, FileError::None);
+    return true;
+}
+
 File createTempFile(const std::string& prefix, FileError* error)
 {
     File f;

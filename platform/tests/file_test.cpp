@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -369,6 +370,52 @@ TEST(FileMove, NeverReplacesAnExistingTarget)
     EXPECT_EQ(e, FileError::NotFound);
     EXPECT_FALSE(moveNoReplace(free, (dir / "nodir/d").string(), &e));
     EXPECT_EQ(e, FileError::PathNotFound);
+}
+
+TEST(FileCopy, CopiesOnlyToAFreeNameAndNeverLeavesAPartialTarget)
+{
+    HookReset reset;
+    TempDir dir;
+    const std::string bytes("L\0\x13\x03 xyz", 9);
+    const std::string from = (dir / "src").string();
+    writeFile(from, bytes);
+    writeFile(dir / "out/taken", "OLD");
+    fs::create_directories(dir / "out/folder");
+    FileError e;
+
+    EXPECT_TRUE(copyFileNoReplace(from, (dir / "out/free").string(), &e));
+    EXPECT_EQ(e, FileError::None);
+    EXPECT_EQ(readFile(dir / "out/free"), bytes);
+    EXPECT_EQ(readFile(from), bytes);
+
+    struct Refused {
+        const char* to;
+        FileError error;
+    };
+    for (const Refused& r : {Refused{"out/taken", FileError::Exists},
+                             Refused{"out/folder", FileError::Exists},
+                             Refused{"nodir/x", FileError::PathNotFound}}) {
+        SCOPED_TRACE(r.to);
+        EXPECT_FALSE(copyFileNoReplace(from, (dir / r.to).string(), &e));
+        EXPECT_EQ(e, r.error);
+    }
+    EXPECT_EQ(readFile(dir / "out/taken"), "OLD");
+    EXPECT_FALSE(copyFileNoReplace((dir / "missing").string(), (dir / "out/m").string(), &e));
+    EXPECT_EQ(e, FileError::NotFound);
+    EXPECT_FALSE(fs::exists(dir / "out/m"));
+
+    // A disk that fills after the first bytes.
+    setWriteHook([](int fd, const void* buf, size_t n) -> ssize_t {
+        return ::write(fd, buf, n > 3 ? 3 : n);
+    });
+    EXPECT_FALSE(copyFileNoReplace(from, (dir / "out/full").string(), &e));
+    EXPECT_EQ(e, FileError::DiskFull);
+    setWriteHook(nullptr);
+
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "out"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"folder", "free", "taken"}));
 }
 
 TEST(FileTemp, WorkFileIsNamedWithThePrefixAndGoneFromTheFolder)

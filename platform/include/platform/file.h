@@ -96,6 +96,12 @@ bool rewriteFile(const std::string& path, std::string_view data, FileError* erro
 // Moves a file without ever replacing an existing target (Exists then).
 bool moveNoReplace(const std::string& from, const std::string& to, FileError* error = nullptr);
 
+// Copies a file to `to` unless something stands there already (Exists then).
+// The copy is written to a temporary name in the target's folder, synced and
+// moved in without replacing, so a failed copy never leaves a partial target
+// and no temporary file stays behind.
+bool copyFileNoReplace(const std::string& from, const std::string& to, FileError* error = nullptr);
+
 // A work file in the temporary directory, named with `prefix`, unlinked at
 // once so nothing of it survives the descriptor.
 File createTempFile(const std::string& prefix, FileError* error = nullptr);
