@@ -319,16 +319,15 @@ void ReaderSimulator::onFrame(const Bytes& body)
             lineFree = std::max(lineFree, std::chrono::steady_clock::now());
         }
         if (baud)
-            lineFree = sendPaced(o.bytes, lineFree);
+            lineFree = sendPaced(o.bytes, lineFree, baud);
         else
             sendBytes(o.bytes);
     }
 }
 
 std::chrono::steady_clock::time_point ReaderSimulator::sendPaced(
-    const Bytes& bytes, std::chrono::steady_clock::time_point lineFree)
+    const Bytes& bytes, std::chrono::steady_clock::time_point lineFree, uint32_t baud)
 {
-    const uint32_t baud = baud_;
     // Each byte is due at its own time on the line's clock; a late wake-up
     // sends what is due at once and keeps the clock, never running ahead.
     for (size_t i = 0; i < bytes.size(); ++i) {

@@ -197,10 +197,12 @@ private:
     void onFrame(const Bytes& body);
     void answer(Device& dev, const Request& req, const Bytes& requestBody);
     void sendBytes(const Bytes& bytes);
-    // Paced: the bytes leave one a byte time apart, the first arriving one
-    // byte time after `lineFree`; returns when the line is free again.
+    // Paced at `baud`: the bytes leave one a byte time apart, the first
+    // arriving one byte time after `lineFree`; returns when the line is free
+    // again.
     std::chrono::steady_clock::time_point sendPaced(const Bytes& bytes,
-                                                    std::chrono::steady_clock::time_point lineFree);
+                                                    std::chrono::steady_clock::time_point lineFree,
+                                                    uint32_t baud);
 
     int fd_;
     mutable std::mutex mutex_;
