@@ -106,27 +106,7 @@ bool PokazBladPliku(int16_t number, const QString& fileName, const QString& seco
 int16_t PokazBladBiblioteki(uint8_t code, bool show)
 {
     globalne().bladPliku = 0;
-    QString text;
-    switch (code) {
-    case 0: return 0;
-    case 63: return -1;
-    case 1: text = "Błąd operacji dyskowej."; break;
-    case 2: text = "Błąd struktury bazy danych."; break;
-    case 3: text = "Błąd allokacji pamięci."; break;
-    case 4: text = "Błąd chronologi danych."; break;
-    case 5:
-        text = "Niepoprawny zakres raportu." + CR +
-               "Plan pracy nie obejmuje ustalonego przedziału raportowania.";
-        break;
-    case 6: text = "Przekroczona liczba planów pracy."; break;
-    case 13: text = "Błędne dane importu. Import do bazy danych wstrzymany."; break;
-    default:
-        box("Wystąpił błąd biblioteki numer: " + QString::number(code));
-        return -1;
-    }
-    if (show)
-        box(text);
-    return -1;
+    return komunikaty::PokazBladBiblioteki(globalne().ProgramTitle, code, show);
 }
 
 bool reporterBleduPliku(int number, const std::string& fileName, const std::string& secondText,

@@ -38,6 +38,34 @@ bool PokazBladPliku(const QString& title, const QString& text70, int16_t number,
     return true;
 }
 
+int16_t PokazBladBiblioteki(const QString& title, uint8_t code, bool show, Kod13 kod13)
+{
+    QString text;
+    switch (code) {
+    case 0: return 0;
+    case 63: return -1;
+    case 1: text = "Błąd operacji dyskowej."; break;
+    case 2: text = "Błąd struktury bazy danych."; break;
+    case 3: text = "Błąd allokacji pamięci."; break;
+    case 4: text = "Błąd chronologi danych."; break;
+    case 5:
+        text = "Niepoprawny zakres raportu." + CR +
+               "Plan pracy nie obejmuje ustalonego przedziału raportowania.";
+        break;
+    case 6: text = "Przekroczona liczba planów pracy."; break;
+    default:
+        if (code == 13 && kod13 == Kod13::Import) {
+            text = "Błędne dane importu. Import do bazy danych wstrzymany.";
+            break;
+        }
+        box(title, "Wystąpił błąd biblioteki numer: " + QString::number(code));
+        return -1;
+    }
+    if (show)
+        box(title, text);
+    return -1;
+}
+
 files::ReporterBledu reporterPliku(const QString& title, const QString& text70)
 {
     return [title, text70](int number, const std::string& fileName, const std::string& secondText,

@@ -72,3 +72,42 @@ TEST_F(Komunikaty, ReporterForTheFileHelpersTakesUtf8Names)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Komunikaty, LibraryResultsUnderTheCallersTitle)
+{
+    const QString title = "Duvuvedu";
+    const std::pair<uint8_t, QString> shownWhenAsked[] = {
+        {1, "Błąd operacji dyskowej."},
+        {2, "Błąd struktury bazy danych."},
+        {3, "Błąd allokacji pamięci."},
+        {4, "Błąd chronologi danych."},
+        {5, "Niepoprawny zakres raportu.\rPlan pracy nie obejmuje ustalonego przedziału raportowania."},
+        {6, "Przekroczona liczba planów pracy."},
+    };
+    for (const auto& [code, text] : shownWhenAsked) {
+        int16_t result = 0;
+        EXPECT_EQ(boxOf(title, [&] { result = PokazBladBiblioteki(title, code, true); }), text)
+            << int(code);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(PokazBladBiblioteki(title, code, false), -1);  // no box
+    }
+    EXPECT_EQ(PokazBladBiblioteki(title, 0, true), 0);
+    EXPECT_EQ(PokazBladBiblioteki(title, 63, true), -1);  // the user's abort: silent
+    // An unknown code shows its number even when no box was asked for.
+    EXPECT_EQ(boxOf(title, [&] { EXPECT_EQ(PokazBladBiblioteki(title, 12, false), -1); }),
+              "Wystąpił błąd biblioteki numer: 12");
+}
+
+TEST_F(Komunikaty, Code13IsTheImportTextOrTheGenericOne)
+{
+    const QString title = "Eksport";
+    EXPECT_EQ(boxOf(title, [&] { PokazBladBiblioteki(title, 13, true, Kod13::Import); }),
+              "Błędne dane importu. Import do bazy danych wstrzymany.");
+    EXPECT_EQ(PokazBladBiblioteki(title, 13, false, Kod13::Import), -1);  // no box
+    EXPECT_EQ(boxOf(title, [&] { EXPECT_EQ(PokazBladBiblioteki(title, 13, false, Kod13::Ogolny), -1); }),
+              "Wystąpił błąd biblioteki numer: 13");
+}
+
+} // namespace

@@ -32,6 +32,23 @@ inline constexpr const char* kZablokowanyWTymMomencie =
 bool PokazBladPliku(const QString& title, const QString& text70, int16_t number,
                     const QString& fileName, const QString& secondText, bool show);
 
+// What code 13 shows: the import text of the administrator program, or,
+// in the programs that import nothing, the text of any unknown code.
+enum class Kod13 { Import, Ogolny };
+
+// Library result codes. 0 gives 0 and no box; every other code gives -1.
+// With `show` one box for
+//   1 "Błąd operacji dyskowej."   2 "Błąd struktury bazy danych."
+//   3 "Błąd allokacji pamięci."   4 "Błąd chronologi danych."
+//   5 "Niepoprawny zakres raportu." + CR +
+//     "Plan pracy nie obejmuje ustalonego przedziału raportowania."
+//   6 "Przekroczona liczba planów pracy."
+//   13 (Kod13::Import) "Błędne dane importu. Import do bazy danych wstrzymany."
+// 63 (the user's abort) never shows a box. Any other code shows
+// "Wystąpił błąd biblioteki numer: " + the code, whatever `show` says.
+int16_t PokazBladBiblioteki(const QString& title, uint8_t code, bool show,
+                            Kod13 kod13 = Kod13::Import);
+
 // A reporter for the shared file helpers (files::UsunPlik, ...) that shows
 // file errors through PokazBladPliku under `title` with `text70`; names and
 // texts are UTF-8.
