@@ -8,7 +8,6 @@
 namespace admin {
 namespace {
 
-const QString CR = "\r";
 const QString CRLF = "\r\n";
 
 void box(const QString& text)
