@@ -9,6 +9,7 @@
 #include "frm_pracownicy.h"
 #include "frm_rfid.h"
 #include "globalne.h"
+#include "instancja/instancja.h"
 #include "konfiguracja.h"
 #include "libcheck/libcheck.h"
 #include "platform/cp1250.h"
@@ -21,20 +22,11 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
-#include <QLockFile>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <filesystem>
-#include <memory>
 
 namespace admin {
 namespace {
-
-std::unique_ptr<QLockFile>& instancja()
-{
-    static std::unique_ptr<QLockFile> lock;
-    return lock;
-}
 
 void krytyczny(const QString& text)
 {
@@ -45,22 +37,9 @@ int32_t kolor(int r, int g, int b) { return (b << 16) | (g << 8) | r; }
 
 } // namespace
 
-bool zajmijInstancje(const QString& user)
-{
-    QString safe;
-    for (QChar c : user)
-        safe += (c.isLetterOrNumber() && c.unicode() < 128) || c == '-' || c == '.' ? c : QChar('_');
-    const QString path = QString::fromStdString(std::filesystem::temp_directory_path().string()) +
-                         "/zelvaro-Administrator-" + safe + ".lock";
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);  // stale only when its holder is gone
-    if (!lock->tryLock(0))
-        return lock->error() != QLockFile::LockFailedError;
-    instancja() = std::move(lock);
-    return true;
-}
+bool zajmijInstancje(const QString& user) { return instancja::Zajmij("Administrator", user); }
 
-void zwolnijInstancje() { instancja().reset(); }
+void zwolnijInstancje() { instancja::Zwolnij("Administrator"); }
 
 OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
 {
