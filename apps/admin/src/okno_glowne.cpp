@@ -184,7 +184,7 @@ void OknoGlowne::cmdKoniec_Click()
 void OknoGlowne::cmdOProgramie_Click()
 {
     AdminGlobals& g = globalne();
-    frmAbout about(this);
+    frmAbout about(g.ProgramTitle, kWersjaProgramu, this);
     about.lblPakiet->setText(g.nazwaPakietu);
     uint8_t major = 0;
     uint8_t minor = 0;
