@@ -1,5 +1,6 @@
 #include "okno_glowne.h"
 
+#include "blokada/blokada.h"
 #include "dia_czytniki.h"
 #include "dia_system.h"
 #include "frm_about.h"
@@ -12,7 +13,6 @@
 #include "instancja/instancja.h"
 #include "konfiguracja.h"
 #include "libcheck/libcheck.h"
-#include "platform/cp1250.h"
 #include "rejestr/rejestr.h"
 #include "sprawdz_katalogi.h"
 #include "tekst.h"
@@ -120,18 +120,15 @@ bool OknoGlowne::Form_Load(const QString& commandLine)
     if (!SprawdzKatalogiDanych())
         return false;
     // 10.-11. Owner of the start lock.
-    const QString user = przytnij(seams::userName());
-    if (user.isEmpty())
+    if (przytnij(seams::userName()).isEmpty())
         return true;  // never on this system: the user name is never empty
-    const QString owner = user + " z " + przytnij(seams::computerName());
     // 12. The lock folder is relative to the data directory.
     velbase.ZGRB_SetDir(doBiblioteki(sciezkaKataloguDanych()).c_str());
-    // 13. Start lock.
-    std::string holder(255, ' ');
-    const std::string owner1250 = platform::utf8ToCp1250(owner.toStdString());
-    g.blokadaStartowa = velbase.ZGRB_CreateLock("EditR", "Readers", owner1250.c_str(), holder.data());
+    // 13. Start lock, under "user z computer".
+    const blokada::Wynik lock = blokada::Zajmij("EditR", "Readers");
+    g.blokadaStartowa = lock.uchwyt;
     if (g.blokadaStartowa == -1) {
-        const QString who = przytnij(QString::fromStdString(platform::cp1250ToUtf8(holder)));
+        const QString& who = lock.posiadacz;
         if (who.isEmpty())
             krytyczny("Blokada danych niemożliwa.");
         else
