@@ -43,3 +43,19 @@ TEST(FrmAbout, VersionTexts)
 }
 
 } // namespace
+
+#include "okna/frm_okno_poczatkowe.h"
+
+namespace {
+
+TEST(FrmOknoPoczatkowe, APictureNamedForTheProgramWithNoFrame)
+{
+    okna::frmOknoPoczatkowe splash("Edytor dni wolnych");
+    EXPECT_EQ(splash.objectName(), "frmOknoPoczatkowe");
+    EXPECT_EQ(splash.windowTitle(), "Edytor dni wolnych");
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(splash.Image1->pixmap().isNull());
+    EXPECT_EQ(splash.Image1->accessibleName(), "Edytor dni wolnych");
+}
+
+} // namespace
