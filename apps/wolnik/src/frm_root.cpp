@@ -85,6 +85,7 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(lstDniWolne, 1);
     layout->addLayout(buttons);
+    resize(560, 360);
 
     lstDniWolne->installEventFilter(this);
     for (QPushButton* b : {cmdDodaj, cmdEdytuj, cmdUsun, cmdZapisz, cmdWyjdz})
