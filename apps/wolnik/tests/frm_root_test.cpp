@@ -53,6 +53,20 @@ TEST_F(Wolnik, TheDataRootComesFromSciezkaIni)
     EXPECT_EQ(wiersze(), QStringList{"01-01-2000|Nowy Rok|Roczny"});
 }
 
+TEST_F(Wolnik, ARelativeDataRootIsTakenFromTheProgramFolder)
+{
+    fs::create_directories(prog / "dane" / "DANE" / "PLANY");
+    testing_support::writeFile(prog / "dane" / "DANE" / "PLANY" / "WOLNE.DAT", rekord(0, "Nowy Rok", true));
+    testing_support::writeFile(prog / "SCIEZKA.INI", "[SCIEZKA]=dane\\\r\n");
+    zaladuj();
+    EXPECT_EQ(wiersze(), QStringList{"01-01-2000|Nowy Rok|Roczny"});
+    seams.answer(seams::Answer::Ok);
+    QTest::mouseClick(okno.cmdZapisz, Qt::LeftButton);
+    EXPECT_EQ(teksty(), std::vector<QString>{kZapisano});
+    EXPECT_EQ(testing_support::readFile(prog / "dane" / "DANE" / "PLANY" / "WOLNE.DAT"),
+              rekord(0, "Nowy Rok", true));
+}
+
 TEST_F(Wolnik, ALockHeldAtStartUpEndsTheProgram)
 {
     zablokujJakoInny();
