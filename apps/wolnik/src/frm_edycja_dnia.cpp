@@ -187,31 +187,33 @@ bool frmEdycjaDnia::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == dtpData && enter(key)) {
-            chkCykl->setFocus();
-            return true;
-        }
-        if (watched == chkCykl && enter(key)) {
-            txtOpis->setFocus();
-            return true;
-        }
-        if (watched == txtOpis && (enter(key) || key == Qt::Key_Down)) {
-            cmdOk->setFocus();
-            return true;
-        }
-        if (watched == txtOpis && key == Qt::Key_Up) {
-            dtpData->setFocus();
+        QWidget* next = nullptr;
+        if (watched == dtpData && enter(key))
+            next = chkCykl;
+        else if (watched == chkCykl && enter(key))
+            next = txtOpis;
+        else if (watched == txtOpis && (enter(key) || key == Qt::Key_Down))
+            next = cmdOk;
+        else if (watched == txtOpis && key == Qt::Key_Up)
+            next = dtpData;
+        if (next) {
+            // The release of this Enter lands on the next control: it is spent.
+            enterZuzyty_ = enter(key);
+            next->setFocus();
             return true;
         }
         if ((watched == cmdOk || watched == cmdAnuluj) && enter(key))
             return true;  // the buttons act on the release
-    } else if (event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == cmdOk && enter(key)) {
+    } else if (event->type() == QEvent::KeyRelease && enter(static_cast<QKeyEvent*>(event)->key())) {
+        if (enterZuzyty_) {
+            enterZuzyty_ = false;
+            return true;
+        }
+        if (watched == cmdOk) {
             cmdAnuluj->setFocus();
             return true;
         }
-        if (watched == cmdAnuluj && enter(key)) {
+        if (watched == cmdAnuluj) {
             dtpData->setFocus();
             return true;
         }

@@ -53,6 +53,7 @@ protected:
 
 private:
     QTreeWidget* lista_;
+    bool enterZuzyty_ = false;  // an Enter moved the focus; its release does nothing more
 };
 
 } // namespace wolnik

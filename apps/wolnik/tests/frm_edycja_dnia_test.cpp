@@ -132,6 +132,37 @@ TEST_F(Wolnik, TheDialogsFields)
     EXPECT_EQ(d.cmdAnuluj->text(), "&Anuluj");
 }
 
+TEST_F(Wolnik, EnterOnlyMovesTheFocus)
+{
+    zaladuj();
+    frmEdycjaDnia d(okno.lstDniWolne);
+    QStringList path;
+    QTimer::singleShot(0, &d, [&] {
+        d.Form_Activate();
+        auto step = [&](int key) {
+            QWidget* w = d.focusWidget();
+            QTest::keyClick(w ? w : &d, static_cast<Qt::Key>(key));
+            path << (d.focusWidget() ? d.focusWidget()->objectName() : "?");
+        };
+        path << (d.focusWidget() ? d.focusWidget()->objectName() : "?");
+        step(Qt::Key_Return);  // date -> check box
+        step(Qt::Key_Return);  // -> description
+        step(Qt::Key_Up);      // -> date
+        step(Qt::Key_Return);
+        step(Qt::Key_Return);
+        step(Qt::Key_Down);    // description -> Ok
+        step(Qt::Key_Return);  // Ok -> Anuluj, nothing pressed
+        step(Qt::Key_Return);  // Anuluj -> date
+        d.done(5);
+    });
+    QTimer::singleShot(5000, &d, [&] { d.done(6); });  // never hangs
+    EXPECT_EQ(d.exec(), 5);
+    EXPECT_EQ(path, (QStringList{"dtpData", "chkCykl", "txtOpis", "dtpData", "chkCykl", "txtOpis", "cmdOk",
+                                 "cmdAnuluj", "dtpData"}));
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(okno.lstDniWolne->topLevelItemCount(), 0);
+}
+
 TEST_F(Wolnik, EscapeInTheDialogChangesNothingAndStartsNoExit)
 {
     zaladuj();

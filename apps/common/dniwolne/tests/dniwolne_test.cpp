@@ -165,6 +165,23 @@ TEST_F(PlikDniWolnych, ReadCases)
     EXPECT_EQ(zajmijJakoInny("test z PC09") == -1, false);  // the reads gave the lock back
 }
 
+TEST_F(PlikDniWolnych, AFileHeldElsewhereCancelsTheRead)
+{
+    writeFile(plik(), rekord(0, "Nowy Rok", 1));
+    platform::File held = platform::File::open(plik().string(), platform::Access::Write,
+                                               platform::Share::None,
+                                               platform::Disposition::OpenExisting);
+    ASSERT_TRUE(held.isOpen());
+    seams.answer(seams::Answer::Ok);
+    const Odczyt o = czytaj();
+    EXPECT_EQ(o.wynik, WynikOdczytu::BladOtwarcia);
+    EXPECT_TRUE(o.dni.empty());
+    EXPECT_EQ(teksty(), std::vector<QString>{"Odmowa dostępu. Plik jest zablokowany w tym momencie przez "
+                                             "inny program.\rAnulowano odczyt pliku dni wolnych."});
+    held.close();
+    EXPECT_EQ(czytaj().dni.size(), 1u);  // the lock was given back
+}
+
 TEST_F(PlikDniWolnych, ALockHeldElsewhereRefusesReadAndWrite)
 {
     writeFile(plik(), rekord(0, "Nowy Rok", 1));
