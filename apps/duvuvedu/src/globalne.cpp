@@ -1,0 +1,22 @@
+#include "globalne.h"
+
+#include <memory>
+
+namespace duvuvedu {
+namespace {
+
+std::unique_ptr<Globalne>& instancja()
+{
+    static std::unique_ptr<Globalne> g = std::make_unique<Globalne>();
+    return g;
+}
+
+} // namespace
+
+Globalne& g() { return *instancja(); }
+
+void wyczyscGlobalne() { instancja() = std::make_unique<Globalne>(); }
+
+QString Globalne::katalogTemp() const { return PrefiksTemp + KatalogTemp; }
+
+} // namespace duvuvedu
