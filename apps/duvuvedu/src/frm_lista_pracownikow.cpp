@@ -167,7 +167,7 @@ void usunKolumne(QTreeWidget* l, int16_t index)
 bool koniec(const QString& text)
 {
     seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-    seams::endProgram(1);
+    zakonczProgram(1);
     return false;
 }
 
@@ -373,7 +373,7 @@ bool frmListaPracownikow::Form_Load()
                       "Administrator");
 
     WczytajUkladyRaportow();
-    if (seams::ended())
+    if (zakonczony())
         return false;
     if (liczbaWierszy() > 0)
         gl.NumerPracownika = ListRead(1, 1);
@@ -429,15 +429,15 @@ void frmListaPracownikow::cmdWyjdz_Click()
         return;
     zbierzUstawienia();
     ZapiszKonfiguracje();
-    seams::endProgram(0);
+    zakonczProgram(0);
 }
 
 void frmListaPracownikow::closeEvent(QCloseEvent* event)
 {
     // Form_QueryUnload: no close while a run has the window disabled.
-    if (!isEnabled() || seams::ended()) {
+    if (!isEnabled() || zakonczony()) {
         event->ignore();
-        if (seams::ended())
+        if (zakonczony())
             event->accept();
         return;
     }
@@ -445,7 +445,7 @@ void frmListaPracownikow::closeEvent(QCloseEvent* event)
     zbierzUstawienia();
     ZapiszKonfiguracje();
     event->accept();
-    seams::endProgram(0);
+    zakonczProgram(0);
 }
 
 bool frmListaPracownikow::ZakonczPoEsc(int key)
@@ -455,7 +455,7 @@ bool frmListaPracownikow::ZakonczPoEsc(int key)
     if (seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
                           g().TytulProgramu, this)
         == seams::Answer::Yes)
-        seams::endProgram(0);
+        zakonczProgram(0);
     return false;
 }
 
@@ -469,7 +469,7 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
             && seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
                                  g().TytulProgramu, this)
                 == seams::Answer::Yes)
-            seams::endProgram(0);
+            zakonczProgram(0);
         return true;  // nothing can be typed into the box
     }
     if (watched == lstListaPracownikow) {
@@ -477,7 +477,7 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
             && seams::messageBox("Czy zamknąć aplikacje?", seams::Buttons::YesNo, seams::Icon::Question,
                                  g().TytulProgramu, this)
                 == seams::Answer::Yes)
-            seams::endProgram(0);
+            zakonczProgram(0);
         return QWidget::eventFilter(watched, event);
     }
     if (watched == cmdAutomatycznie || watched == cmdDrukuj || watched == cmdTyp || watched == cmdWyjdz

@@ -1,5 +1,7 @@
 #include "globalne.h"
 
+#include "seams/seams.h"
+
 #include <memory>
 
 namespace duvuvedu {
@@ -16,6 +18,14 @@ std::unique_ptr<Globalne>& instancja()
 Globalne& g() { return *instancja(); }
 
 void wyczyscGlobalne() { instancja() = std::make_unique<Globalne>(); }
+
+void zakonczProgram(int code)
+{
+    g().koniecProgramu = true;
+    seams::endProgram(code);
+}
+
+bool zakonczony() { return g().koniecProgramu || seams::ended(); }
 
 QString Globalne::katalogTemp() const { return PrefiksTemp + KatalogTemp; }
 

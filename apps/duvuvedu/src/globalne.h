@@ -109,10 +109,17 @@ struct Globalne {
     std::vector<bool> FlagiGrup{false};
     bool ostatniaGrupaWidoczna = true;  // the last item of the group list checked
 
+    bool koniecProgramu = false;  // the program was told to end
+
     Globalne() = default;
     Globalne(const Globalne&) = delete;
     Globalne& operator=(const Globalne&) = delete;
 };
+
+// Ends the program (through the seams) and remembers it, so that every
+// caller up the chain stops at once.
+void zakonczProgram(int code);
+bool zakonczony();
 
 // The one instance.
 Globalne& g();

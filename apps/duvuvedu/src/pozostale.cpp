@@ -19,7 +19,7 @@ namespace {
 bool koniec(const QString& text)
 {
     seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-    seams::endProgram(1);
+    zakonczProgram(1);
     return false;
 }
 

@@ -130,7 +130,7 @@ bool frmListaPracownikow::zastosujUklad(const std::array<uint8_t, 27>& bytes)
     if (widoczne)
         hide();
     zbudujIZaladujListe();
-    if (seams::ended())
+    if (zakonczony())
         return true;
     if (widoczne)
         show();
@@ -227,13 +227,13 @@ void frmListaPracownikow::WczytajUkladyRaportow()
     bool zaladowano = false;
     if (!gl.ust.raportL.isEmpty()) {
         zaladowano = zaladujUklad(gl.ust.raportL, true, false);
-        if (seams::ended())
+        if (zakonczony())
             return;
     }
     // Whatever the file gave, the employee list is there after start-up.
     if (!zaladowano) {
         zbudujIZaladujListe();
-        if (seams::ended())
+        if (zakonczony())
             return;
     }
     if (gl.ust.raportO.isEmpty())

@@ -69,7 +69,7 @@ QString z1250(const std::string& s) { return QString::fromStdString(platform::cp
 bool koniec(const QString& text)
 {
     seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-    seams::endProgram(1);
+    zakonczProgram(1);
     return false;
 }
 
@@ -194,7 +194,7 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
             if (seams::messageBox(pytanie, seams::Buttons::YesNo, seams::Icon::Critical, gl.TytulProgramu)
                 != seams::Answer::Yes) {
                 ukryjOkno();
-                seams::endProgram(1);
+                zakonczProgram(1);
                 return false;
             }
         } else {
