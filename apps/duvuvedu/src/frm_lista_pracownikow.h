@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QWidget>
+#include "seams/seams.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -103,6 +104,9 @@ public:
 
     // Writes the window's choices into the settings and writes the files.
     void zbierzUstawienia();
+
+    // The windows the program loads without showing them.
+    seams::WindowRegistry okna;
 
     // Set by the windows and runs that later join the program.
     std::function<void(bool)> DrukujListe;          // the list printouts

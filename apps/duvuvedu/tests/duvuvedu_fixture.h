@@ -2,6 +2,7 @@
 #include "admindata/plik_pracownika.h"
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
+#include "libbind/libbind.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/scripted.h"
@@ -53,6 +54,7 @@ protected:
         for (const char* lib : {"libvelbase.so", "libvelrprt.so", "libvelevedt.so"})
             if (fs::exists(binDir() / lib))
                 fs::create_symlink(binDir() / lib, prog / lib);
+        libbind::setDirectory(prog.path().string());
         fs::create_directories(prog / "DANE" / "CZYTNIKI" / "czytnik.001");
         testing_support::writeFile(prog / "DANE" / "CZYTNIKI" / "czytnik.001" / "RCP.FLG", "");
         fs::create_directories(prog / "DANE" / "PERSONEL");
