@@ -3,6 +3,7 @@
 #include "bledy.h"
 #include "files/files.h"
 #include "globalne.h"
+#include "libbind/libbind.h"
 #include "platform/paths.h"
 #include "seams/seams.h"
 #include "textcode/textcode.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace duvuvedu {
@@ -76,14 +78,16 @@ bool SprawdzKatalogiDanych(bool utworzTemp)
     QString root = gl.sciezkaDanych;
     if (root.size() == 2 && root[1] == ':')
         root += '/';
-    QDir::setCurrent(QString::fromStdString(platform::resolvePath(root.toStdString())));
+    libbind::velbase().ZGRB_SetDir(platform::resolvePath(root.toStdString()).c_str());
 
     // The directory created is the one the program uses for its exchange files.
     const QString temp = gl.katalogTemp();
     if (utworzTemp && !istnieje(temp)) {
         const std::string p = platform::resolvePath(temp.toStdString());
-        if (!QDir().mkpath(QString::fromStdString(p)) || !jestKatalogiem(p)) {
-            const int numer = files::numerBleduPliku(errno ? errno : EACCES, p);
+        std::error_code ec;
+        std::filesystem::create_directories(p, ec);
+        if (!jestKatalogiem(p)) {
+            const int numer = files::numerBleduPliku(ec ? ec.value() : EEXIST, p);
             if (PokazBladPliku(static_cast<int16_t>(numer), QString(), QString(), false))
                 return koniec("Nieudana próba utworzenia katalogu plików tymczasowych");
         }
