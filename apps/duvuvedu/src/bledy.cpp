@@ -1,27 +1,25 @@
 #include "bledy.h"
 
 #include "globalne.h"
+#include "komunikaty/komunikaty.h"
 
 namespace duvuvedu {
 
-// The shared message tables take over these three once they live in
-// apps/common; until then the program only tells the table's numbers apart.
-bool PokazBladPliku(int16_t number, const QString&, const QString&, bool)
+bool PokazBladPliku(int16_t number, const QString& fileName, const QString& extra, bool show)
 {
-    switch (number) {
-    case 52: case 53: case 55: case 57: case 61: case 68: case 70: case 71: case 75: case 76:
-        return true;
-    default:
-        return false;
-    }
+    return komunikaty::PokazBladPliku(g().TytulProgramu, komunikaty::kZablokowanyWTymMomencie, number, fileName,
+                                      extra, show);
 }
 
-bool PokazBladBiblioteki(uint8_t code, bool) { return code != 0; }
+bool PokazBladBiblioteki(uint8_t code, bool show)
+{
+    return komunikaty::PokazBladBiblioteki(g().TytulProgramu, code, show, komunikaty::Kod13::Ogolny) != 0;
+}
 
 bool reporterBleduPliku(int number, const std::string& fileName, const std::string& extra, bool show)
 {
-    return PokazBladPliku(static_cast<int16_t>(number), QString::fromStdString(fileName),
-                          QString::fromStdString(extra), show);
+    return komunikaty::reporterPliku(g().TytulProgramu, komunikaty::kZablokowanyWTymMomencie)(number, fileName, extra,
+                                                                                              show);
 }
 
 } // namespace duvuvedu

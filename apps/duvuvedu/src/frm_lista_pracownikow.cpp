@@ -6,6 +6,7 @@
 #include "konfiguracja.h"
 #include "libbind/libbind.h"
 #include "libcheck/libcheck.h"
+#include "okna_programu.h"
 #include "platform/paths.h"
 #include "pozostale.h"
 #include "rejestr/rejestr.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -261,6 +263,7 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
 
 frmListaPracownikow::~frmListaPracownikow()
 {
+    okna.unloadAll();
     if (g_okno == this)
         g_okno = nullptr;
 }
@@ -526,7 +529,23 @@ void frmListaPracownikow::lstListaPracownikow_ColumnClick(int index)
     SortujWedlug(index);
 }
 
-void frmListaPracownikow::cmdAbout_Click() {}
+void frmListaPracownikow::cmdAbout_Click()
+{
+    frmAbout about(this);
+    about.lblPakiet->setText(g().NazwaPakietu);
+    auto wersja = [](auto fn, const char* prefix) {
+        uint8_t major = 0, minor = 0;
+        int32_t iface = 0;
+        if (fn)
+            fn(&major, &minor, &iface);
+        return QString(prefix) + okna::tekstWersjiBiblioteki(major, minor);
+    };
+    about.lblCommVersion->setText(wersja(libbind::velrprt().ZGRR_GetVersion, "Biblioteka raportu "));
+    about.lblBaseVersion->setText(wersja(libbind::velbase().ZGRB_GetVersion, "Biblioteka podstawowa "));
+    about.lblEventVersion->setText(wersja(libbind::velevedt().ZGRE_GetVersion, "Biblioteka edytora zdarzeń "));
+    seams::execDialog(about);
+    Form_Activate();
+}
 
 // ---- lists ----------------------------------------------------------------------
 

@@ -127,19 +127,12 @@ QByteArray doPliku(const QStringList& lines)
 
 QString wFolderzeProgramu(const QString& name) { return QDir(seams::programDir()).filePath(name); }
 
-// The data root of a SCIEZKA.INI content: every [SCIEZKA] line sets it, the
-// last one wins even when empty; one trailing separator goes.
+// The data root of a SCIEZKA.INI content: the last [SCIEZKA] line wins,
+// even an empty one.
 QString sciezkaZTresci(const std::string& content)
 {
-    QString root;
-    for (const inifile::Setting& s : inifile::readSettings(content))
-        if (s.key == "[SCIEZKA]") {
-            root = z1250(s.value);
-            if (root.endsWith('\\') || (root.endsWith('/') && root.size() > 1))
-                root.chop(1);
-            root.replace('\\', '/');
-        }
-    return root;
+    const auto root = inifile::sciezkaDanych(content, inifile::RegulaSciezki::OstatniaLinia);
+    return root ? QString::fromStdString(*root) : QString();
 }
 
 enum class Odczyt { Brak, Jest, Blad };

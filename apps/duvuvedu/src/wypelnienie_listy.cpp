@@ -9,13 +9,16 @@
 #include "platform/cp1250.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "okna_programu.h"
 #include "pozostale.h"
 #include "seams/seams.h"
 #include "textcode/textcode.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -77,20 +80,31 @@ const char* const kAdministrator =
     "W celu usunięcia problemu proszę uruchomić program Administrator i wejść w edycję pracowników w "
     "oknie głównym aplikacji.";
 
+frmListaPracownikow* g_wlasciciel = nullptr;  // whose registry holds the program's own start window
+
 void pokazOkno()
 {
-    if (oknoPoczatkowe().pokaz)
+    if (oknoPoczatkowe().pokaz) {
         oknoPoczatkowe().pokaz();
+        return;
+    }
+    auto& o = g_wlasciciel->okna.get<frmOknoPoczatkowe>();
+    o.prgBar->setValue(0);
+    o.show();
 }
 void postep(int p)
 {
     if (oknoPoczatkowe().postep)
         oknoPoczatkowe().postep(p);
+    else if (g_wlasciciel->okna.isLoaded<frmOknoPoczatkowe>())
+        g_wlasciciel->okna.get<frmOknoPoczatkowe>().prgBar->setValue(p);
 }
 void ukryjOkno()
 {
     if (oknoPoczatkowe().ukryj)
         oknoPoczatkowe().ukryj();
+    else if (g_wlasciciel->okna.isLoaded<frmOknoPoczatkowe>())
+        g_wlasciciel->okna.get<frmOknoPoczatkowe>().hide();
 }
 
 } // namespace
@@ -116,6 +130,7 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
 {
     Globalne& gl = g();
     ok = false;
+    g_wlasciciel = &okno;
     pokazOkno();
     seams::pump();
     // A reload keeps no group of an employee whose file is gone.

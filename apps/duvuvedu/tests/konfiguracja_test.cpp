@@ -228,8 +228,12 @@ TEST_F(Konfiguracja, AFailedWriteKeepsTheOldFile)
         errno = ENOSPC;
         return -1;
     });
+    seams.answer(seams::Answer::Ok);
     duvuvedu::ZapiszKonfiguracje();
     platform::setWriteHook({});
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, "Dysk jest pełny \r");
+    EXPECT_EQ(seams.boxes[0].title, "Duvuvedu");
     EXPECT_EQ(readFile(prog / "DUVUVEDU.INI"), "[ODSTEP]= 5 \r\n");
     for (const auto& e : fs::directory_iterator(prog.path()))
         EXPECT_FALSE(platform::isRewriteTempName(e.path().filename().string())) << e.path();

@@ -199,7 +199,11 @@ TEST_F(Uklady, AnUnreadableLayoutLeavesTheSettingAndTheDefaultList)
     platform::File lock = platform::File::open(raport("Z.lp"), platform::Access::ReadWrite, platform::Share::None,
                                                platform::Disposition::OpenExisting);
     ASSERT_TRUE(lock.isOpen());
+    seams.answer(seams::Answer::Ok);
     ASSERT_TRUE(uruchom());
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text,
+              "Odmowa dostępu. Plik jest zablokowany w tym momencie przez inny program.\r");
     EXPECT_EQ(g().ust.raportL, QString::fromStdString(raport("Z.lp")));
     EXPECT_EQ(okno->liczbaKolumn(), 12);
     EXPECT_EQ(okno->liczbaWierszy(), 2);
