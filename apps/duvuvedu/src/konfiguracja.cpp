@@ -5,6 +5,7 @@
 #include "inifile/inifile.h"
 #include "platform/cp1250.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "seams/seams.h"
 
 #include <QDir>
@@ -139,7 +140,7 @@ enum class Odczyt { Brak, Jest, Blad };
 
 Odczyt czytaj(const QString& path, std::string& content, int& numer)
 {
-    const std::string p = path.toStdString();
+    const std::string p = platform::resolvePath(path.toStdString());
     if (!files::PlikIstnieje(p))
         return Odczyt::Brak;
     platform::FileError e = platform::FileError::None;
@@ -269,14 +270,14 @@ void ZapiszKonfiguracje()
         gl.sciezkaDanych.clear();
     // The new content replaces the old file whole: a failed write leaves
     // the old settings in place.
-    const QString ini = wFolderzeProgramu("DUVUVEDU.INI");
+    const QString ini = QString::fromStdString(platform::resolvePath(wFolderzeProgramu("DUVUVEDU.INI").toStdString()));
     const QByteArray tresc = trescKonfiguracji(gl.ust);
     platform::FileError e = platform::FileError::None;
     if (!platform::rewriteFile(ini.toStdString(), std::string_view(tresc.constData(), tresc.size()), &e)) {
         PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), ini, QString(), true);
         return;
     }
-    const QString sciezka = wFolderzeProgramu("SCIEZKA.INI");
+    const QString sciezka = QString::fromStdString(platform::resolvePath(wFolderzeProgramu("SCIEZKA.INI").toStdString()));
     if (QFile::exists(sciezka))
         return;
     const QByteArray s = trescSciezki(gl.sciezkaDanych);

@@ -116,7 +116,7 @@ void ZnajdzPowtorzoneNumery()
     Globalne& gl = g();
     gl.ZdublowaneKarty.fill(false);
     std::array<bool, kKarty> widziane{};
-    for (const std::string& name : platform::findFiles(katalogPersonel(), "*.*")) {
+    for (const std::string& name : plikiPracownikow(katalogPersonel())) {
         if (const auto k = kartaZRozszerzenia(name)) {
             if (widziane[*k - 1])
                 gl.ZdublowaneKarty[*k - 1] = true;

@@ -220,6 +220,21 @@ TEST_F(Konfiguracja, SciezkaIniCreatedOnceAsAnEmptyRoot)
     EXPECT_TRUE(seams.boxes.empty());
 }
 
+TEST_F(Konfiguracja, FilesAreFoundWhateverTheirLetterCase)
+{
+    writeFile(prog / "duvuvedu.ini", "[ODSTEP]= 7 \r\n");
+    writeFile(prog / "Sciezka.ini", "[SCIEZKA]=/srv/dane\r\n");
+    duvuvedu::CzytajKonfiguracje(2, 2);
+    EXPECT_EQ(duvuvedu::g().ust.odstep, 7);
+    EXPECT_EQ(duvuvedu::g().sciezkaDanych, "/srv/dane");
+    duvuvedu::g().sciezkaZPliku = true;
+    duvuvedu::ZapiszKonfiguracje();
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(readFile(prog / "duvuvedu.ini").substr(0, 44), "#PLIK KONFIGURACYJNY PROGRAMU - RCP DUVUVEDU");
+    EXPECT_FALSE(fs::exists(prog / "DUVUVEDU.INI"));
+    EXPECT_FALSE(fs::exists(prog / "SCIEZKA.INI"));
+}
+
 TEST_F(Konfiguracja, AFailedWriteKeepsTheOldFile)
 {
     writeFile(prog / "DUVUVEDU.INI", "[ODSTEP]= 5 \r\n");
