@@ -197,6 +197,7 @@ TEST_F(DuvuveduProcess, AWrongEventLibrary)
 TEST_F(DuvuveduProcess, StartUpFailuresEndWithTheirMessage)
 {
     putLibraries();
+    const QString admin = "W celu skonfigurowania katalogu, uruchom program Administrator.";
     struct Case {
         std::function<void()> prepare;
         QString message;
@@ -210,6 +211,14 @@ TEST_F(DuvuveduProcess, StartUpFailuresEndWithTheirMessage)
          [this] { fs::rename(prog / "DANE" / "CZYTNIKI" / "x", prog / "DANE" / "CZYTNIKI" / "czytnik.002"); }},
         {[this] { fs::rename(prog / "DANE" / "PLANY", prog / "DANE" / "X"); },
          "Nie odnaleziono kalalogu z planami pracy.", [this] { fs::rename(prog / "DANE" / "X", prog / "DANE" / "PLANY"); }},
+        {[this] { fs::rename(prog / "DANE", prog / "X"); },
+         "Nie odnazliono katalogu z danymi pracowników.\r" + admin, [this] { fs::rename(prog / "X", prog / "DANE"); }},
+        {[this] { fs::rename(prog / "DANE" / "CZYTNIKI", prog / "DANE" / "X"); },
+         "Nie odnaleziono kalalogu czytników.\r" + admin,
+         [this] { fs::rename(prog / "DANE" / "X", prog / "DANE" / "CZYTNIKI"); }},
+        {[this] { fs::rename(prog / "DANE" / "PERSONEL", prog / "DANE" / "X"); },
+         "Nie odnaleziono kalalogu danych pracowników.\r" + admin,
+         [this] { fs::rename(prog / "DANE" / "X", prog / "DANE" / "PERSONEL"); }},
     };
     for (const Case& c : cases) {
         c.prepare();
