@@ -56,10 +56,20 @@ TEST_F(Pozostale, TheTemporaryDirectoryCheckedIsTheOneInUse)
     g().sciezkaDanych = progDir();
     g().PrefiksTemp = progDir() + "/";
     g().KatalogTemp = "Temp/";
-    fs::create_directories(prog / "temp");  // a second, differently spelt folder is not it
+    fs::create_directories(prog / "temp");  // the same folder, spelt otherwise: no second one
     ASSERT_TRUE(duvuvedu::SprawdzKatalogiDanych(true));
     EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_FALSE(fs::exists(prog / "Temp"));
     EXPECT_EQ(fs::current_path(), fs::canonical(prog / "DANE"));
+
+    // A file in its place cannot be the folder: the message, and the end.
+    fs::remove_all(prog / "temp");
+    writeFile(prog / "Temp", "");
+    seams.answer(seams::Answer::Ok);
+    EXPECT_FALSE(duvuvedu::SprawdzKatalogiDanych(true));
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, "Nieudana próba utworzenia katalogu plików tymczasowych");
+    EXPECT_EQ(seams.ends.size(), 1u);
 }
 
 TEST_F(Pozostale, PrintMarksTheSelectedEmployeesThenPrintsTheList)
