@@ -2,8 +2,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
@@ -69,20 +67,6 @@ void DopasujKolumny(QAbstractItemView* lista)
     }
     if (lista->minimumWidth() < szerokosc)
         lista->setMinimumWidth(szerokosc);
-}
-
-QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* l = new QLabel(tekst, rodzic);
-    l->setObjectName(nazwa);
-    return l;
-}
-
-QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* b = new QPushButton(tekst, rodzic);
-    b->setObjectName(nazwa);
-    return b;
 }
 
 QColor kolorWindows(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
