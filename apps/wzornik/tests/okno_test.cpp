@@ -60,7 +60,7 @@ struct Przypadek {
     std::optional<std::pair<std::string, std::string>> zapisany = std::nullopt;  // file, bytes
 };
 
-class Okno : public WzornikFixture {
+class EdytorRaportow : public WzornikFixture {
 protected:
     QTreeWidgetItem* element(const QString& tekst)
     {
@@ -119,7 +119,7 @@ protected:
     }
 };
 
-TEST_F(Okno, ActionSequences)
+TEST_F(EdytorRaportow, ActionSequences)
 {
     const std::string p2 = plikUkladu(0, {5, 9});
     const std::string o = plikUkladu(1, {});
@@ -241,7 +241,7 @@ TEST_F(Okno, ActionSequences)
 
 // The unsaved-changes question under New, Load and Exit: only a save that
 // wrote the file lets Yes go on.
-TEST_F(Okno, UnsavedChangesQuestion)
+TEST_F(EdytorRaportow, UnsavedChangesQuestion)
 {
     enum class Odp { TakAnulowane, TakBladZapisu, TakZapisany, Nie, Anuluj };
     const std::pair<Odp, bool> odpowiedzi[] = {
@@ -325,7 +325,7 @@ TEST_F(Okno, UnsavedChangesQuestion)
     }
 }
 
-TEST_F(Okno, NoQuestionWithoutChangesNorWhenTheFrameIsClosed)
+TEST_F(EdytorRaportow, NoQuestionWithoutChangesNorWhenTheFrameIsClosed)
 {
     okno->cmdWyjdz->click();
     EXPECT_EQ(seams.ends, std::vector<int>{0});
@@ -338,7 +338,7 @@ TEST_F(Okno, NoQuestionWithoutChangesNorWhenTheFrameIsClosed)
     EXPECT_EQ(seams.ends, std::vector<int>{0});
 }
 
-TEST_F(Okno, StartsWithOnlyNewLoadAboutAndExitAtWork)
+TEST_F(EdytorRaportow, StartsWithOnlyNewLoadAboutAndExitAtWork)
 {
     EXPECT_EQ(okno->windowTitle(), "Edytor raportów");
     EXPECT_FALSE(okno->lstRaport->isEnabled());
@@ -361,7 +361,7 @@ TEST_F(Okno, StartsWithOnlyNewLoadAboutAndExitAtWork)
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 
-TEST_F(Okno, TheTypeDialogOpensAfreshAndCancelChangesNothing)
+TEST_F(EdytorRaportow, TheTypeDialogOpensAfreshAndCancelChangesNothing)
 {
     seams.onDialog("frmTyp", [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Typ raportu");
@@ -384,7 +384,7 @@ TEST_F(Okno, TheTypeDialogOpensAfreshAndCancelChangesNothing)
     EXPECT_FALSE(okno->cmdZapisz->isEnabled());
 }
 
-TEST_F(Okno, FileDialogsStartInTheReportFolderWithTheirFilters)
+TEST_F(EdytorRaportow, FileDialogsStartInTheReportFolderWithTheirFilters)
 {
     // The folder is found whatever its letter case.
     fs::remove_all(tree.dane() / "raporty");
@@ -447,7 +447,7 @@ TEST_F(Okno, FileDialogsStartInTheReportFolderWithTheirFilters)
     pliki.clear();
 }
 
-TEST_F(Okno, DamagedAndUnreadableFilesKeepTheShownLayout)
+TEST_F(EdytorRaportow, DamagedAndUnreadableFilesKeepTheShownLayout)
 {
     std::string zKodem27 = plikUkladu(1, {9});
     zKodem27[26] = 27;
@@ -501,7 +501,7 @@ TEST_F(Okno, DamagedAndUnreadableFilesKeepTheShownLayout)
     }
 }
 
-TEST_F(Okno, AFailedWriteKeepsTheMarkAndTheName)
+TEST_F(EdytorRaportow, AFailedWriteKeepsTheMarkAndTheName)
 {
     writeFile(tree.dane() / "raporty" / "p.lp", plikUkladu(0, {9}));
     wybierzPlik(sciezka("p.lp"));
@@ -531,7 +531,7 @@ TEST_F(Okno, AFailedWriteKeepsTheMarkAndTheName)
     EXPECT_EQ(okno->lblNazwa->text(), "p");
 }
 
-TEST_F(Okno, TwentySixColumnsTakeNoMore)
+TEST_F(EdytorRaportow, TwentySixColumnsTakeNoMore)
 {
     writeFile(tree.dane() / "raporty" / "f.lo",
               plikUkladu(1, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
