@@ -3,10 +3,19 @@
 #include "frm_typ.h"
 #include "globalne.h"
 
+#include <inifile/inifile.h>
+#include <instancja/instancja.h>
+#include <libcheck/libcheck.h>
+#include <okna/frm_about.h>
+#include <okna/frm_okno_poczatkowe.h>
+#include <okna/widzety.h>
+#include <platform/clock.h>
 #include <platform/paths.h>
+#include <rejestr/rejestr.h>
 #include <seams/seams.h>
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -21,15 +30,12 @@
 namespace wzornik {
 namespace {
 
+// The single-instance lock is keyed by this name and the user.
+const QString kProgram = QStringLiteral("Wzornik");
+constexpr okna::WersjaProgramu kWersjaProgramu{1, 0, 0};
+
 const QString kListaPracownikow = QStringLiteral("Lista pracowników");
 const QString kListaObecnosci = QStringLiteral("Lista obecności");
-
-QPushButton* nowyPrzycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* b = new QPushButton(tekst, rodzic);
-    b->setObjectName(nazwa);
-    return b;
-}
 
 QTreeWidget* nowaLista(const char* nazwa, QWidget* rodzic)
 {
@@ -105,24 +111,24 @@ frmEdytorRaportu::frmEdytorRaportu(QWidget* parent) : QWidget(parent)
     lblInformacje->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     (new QVBoxLayout(fraOpis))->addWidget(lblInformacje);
 
-    cmdGora = nowyPrzycisk("cmdGora", "W &górę", this);
-    cmdL = nowyPrzycisk("cmdL", "<<", this);
-    cmdP = nowyPrzycisk("cmdP", ">>", this);
-    cmdDol = nowyPrzycisk("cmdDol", "W &dół", this);
+    cmdGora = okna::przycisk("cmdGora", "W &górę", this);
+    cmdL = okna::przycisk("cmdL", "<<", this);
+    cmdP = okna::przycisk("cmdP", ">>", this);
+    cmdDol = okna::przycisk("cmdDol", "W &dół", this);
     auto* srodek = new QVBoxLayout;
     srodek->addStretch();
     for (QPushButton* b : {cmdGora, cmdL, cmdP, cmdDol})
         srodek->addWidget(b);
     srodek->addStretch();
 
-    cmdNowy = nowyPrzycisk("cmdNowy", "&Nowy", this);
+    cmdNowy = okna::przycisk("cmdNowy", "&Nowy", this);
     cmdNowy->setToolTip("Utwórz nowy raport");
-    cmdWczytaj = nowyPrzycisk("cmdWczytaj", "W&czytaj", this);
+    cmdWczytaj = okna::przycisk("cmdWczytaj", "W&czytaj", this);
     cmdWczytaj->setToolTip("Wczytaj istniejący raport");
-    cmdZapisz = nowyPrzycisk("cmdZapisz", "&Zapisz", this);
+    cmdZapisz = okna::przycisk("cmdZapisz", "&Zapisz", this);
     cmdZapisz->setToolTip("Zapisz edytowany raport");
-    cmdOProgramie = nowyPrzycisk("cmdOProgramie", "&O programie", this);
-    cmdWyjdz = nowyPrzycisk("cmdWyjdz", "&Wyjdź", this);
+    cmdOProgramie = okna::przycisk("cmdOProgramie", "&O programie", this);
+    cmdWyjdz = okna::przycisk("cmdWyjdz", "&Wyjdź", this);
     auto* dol = new QHBoxLayout;
     for (QPushButton* b : {cmdNowy, cmdWczytaj, cmdZapisz, cmdOProgramie, cmdWyjdz})
         dol->addWidget(b);
@@ -164,6 +170,36 @@ frmEdytorRaportu::frmEdytorRaportu(QWidget* parent) : QWidget(parent)
             [this](QTreeWidgetItem* item) { lstRaport_ItemClick(item); });
     connect(lstElementy, &QTreeWidget::itemDoubleClicked, this, [this] { lstElementy_DblClick(); });
     connect(lstRaport, &QTreeWidget::itemDoubleClicked, this, [this] { lstRaport_DblClick(); });
+}
+
+bool frmEdytorRaportu::Form_Load()
+{
+    WzornikGlobals& g = globalne();
+    g.ProgramTitle = QStringLiteral("Edytor raportów");
+    if (!instancja::Zajmij(kProgram, seams::userName())) {
+        komunikat(this, "Program " + g.ProgramTitle + " jest już uruchomiony.", seams::Buttons::Ok,
+                  seams::Icon::Critical);
+        seams::endProgram(1);
+        return false;
+    }
+    if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase}))
+        return false;
+
+    okna::frmOknoPoczatkowe powitanie(g.ProgramTitle);
+    powitanie.show();
+    seams::pump();
+    platform::sleepMs(2000);
+    UstawStanPoczatkowy();
+    powitanie.hide();
+
+    const QString katalogProgramu = QDir(seams::programDir()).absolutePath();
+    std::string korzen;
+    inifile::WczytajSciezkeDanych(katalogProgramu.toStdString(), korzen);
+    g.sciezkaDanych = korzen.empty() ? katalogProgramu : QString::fromStdString(korzen);
+
+    setWindowTitle(g.ProgramTitle);
+    g.nazwaPakietu = rejestr::CzytajPakiet();
+    return true;
 }
 
 void frmEdytorRaportu::UstawStanPoczatkowy()
@@ -456,7 +492,19 @@ void frmEdytorRaportu::cmdGora_Click()
     globalne().Zmiana = true;
 }
 
-void frmEdytorRaportu::cmdOProgramie_Click() {}
+void frmEdytorRaportu::cmdOProgramie_Click()
+{
+    const WzornikGlobals& g = globalne();
+    okna::frmAbout about(g.ProgramTitle, kWersjaProgramu, this);
+    about.lblPakiet->setText(g.nazwaPakietu);
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    int32_t iface = 0;
+    libbind::velbase().ZGRB_GetVersion(&major, &minor, &iface);
+    about.lblBaseVersion->setText("Biblioteka podstawowa " +
+                                  okna::tekstWersjiBiblioteki(major, minor));
+    seams::execDialog(about);
+}
 
 void frmEdytorRaportu::cmdWyjdz_Click()
 {

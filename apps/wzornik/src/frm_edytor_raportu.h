@@ -21,7 +21,9 @@ class frmEdytorRaportu : public QWidget {
 public:
     explicit frmEdytorRaportu(QWidget* parent = nullptr);
 
-    // Start-up in the program's order; false when it ended the program.
+    // Start-up in the program's order: single instance, library check, the
+    // start-up window for 2 s, the state without a layout, the data root,
+    // the package name. False when it ended the program.
     bool Form_Load();
 
     // The state without a layout: mark clear, labels empty, only new, load,
