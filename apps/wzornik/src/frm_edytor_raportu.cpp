@@ -154,6 +154,7 @@ frmEdytorRaportu::frmEdytorRaportu(QWidget* parent) : QWidget(parent)
     calosc->addLayout(gora);
     calosc->addLayout(listy, 1);
     calosc->addLayout(dol);
+    resize(760, 420);
 
     connect(cmdNowy, &QPushButton::clicked, this, &frmEdytorRaportu::cmdNowy_Click);
     connect(cmdWczytaj, &QPushButton::clicked, this, &frmEdytorRaportu::cmdWczytaj_Click);
@@ -434,6 +435,9 @@ void frmEdytorRaportu::cmdL_Click()
         QTreeWidgetItem* element = lstElementy->topLevelItem(WybranyElement - 1);
         dodajKolumne(element->text(0), false);
         delete element;
+        // Nothing is chosen now, so nothing may look chosen.
+        lstElementy->setCurrentItem(nullptr);
+        lstElementy->clearSelection();
     }
     WybranyElement = 0;
     globalne().Zmiana = true;
@@ -445,6 +449,8 @@ void frmEdytorRaportu::cmdP_Click()
         QTreeWidgetItem* kolumna = lstRaport->topLevelItem(WybranaKolumna - 1);
         dodajElement(kolumna->text(0));
         delete kolumna;
+        lstRaport->setCurrentItem(nullptr);
+        lstRaport->clearSelection();
     }
     WybranaKolumna = 0;
     globalne().Zmiana = true;

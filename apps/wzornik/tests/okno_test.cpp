@@ -359,6 +359,14 @@ TEST_F(EdytorRaportow, StartsWithOnlyNewLoadAboutAndExitAtWork)
     EXPECT_TRUE(okno->lstRaport->isEnabled());
     for (QPushButton* b : {okno->cmdZapisz, okno->cmdL, okno->cmdP, okno->cmdGora, okno->cmdDol})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+    // After an add or a remove nothing is chosen, and nothing looks chosen.
+    kliknij(okno->lstElementy, 3);
+    okno->cmdL->click();
+    EXPECT_TRUE(okno->lstElementy->selectedItems().isEmpty());
+    kliknij(okno->lstRaport, 1);
+    okno->cmdP->click();
+    EXPECT_TRUE(okno->lstRaport->selectedItems().isEmpty());
 }
 
 TEST_F(EdytorRaportow, TheTypeDialogOpensAfreshAndCancelChangesNothing)
