@@ -29,6 +29,12 @@ OpenHook& openHook()
     return hook;
 }
 
+FolderSyncHook& folderSyncHook()
+{
+    static FolderSyncHook hook;
+    return hook;
+}
+
 void setError(FileError* out, FileError e)
 {
     if (out)
@@ -104,6 +110,7 @@ mode_t defaultCreateMode()
     return 0666 & ~mask;
 }
 
+// Makes a folder's entries (a rename, a new name) survive a power loss.
 void syncFolder(const std::string& dir)
 {
     const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -111,6 +118,21 @@ void syncFolder(const std::string& dir)
         ::fsync(d);
         ::close(d);
     }
+    if (folderSyncHook()) {
+        const FolderSyncHook hook = folderSyncHook(); // the hook may replace itself
+        hook(dir);
+    }
+}
+
+// After a successful move both names are durable: the target's folder, and
+// the source's when it is another one.
+void syncMoveFolders(const std::string& from, const std::string& to)
+{
+    const std::string target = parentOf(to);
+    syncFolder(target);
+    const std::string source = parentOf(from);
+    if (source != target)
+        syncFolder(source);
 }
 
 constexpr std::string_view kTempPrefix = "~zlv";
@@ -157,6 +179,7 @@ FileError fileErrorFromErrno(int e)
 
 void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
 void setOpenHook(OpenHook hook) { openHook() = std::move(hook); }
+void setFolderSyncHook(FolderSyncHook hook) { folderSyncHook() = std::move(hook); }
 
 bool isRewriteTempName(std::string_view name)
 {
@@ -508,6 +531,7 @@ bool moveNoReplace(const std::string& from, const std::string& to, FileError* er
     }
     if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) ==
         0) {
+        syncMoveFolders(from, to);
         setError(error, FileError::None);
         return true;
     }
@@ -526,6 +550,7 @@ bool moveNoReplace(const std::string& from, const std::string& to, FileError* er
     if (!S_ISDIR(st.st_mode)) {
         if (::link(from.c_str(), to.c_str()) == 0) {
             ::unlink(from.c_str());
+            syncMoveFolders(from, to);
             setError(error, FileError::None);
             return true;
         }
@@ -560,6 +585,64 @@ bool moveNoReplace(const std::string& from, const std::string& to, FileError* er
         setError(error, fileErrorFromErrno(e));
         return false;
     }
+    syncMoveFolders(from, to);
+    setError(error, FileError::None);
+    return true;
+}
+
+bool copyFileNoReplace(const std::string& from, const std::string& to, FileError* error)
+{
+    if (from.empty() || to.empty()) {
+        setError(error, FileError::BadName);
+        return false;
+    }
+    FileError e = FileError::None;
+    std::string data;
+    {
+        File source = File::openForReading(from, &e);
+        if (!source.isOpen()) {
+            setError(error, e);
+            return false;
+        }
+        if (!source.readAll(data)) {
+            setError(error, fileErrorFromErrno(errno));
+            return false;
+        }
+    }
+    struct stat st{};
+    if (::lstat(to.c_str(), &st) == 0) {
+        setError(error, FileError::Exists);
+        return false;
+    }
+
+    const std::string dir = parentOf(to);
+    std::string temp = dir + "/" + std::string(kTempPrefix) + "XXXXXX" + std::string(kTempSuffix);
+    const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errorForPath(errno, temp));
+        return false;
+    }
+    auto fail = [&](int err, bool open) {
+        if (open)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        setError(error, fileErrorFromErrno(err));
+        return false;
+    };
+    if (::fchmod(fd, defaultCreateMode()) != 0)
+        return fail(errno, true);
+    if (!writeAll(fd, data.data(), data.size()))
+        return fail(errno, true);
+    if (::fsync(fd) != 0)
+        return fail(errno, true);
+    if (::close(fd) != 0)
+        return fail(errno, false);
+    if (!moveNoReplace(temp, to, &e)) {
+        ::unlink(temp.c_str());
+        setError(error, e);
+        return false;
+    }
+    syncFolder(dir);
     setError(error, FileError::None);
     return true;
 }

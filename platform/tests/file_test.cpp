@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +78,7 @@ struct HookReset {
     {
         setWriteHook(nullptr);
         setOpenHook(nullptr);
+        setFolderSyncHook(nullptr);
     }
 };
 
@@ -369,6 +372,103 @@ TEST(FileMove, NeverReplacesAnExistingTarget)
     EXPECT_EQ(e, FileError::NotFound);
     EXPECT_FALSE(moveNoReplace(free, (dir / "nodir/d").string(), &e));
     EXPECT_EQ(e, FileError::PathNotFound);
+}
+
+TEST(FileCopy, CopiesOnlyToAFreeNameAndNeverLeavesAPartialTarget)
+{
+    HookReset reset;
+    TempDir dir;
+    const std::string bytes("L\0\x13\x03 xyz", 9);
+    const std::string from = (dir / "src").string();
+    writeFile(from, bytes);
+    writeFile(dir / "out/taken", "OLD");
+    fs::create_directories(dir / "out/folder");
+    FileError e;
+
+    EXPECT_TRUE(copyFileNoReplace(from, (dir / "out/free").string(), &e));
+    EXPECT_EQ(e, FileError::None);
+    EXPECT_EQ(readFile(dir / "out/free"), bytes);
+    EXPECT_EQ(readFile(from), bytes);
+
+    struct Refused {
+        const char* to;
+        FileError error;
+    };
+    for (const Refused& r : {Refused{"out/taken", FileError::Exists},
+                             Refused{"out/folder", FileError::Exists},
+                             Refused{"nodir/x", FileError::PathNotFound}}) {
+        SCOPED_TRACE(r.to);
+        EXPECT_FALSE(copyFileNoReplace(from, (dir / r.to).string(), &e));
+        EXPECT_EQ(e, r.error);
+    }
+    EXPECT_EQ(readFile(dir / "out/taken"), "OLD");
+    EXPECT_FALSE(copyFileNoReplace((dir / "missing").string(), (dir / "out/m").string(), &e));
+    EXPECT_EQ(e, FileError::NotFound);
+    EXPECT_FALSE(fs::exists(dir / "out/m"));
+
+    // A disk that fills after the first bytes.
+    setWriteHook([](int fd, const void* buf, size_t n) -> ssize_t {
+        return ::write(fd, buf, n > 3 ? 3 : n);
+    });
+    EXPECT_FALSE(copyFileNoReplace(from, (dir / "out/full").string(), &e));
+    EXPECT_EQ(e, FileError::DiskFull);
+    setWriteHook(nullptr);
+
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "out"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"folder", "free", "taken"}));
+}
+
+// A rename is durable only once its folder is synced: each operation that
+// puts a file under its final name syncs the folders it changed after the
+// rename, when the new name already holds the new content.
+TEST(FileDurability, FoldersAreSyncedAfterTheRename)
+{
+    HookReset reset;
+    TempDir dir;
+    const fs::path other = dir / "other";
+    fs::create_directory(other);
+    struct Case {
+        const char* what;
+        std::function<bool()> op;
+        std::string target;
+        std::vector<std::string> folders;
+    };
+    const std::string rewritten = (dir / "WOLNE.DAT").string();
+    const std::string moved = (dir / "0012AB30.001").string();
+    const std::string movedAway = (other / "0012AB30.001").string();
+    writeFile(rewritten, "old");
+    writeFile(dir / "ADDEVENT.TMP", "new");
+    writeFile(dir / "b.tmp", "new");
+    const std::vector<Case> cases{
+        {"rewriteFile", [&] { return rewriteFile(rewritten, "new"); }, rewritten, {dir.path().string()}},
+        {"moveNoReplace",
+         [&] { return moveNoReplace((dir / "ADDEVENT.TMP").string(), moved); },
+         moved,
+         {dir.path().string()}},
+        {"moveNoReplace to another folder",
+         [&] { return moveNoReplace((dir / "b.tmp").string(), movedAway); },
+         movedAway,
+         {other.string(), dir.path().string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> synced;
+        setFolderSyncHook([&](const std::string& folder) {
+            EXPECT_EQ(readFile(c.target), "new") << "synced before the rename";
+            synced.push_back(folder);
+        });
+        ASSERT_TRUE(c.op());
+        EXPECT_EQ(synced, c.folders);
+    }
+
+    // A refused move changes no folder and syncs none.
+    std::vector<std::string> synced;
+    setFolderSyncHook([&](const std::string& folder) { synced.push_back(folder); });
+    writeFile(dir / "c.tmp", "x");
+    EXPECT_FALSE(moveNoReplace((dir / "c.tmp").string(), moved));
+    EXPECT_TRUE(synced.empty());
 }
 
 TEST(FileTemp, WorkFileIsNamedWithThePrefixAndGoneFromTheFolder)
