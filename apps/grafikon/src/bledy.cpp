@@ -2,13 +2,10 @@
 
 #include "edytor.h"
 #include "globalne.h"
+#include "komunikaty/komunikaty.h"
 #include "seams/seams.h"
 
 namespace grafikon {
-
-namespace {
-constexpr char kCR = '\r';
-}
 
 void komunikatKrytyczny(const QString& tekst)
 {
@@ -22,26 +19,20 @@ bool reporterBleduPliku(int number, const std::string& fileName, const std::stri
                           QString::fromStdString(secondText), show);
 }
 
+bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show)
+{
+    return komunikaty::PokazBladPliku(globalne().TytulProgramu, komunikaty::kZablokowany, number, fileName,
+                                      secondText, show);
+}
+
 bool PokazBladBiblioteki(uint8_t code, bool show)
 {
     if (code == 0)
         return false;
-    QString tekst;
-    switch (code) {
-    case 1: tekst = "Błąd operacji dyskowej."; break;
-    case 2: tekst = "Błąd struktury bazy danych."; break;
-    case 3: tekst = "Błąd allokacji pamięci."; break;
-    case 4: tekst = "Błąd chronologi danych."; break;
-    case 5:
-        tekst = QString("Niepoprawny zakres raportu.") + kCR +
-                "Plan pracy nie obejmuje ustalonego przedziału raportowania.";
-        break;
-    case 6: tekst = "Przekroczona liczba planów pracy."; break;
-    case 63: return true;  // aborted by the user: nothing to say
-    default: tekst = "Wystąpił błąd biblioteki numer: " + QString::number(code); break;
-    }
+    // Without `show` nothing at all is shown, whatever the code: the presence
+    // readers test a plan's range so.
     if (show)
-        komunikatKrytyczny(tekst);
+        komunikaty::PokazBladBiblioteki(globalne().TytulProgramu, code, true, komunikaty::Kod13::Ogolny);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "odczyty.h"
 
 #include "bledy.h"
+#include "blokada/blokada.h"
 #include "czas.h"
 #include "edytor.h"
 #include "globalne.h"
@@ -101,16 +102,14 @@ bool zablokuj(const QString& nazwa)
     ustawKatalog(katalogDanych());
     if (seams::userName().trimmed().isEmpty())
         return true;  // no user name: the plan is opened without a lock
-    const std::string wlasciciel = doBiblioteki(tekstWlascicielaBlokady());
     const std::string nazwaBlokady = doBiblioteki(nazwa + ".PLN");
-    std::string posiadacz(256, ' ');
-    const ZgrLockHandle h =
-        velbase().ZGRB_CreateLock("PlnEdit", nazwaBlokady.c_str(), wlasciciel.c_str(), posiadacz.data());
+    const blokada::Wynik w = blokada::Zajmij("PlnEdit", nazwaBlokady.c_str());
+    const ZgrLockHandle h = w.uchwyt;
     g.BlokadaPlanu = h;
     g.WynikBlokady = h;
     if (h != -1)
         return true;
-    const QString kto = QString::fromStdString(platform::cp1250ToUtf8(posiadacz.c_str())).trimmed();
+    const QString& kto = w.posiadacz;
     if (kto.isEmpty())
         komunikatKrytyczny("Edycja planu pracy niemożliwa. Nie można utworzyć pliku blokady planu pracy.");
     else
@@ -276,11 +275,6 @@ void wypelnijBezPlanu(const std::array<uint8_t, 7>& tagi, int32_t normCorrection
 }
 
 } // namespace
-
-QString tekstWlascicielaBlokady()
-{
-    return seams::userName().trimmed() + " z " + seams::computerName().trimmed();
-}
 
 void WczytajListePlanow()
 {

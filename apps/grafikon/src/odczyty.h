@@ -20,8 +20,4 @@ bool OtworzPlanBezPlanuPracy(const QString& nazwa);
 bool OtworzPlanHarmonogramowyStary(const QString& nazwa);
 bool OtworzPlanBezPlanuPracyStary(const QString& nazwa);
 
-// The owner text of a plan lock ("user z computer"), as the lock's holder
-// text is written.
-QString tekstWlascicielaBlokady();
-
 } // namespace grafikon
