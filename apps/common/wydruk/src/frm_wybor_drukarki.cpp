@@ -79,11 +79,11 @@ void frmWyborDrukarki::ZastosujUstawienia()
     const int font = w_.StandardOgonkow && *w_.StandardOgonkow <= 4 ? *w_.StandardOgonkow : 0;
     optFont[font]->setChecked(true);
     optFont_Click(font);
+    if (w_.Inny)
+        txtLpt->setText(*w_.Inny);
     const int lpt = w_.NumerPortu && *w_.NumerPortu <= 3 ? *w_.NumerPortu : 0;
     optLPT[lpt]->setChecked(true);
     optLPT_Click(lpt);
-    if (w_.Inny)
-        txtLpt->setText(*w_.Inny);
 }
 
 uint8_t frmWyborDrukarki::Pokaz()

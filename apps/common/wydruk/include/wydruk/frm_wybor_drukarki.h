@@ -29,9 +29,9 @@ public:
 
     // Binds the window to the program's values.
     void Powiaz(const WartosciPortu& wartosci);
-    // The settings read at start-up: the letter standard and port options of
-    // the bound values are selected (the port option as a click), then the
-    // other port's name goes into its box.
+    // The settings read at start-up: the other port's name goes into its
+    // box, then the letter standard and port options of the bound values are
+    // selected (the port option as a click, so "Inny" names that port).
     void ZastosujUstawienia();
     // Shows the window modally (through the seams); returns the channel byte.
     uint8_t Pokaz();
