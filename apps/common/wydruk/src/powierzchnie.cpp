@@ -1,11 +1,36 @@
 #include "wydruk/powierzchnie.h"
 
+#include "seams/drukowanie.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <cmath>
 
 namespace wydruk {
+
+namespace {
+FabrykaPowierzchni& fabryka()
+{
+    static FabrykaPowierzchni f;
+    return f;
+}
+} // namespace
+
+std::unique_ptr<Powierzchnia> PowierzchniaDlaDrukarki(const QString& nazwa, const QString& czcionka)
+{
+    if (fabryka())
+        return fabryka()(nazwa, czcionka);
+    return std::make_unique<PowierzchniaDrukarki>(seams::drukarka(nazwa), czcionka);
+}
+
+void ustawFabrykePowierzchni(FabrykaPowierzchni f) { fabryka() = std::move(f); }
+
+PowierzchniaDrukarki::PowierzchniaDrukarki(std::unique_ptr<QPrinter> drukarka, const QString& czcionka)
+    : PowierzchniaDrukarki(*drukarka, czcionka)
+{
+    wlasna_ = std::move(drukarka);
+}
 
 PowierzchniaDrukarki::PowierzchniaDrukarki(QPrinter& drukarka, const QString& czcionka)
     : drukarka_(drukarka)

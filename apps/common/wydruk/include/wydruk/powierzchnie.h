@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace wydruk {
@@ -17,6 +19,8 @@ namespace wydruk {
 class PowierzchniaDrukarki : public Powierzchnia {
 public:
     PowierzchniaDrukarki(QPrinter& drukarka, const QString& czcionka);
+    // The same, owning the printer.
+    PowierzchniaDrukarki(std::unique_ptr<QPrinter> drukarka, const QString& czcionka);
     ~PowierzchniaDrukarki() override;
     bool rozpocznij() override;
     void zakoncz() override;
@@ -33,6 +37,7 @@ public:
 private:
     double komorka() const;  // pixels of 1/12 inch
     double wiersz() const;   // pixels of 1/6 inch
+    std::unique_ptr<QPrinter> wlasna_;
     QPrinter& drukarka_;
     QPainter painter_;
     QFont font_;
@@ -94,5 +99,32 @@ private:
     int wysokosc_;
     int szerokosc_;
 };
+
+// Passes everything on to another surface (a test's recording surface).
+class PowierzchniaPosrednia : public Powierzchnia {
+public:
+    explicit PowierzchniaPosrednia(Powierzchnia& cel) : cel_(cel) {}
+    bool rozpocznij() override { return cel_.rozpocznij(); }
+    void zakoncz() override { cel_.zakoncz(); }
+    void nowaStrona() override { cel_.nowaStrona(); }
+    int numerStrony() const override { return cel_.numerStrony(); }
+    double szerokoscStrony() const override { return cel_.szerokoscStrony(); }
+    double wysokoscStrony() const override { return cel_.wysokoscStrony(); }
+    double sredniaSzerokoscZnaku() const override { return cel_.sredniaSzerokoscZnaku(); }
+    double wysokoscTekstu() const override { return cel_.wysokoscTekstu(); }
+    double szerokoscTekstu(const QString& t) const override { return cel_.szerokoscTekstu(t); }
+    void rysuj(double x, double y, const QString& t) override { cel_.rysuj(x, y, t); }
+
+private:
+    Powierzchnia& cel_;
+};
+
+// What a printout on the printer `nazwa` draws on, in the font `czcionka`:
+// the printer the seams give, unless a test installed its own maker.
+using FabrykaPowierzchni =
+    std::function<std::unique_ptr<Powierzchnia>(const QString& nazwa, const QString& czcionka)>;
+std::unique_ptr<Powierzchnia> PowierzchniaDlaDrukarki(const QString& nazwa, const QString& czcionka);
+// nullptr: back to the seams' printer.
+void ustawFabrykePowierzchni(FabrykaPowierzchni fabryka);
 
 } // namespace wydruk
