@@ -2,7 +2,9 @@
 // same files read whole, in order); the console shows Google Benchmark's
 // lines as usual and, at the end, one line per operation with its time, its
 // floor's time and their ratio, then the targets. With repetitions the table
-// takes the best repetition of each.
+// takes the best repetition of each. An operation whose floor is not read
+// from files but counted in its own run reports it as the counter
+// "floor_ms".
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr const char* kFloorSuffix = "/floor";
+constexpr const char* kFloorCounter = "floor_ms";
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -31,11 +34,10 @@ public:
             const std::string name = run.run_name.function_name;
             const double seconds =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            auto [it, added] = seconds_.emplace(name, seconds);
-            if (!added && seconds < it->second)
-                it->second = seconds;  // the best of several repetitions
-            if (added)
+            if (keep(name, seconds))
                 order_.push_back(name);
+            if (const auto floor = run.counters.find(kFloorCounter); floor != run.counters.end())
+                keep(name + kFloorSuffix, floor->second.value / 1e3);
         }
     }
 
@@ -68,9 +70,20 @@ public:
                "ZGRE_GetEvents/1_card_last_month_1y", 1.5);
         target(out, "173,000 lines, shuffled / in order", "ZGRC_ConvertData/173k_lines_shuffled",
                "ZGRC_ConvertData/173k_lines_in_order", 3.0);
+        target(out, "readout of 8 blocks at 9600 baud / its floor", "ZGRC_Read/8_blocks_9600_baud",
+               "ZGRC_Read/8_blocks_9600_baud/floor", 1.05);
     }
 
 private:
+    // Keeps the best time of `name`; true when it is the first one.
+    bool keep(const std::string& name, double seconds)
+    {
+        auto [it, added] = seconds_.emplace(name, seconds);
+        if (!added && seconds < it->second)
+            it->second = seconds;  // the best of several repetitions
+        return added;
+    }
+
     static bool isFloor(const std::string& name)
     {
         const std::string suffix = kFloorSuffix;
@@ -86,7 +99,7 @@ private:
             std::snprintf(line, sizeof line, "  %-52s not run\n", what);
         } else {
             const double ratio = ia->second / ib->second;
-            std::snprintf(line, sizeof line, "  %-52s %6.2f  (at most %.1f)  %s\n", what, ratio, limit,
+            std::snprintf(line, sizeof line, "  %-52s %6.2f  (at most %g)  %s\n", what, ratio, limit,
                           ratio <= limit ? "met" : "NOT MET");
         }
         out << line;

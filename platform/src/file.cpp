@@ -29,6 +29,12 @@ OpenHook& openHook()
     return hook;
 }
 
+FolderSyncHook& folderSyncHook()
+{
+    static FolderSyncHook hook;
+    return hook;
+}
+
 void setError(FileError* out, FileError e)
 {
     if (out)
@@ -104,6 +110,7 @@ mode_t defaultCreateMode()
     return 0666 & ~mask;
 }
 
+// Makes a folder's entries (a rename, a new name) survive a power loss.
 void syncFolder(const std::string& dir)
 {
     const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -111,6 +118,21 @@ void syncFolder(const std::string& dir)
         ::fsync(d);
         ::close(d);
     }
+    if (folderSyncHook()) {
+        const FolderSyncHook hook = folderSyncHook(); // the hook may replace itself
+        hook(dir);
+    }
+}
+
+// After a successful move both names are durable: the target's folder, and
+// the source's when it is another one.
+void syncMoveFolders(const std::string& from, const std::string& to)
+{
+    const std::string target = parentOf(to);
+    syncFolder(target);
+    const std::string source = parentOf(from);
+    if (source != target)
+        syncFolder(source);
 }
 
 constexpr std::string_view kTempPrefix = "~zlv";
@@ -157,6 +179,7 @@ FileError fileErrorFromErrno(int e)
 
 void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
 void setOpenHook(OpenHook hook) { openHook() = std::move(hook); }
+void setFolderSyncHook(FolderSyncHook hook) { folderSyncHook() = std::move(hook); }
 
 bool isRewriteTempName(std::string_view name)
 {
@@ -508,6 +531,7 @@ bool moveNoReplace(const std::string& from, const std::string& to, FileError* er
     }
     if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) ==
         0) {
+        syncMoveFolders(from, to);
         setError(error, FileError::None);
         return true;
     }
@@ -526,6 +550,7 @@ bool moveNoReplace(const std::string& from, const std::string& to, FileError* er
     if (!S_ISDIR(st.st_mode)) {
         if (::link(from.c_str(), to.c_str()) == 0) {
             ::unlink(from.c_str());
+            syncMoveFolders(from, to);
             setError(error, FileError::None);
             return true;
         }
@@ -560,6 +585,7 @@ bool moveNoReplace(const std::string& from, const std::string& to, FileError* er
         setError(error, fileErrorFromErrno(e));
         return false;
     }
+    syncMoveFolders(from, to);
     setError(error, FileError::None);
     return true;
 }

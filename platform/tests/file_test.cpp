@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,6 +78,7 @@ struct HookReset {
     {
         setWriteHook(nullptr);
         setOpenHook(nullptr);
+        setFolderSyncHook(nullptr);
     }
 };
 
@@ -416,6 +418,57 @@ TEST(FileCopy, CopiesOnlyToAFreeNameAndNeverLeavesAPartialTarget)
     for (const auto& entry : fs::directory_iterator(dir / "out"))
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"folder", "free", "taken"}));
+}
+
+// A rename is durable only once its folder is synced: each operation that
+// puts a file under its final name syncs the folders it changed after the
+// rename, when the new name already holds the new content.
+TEST(FileDurability, FoldersAreSyncedAfterTheRename)
+{
+    HookReset reset;
+    TempDir dir;
+    const fs::path other = dir / "other";
+    fs::create_directory(other);
+    struct Case {
+        const char* what;
+        std::function<bool()> op;
+        std::string target;
+        std::vector<std::string> folders;
+    };
+    const std::string rewritten = (dir / "WOLNE.DAT").string();
+    const std::string moved = (dir / "0012AB30.001").string();
+    const std::string movedAway = (other / "0012AB30.001").string();
+    writeFile(rewritten, "old");
+    writeFile(dir / "ADDEVENT.TMP", "new");
+    writeFile(dir / "b.tmp", "new");
+    const std::vector<Case> cases{
+        {"rewriteFile", [&] { return rewriteFile(rewritten, "new"); }, rewritten, {dir.path().string()}},
+        {"moveNoReplace",
+         [&] { return moveNoReplace((dir / "ADDEVENT.TMP").string(), moved); },
+         moved,
+         {dir.path().string()}},
+        {"moveNoReplace to another folder",
+         [&] { return moveNoReplace((dir / "b.tmp").string(), movedAway); },
+         movedAway,
+         {other.string(), dir.path().string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> synced;
+        setFolderSyncHook([&](const std::string& folder) {
+            EXPECT_EQ(readFile(c.target), "new") << "synced before the rename";
+            synced.push_back(folder);
+        });
+        ASSERT_TRUE(c.op());
+        EXPECT_EQ(synced, c.folders);
+    }
+
+    // A refused move changes no folder and syncs none.
+    std::vector<std::string> synced;
+    setFolderSyncHook([&](const std::string& folder) { synced.push_back(folder); });
+    writeFile(dir / "c.tmp", "x");
+    EXPECT_FALSE(moveNoReplace((dir / "c.tmp").string(), moved));
+    EXPECT_TRUE(synced.empty());
 }
 
 TEST(FileTemp, WorkFileIsNamedWithThePrefixAndGoneFromTheFolder)

@@ -245,7 +245,7 @@ public:
                 ++f;
             if (f == files.size())
                 break;
-            if (uint8_t r = mergeInto(files[f].path))
+            if (uint8_t r = mergeInto(files[f]))
                 return r;
             ++f;
         }
@@ -334,13 +334,16 @@ private:
         return kOk;
     }
 
-    // Merges the entries up to the file's last minute into one event file:
+    // Merges the entries up to the file's name minute into one event file:
     // an entry equal to a record is dropped, any other goes before the first
-    // record that is not smaller.
-    uint8_t mergeInto(const std::string& path)
+    // record that is not smaller. The name, not the last record, bounds the
+    // file: a manual edit may remove a file's last record and keep its name,
+    // and an event between the two belongs here, since the reader's next
+    // file only begins after this name.
+    uint8_t mergeInto(const ListedFile& file)
     {
         FileError err = FileError::None;
-        File f = File::open(path, Access::ReadWrite, Share::None, Disposition::OpenExisting, &err);
+        File f = File::open(file.path, Access::ReadWrite, Share::None, Disposition::OpenExisting, &err);
         if (!f.isOpen())
             return kFileError;
         const int64_t size = f.size();
@@ -358,8 +361,7 @@ private:
         } catch (const std::bad_alloc&) {
             return kNoMemory;
         }
-        const int32_t limit =
-            eventstore::decodeEventRecord(old, old.size() - eventstore::kEventRecordSize).minute;
+        const int32_t limit = file.nameMinute;
         const auto end = std::upper_bound(
             table_.begin() + static_cast<std::ptrdiff_t>(next_), table_.end(), limit,
             [](int32_t m, const EventRecord& e) { return m < e.minute; });

@@ -403,12 +403,14 @@ TEST_F(ConvertTest, ALeftoverEmptyFileIsReplacedButRecordsAreNeverOverwritten)
     ASSERT_EQ(convert(lineAt(5, {900, 1, 0})), 0);
     EXPECT_EQ(get(eventFile(900, 5)), records({{900, 1, 0}}));
 
-    // A damaged store: a file whose records end before its name says. The new
-    // events would get its name; its records must survive.
+    // A file whose records end before its name (a manual edit took its last
+    // record): its name bounds it, so events up to the name join its records
+    // and no second file of that name is attempted.
     put(eventFile(2000, 6), records({{1500, 2, 0}}));
     const auto before = snapshot();
-    EXPECT_EQ(convert(lineAt(6, {2000, 1, 0})), 13);
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(convert(lineAt(6, {2000, 1, 0}) + lineAt(6, {1800, 3, 1})), 0);
+    EXPECT_EQ(get(eventFile(2000, 6)), records({{1500, 2, 0}, {1800, 3, 1}, {2000, 1, 0}}));
+    EXPECT_EQ(snapshot().size(), before.size());
 }
 
 // ---- Busy files and failed writes -------------------------------------------------------

@@ -94,6 +94,8 @@ private:
 bool rewriteFile(const std::string& path, std::string_view data, FileError* error = nullptr);
 
 // Moves a file without ever replacing an existing target (Exists then).
+// After success the target's folder (and the source's, when another) is
+// synced, so the move survives a power loss as a rewrite does.
 bool moveNoReplace(const std::string& from, const std::string& to, FileError* error = nullptr);
 
 // Copies a file to `to` unless something stands there already (Exists then).
@@ -116,6 +118,11 @@ void setWriteHook(WriteHook hook);
 // before the lock is taken, so a test can replace the file in between.
 using OpenHook = std::function<void(const std::string& path)>;
 void setOpenHook(OpenHook hook);
+
+// Test seam: when set, called with the folder's path after every folder
+// sync (rewriteFile, moveNoReplace).
+using FolderSyncHook = std::function<void(const std::string& folder)>;
+void setFolderSyncHook(FolderSyncHook hook);
 
 // True for the names rewriteFile gives its temporary files; directory
 // searches leave them out.

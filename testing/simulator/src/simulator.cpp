@@ -1,5 +1,6 @@
 #include "reader_sim/simulator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
@@ -99,6 +100,10 @@ void ReaderSimulator::addFault(uint8_t address, Fault fault)
 
 void ReaderSimulator::sendRaw(const Bytes& bytes) { sendBytes(bytes); }
 
+void ReaderSimulator::setLineRate(uint32_t baud) { baud_ = baud; }
+
+uint64_t ReaderSimulator::lineBytes() const { return lineBytes_; }
+
 std::vector<Frame> ReaderSimulator::frames() const
 {
     std::lock_guard lock(mutex_);
@@ -165,6 +170,7 @@ void ReaderSimulator::run()
             ::usleep(2000);
             continue;
         }
+        lineBytes_ += static_cast<uint64_t>(n);
         for (ssize_t i = 0; i < n; ++i)
             onByte(buf[i]);
     }
@@ -200,6 +206,7 @@ void ReaderSimulator::onByte(uint8_t b)
 
 void ReaderSimulator::onFrame(const Bytes& body)
 {
+    const auto received = std::chrono::steady_clock::now();
     struct Out {
         uint32_t delayMs;
         Bytes bytes;
@@ -299,15 +306,48 @@ void ReaderSimulator::onFrame(const Bytes& body)
             full[full.size() - 2] ^= 0x5A;
         out.push_back({delay, wrapBody(full)});
     }
+    // Paced, the request took the line first: it came in at once through
+    // the pseudo-terminal, but on the line it lasts its own bytes' time.
+    const uint32_t baud = baud_;
+    auto lineFree = received;
+    if (baud)
+        lineFree += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::nanoseconds(wrapBody(body).size() * 11'000'000'000ull / baud));
     for (const auto& o : out) {
-        if (o.delayMs)
+        if (o.delayMs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
-        sendBytes(o.bytes);
+            lineFree = std::max(lineFree, std::chrono::steady_clock::now());
+        }
+        if (baud)
+            lineFree = sendPaced(o.bytes, lineFree, baud);
+        else
+            sendBytes(o.bytes);
     }
+}
+
+std::chrono::steady_clock::time_point ReaderSimulator::sendPaced(
+    const Bytes& bytes, std::chrono::steady_clock::time_point lineFree, uint32_t baud)
+{
+    // Each byte is due at its own time on the line's clock; a late wake-up
+    // sends what is due at once and keeps the clock, never running ahead.
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto due = lineFree + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::nanoseconds((i + 1) * 11'000'000'000ull / baud));
+        std::this_thread::sleep_until(due);
+        if (i % 256 == 0) {
+            std::lock_guard lock(mutex_);
+            if (stop_)
+                return due;
+        }
+        sendBytes(Bytes{bytes[i]});
+    }
+    return lineFree + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::nanoseconds(bytes.size() * 11'000'000'000ull / baud));
 }
 
 void ReaderSimulator::sendBytes(const Bytes& bytes)
 {
+    lineBytes_ += bytes.size();
     size_t done = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (done < bytes.size()) {

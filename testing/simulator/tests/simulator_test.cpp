@@ -1,6 +1,7 @@
 // The simulator on its own, driven with raw bytes from the port's side.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -114,4 +115,31 @@ TEST(ReaderSim, FaultsShapeTheReply)
     ASSERT_TRUE(sim.waitFor([](const auto& log) { return log.size() == 6; }, 1000));
     EXPECT_FALSE(sim.frames().back().crcOk);
     EXPECT_TRUE(port.receive(1, 50).empty());
+}
+
+// Paced, a reply cannot reach the port before the request and the reply
+// could have crossed the line at 11 bits a byte; every byte that crossed is
+// counted, stuffing included.
+TEST(ReaderSim, PacedLineTakesTheBytesTime)
+{
+    testing_support::PseudoTerminal pty(7);
+    ASSERT_TRUE(pty.ok());
+    ReaderSimulator sim(pty.masterFd());
+    constexpr uint32_t kBaud = 9600;
+    sim.setLineRate(kBaud);
+    Device& d = sim.addDevice(17);
+    for (int i = 0; i < 40; ++i)
+        d.addEvent(12, 0, 193, 0);  // card 193: its low byte 0xC1 is stuffed
+    d.openStream(d.memory);
+    Port port(pty.slavePath());
+
+    const Bytes request = encodeFrame({17, 5, 48});
+    const Bytes reply = encodeFrame(blockBody(17, 1, d.memory));
+    const auto start = std::chrono::steady_clock::now();
+    port.send(request);
+    EXPECT_EQ(port.receive(reply.size(), 5000), reply);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const auto floor = std::chrono::microseconds((request.size() + reply.size()) * 11'000'000 / kBaud);
+    EXPECT_GE(elapsed, floor);
+    EXPECT_EQ(sim.lineBytes(), request.size() + reply.size());
 }

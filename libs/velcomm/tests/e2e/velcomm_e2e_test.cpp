@@ -2,6 +2,7 @@
 // exports, the real termios port, the devices' side written independently.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -149,6 +150,32 @@ TEST_F(VelcommE2E, RecordsStraddlingBlockBoundaries)
     EXPECT_EQ(readFile(file), expected);
     ASSERT_TRUE(sim->waitForCommand(200, 50));
     EXPECT_EQ(count(200, 48), 3);
+}
+
+// At the line's own speed a full block trickles in for most of its reply
+// timeout: the readout still completes, and never faster than the bytes can
+// cross a 9600-baud line.
+TEST_F(VelcommE2E, FullBlockAtLineSpeed)
+{
+    constexpr uint32_t kBaud = 9600;
+    sim->setLineRate(kBaud);
+    Device& d = sim->addDevice(30);
+    d.addDate(2, 1, 2024);
+    std::string expected;
+    for (int i = 0; i < 1364; ++i) {
+        const int card = 1 + (i * 7) % 999;
+        d.addEvent(6 + i / 120, i % 60, card, i % 2);
+        expected += line(30, 2, 1, 2024, 6 + i / 120, i % 60, card, i % 2);
+    }
+    const uint64_t before = sim->lineBytes();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(ZGRC_Read(link, 30, file.c_str(), nullptr), 0);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(readFile(file), expected);
+    ASSERT_TRUE(sim->waitForCommand(30, 50));
+    // The end-of-stream request leaves after the call's last wait.
+    const uint64_t crossed = sim->lineBytes() - before - encodeFrame({30, 5, 50}).size();
+    EXPECT_GE(elapsed, std::chrono::microseconds(crossed * 11'000'000 / kBaud));
 }
 
 TEST_F(VelcommE2E, AbortDuringTheStream)

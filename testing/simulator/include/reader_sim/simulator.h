@@ -8,6 +8,8 @@
 // file with a register function (see commands.h), so new device commands
 // are added without touching the line handling here.
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -170,6 +172,15 @@ public:
     // Bytes sent on the line at once, unasked.
     void sendRaw(const Bytes& bytes);
 
+    // Paced mode: the line runs at `baud` with 11 bits a byte (8E1). A reply
+    // starts only once its request could have crossed the line, and its
+    // bytes leave one by one at the line's rate, as on a real line. 0 (the
+    // default) answers at once.
+    void setLineRate(uint32_t baud);
+    // Bytes that crossed the line so far, both ways: the requests received
+    // and the replies sent, frame and stuffing bytes included.
+    uint64_t lineBytes() const;
+
     // Every frame received so far, in order.
     std::vector<Frame> frames() const;
     // Commands received by `address`, in order.
@@ -186,6 +197,12 @@ private:
     void onFrame(const Bytes& body);
     void answer(Device& dev, const Request& req, const Bytes& requestBody);
     void sendBytes(const Bytes& bytes);
+    // Paced at `baud`: the bytes leave one a byte time apart, the first
+    // arriving one byte time after `lineFree`; returns when the line is free
+    // again.
+    std::chrono::steady_clock::time_point sendPaced(const Bytes& bytes,
+                                                    std::chrono::steady_clock::time_point lineFree,
+                                                    uint32_t baud);
 
     int fd_;
     mutable std::mutex mutex_;
@@ -195,6 +212,8 @@ private:
     std::map<uint8_t, Handler> handlers_;
     std::vector<Frame> log_;
     bool stop_ = false;
+    std::atomic<uint32_t> baud_{0};
+    std::atomic<uint64_t> lineBytes_{0};
 
     // Receiver state (thread only).
     bool inFrame_ = false;
