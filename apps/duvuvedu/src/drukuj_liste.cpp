@@ -1,6 +1,7 @@
 #include "drukuj_liste.h"
 
 #include "bledy.h"
+#include "drukuj_podglad.h"
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
 #include "seams/drukowanie.h"
@@ -515,6 +516,7 @@ void PodlaczWydruki(frmListaPracownikow& okno)
     d.oknoPortu = [&okno]() -> wydruk::frmWyborDrukarki& {
         return okno.okna.get<wydruk::frmWyborDrukarki>();
     };
+    drukujPodglad().oknoPortu = d.oknoPortu;
     wydruk::frmWyborDrukarki& port = d.oknoPortu();
     port.Powiaz({&gl.NazwaPortu, &gl.NumerPortu, &gl.StandardOgonkow, &gl.ust.inny, &gl.RodzajWydruku});
     port.ZastosujUstawienia();
