@@ -628,3 +628,38 @@ TEST_F(Wydruk, PdfSmoke)
 
 } // namespace
 } // namespace duvuvedu_test
+
+namespace duvuvedu_test {
+namespace {
+
+// The port recodes with the table the port window chose; the file keeps code page 1250.
+TEST_F(ListaPracownikow, RecodingTablesOnThePortNotInTheFile)
+{
+    if (!fs::exists(binDir() / "libvelbase.so"))
+        GTEST_SKIP() << "the base library is not built";
+    libbind::setDirectory(binDir().string());
+    pracownicy.okres = "śąż";
+    struct Case {
+        int tabela;
+        std::string okres;  // ś ą ż
+    };
+    for (const Case& c : {Case{1, "\xb6\xb1\xbf"}, Case{2, "\x98\xa5\xbe"}, Case{3, "\x9e\x86\xa7"},
+                          Case{4, "saz"}}) {
+        Env lpt1("ZELVARO_LPT1", (dir / ("lpt" + std::to_string(c.tabela))).string());
+        kanal(cboPracownikow, 1);
+        portOdpowie(true, c.tabela);
+        duvuvedu::drukowanieList().DrukujListe(duvuvedu::kListaPracownikow);
+        const std::string t = readFile(dir / ("lpt" + std::to_string(c.tabela)));
+        const size_t p = t.find(" za okres : ");
+        ASSERT_NE(p, std::string::npos);
+        EXPECT_EQ(t.substr(p + 12, 3), c.okres) << c.tabela;
+    }
+    kanal(cboPracownikow, 2);
+    duvuvedu::drukowanieList().DrukujListe(duvuvedu::kListaPracownikow);
+    const std::string t = readFile(plik);
+    EXPECT_EQ(t.substr(t.find(" za okres : ") + 12, 3), "\x9c\xb9\xbf");
+    EXPECT_EQ(g().StandardOgonkow, 4);
+}
+
+} // namespace
+} // namespace duvuvedu_test
