@@ -157,10 +157,23 @@ BiezacyFormat biezacyFormat(const exportfile::ExportFormat& format)
 void dopiszLinie(std::string& wynik, const std::vector<PoleFormatu>& pola, const Zdarzenie& z,
                  const BiezacyFormat& format, const Tabele& tabele, NaDate naDate)
 {
-    int32_t rok = 0;
-    uint8_t miesiac = 0, dzien = 0, godzina = 0, minuta = 0;
-    if (naDate)
-        naDate(z.minuta, &rok, &miesiac, &dzien, &godzina, &minuta);
+    CzesciDaty daty;
+    dopiszLinie(wynik, pola, z, format, tabele, naDate, daty);
+}
+
+void dopiszLinie(std::string& wynik, const std::vector<PoleFormatu>& pola, const Zdarzenie& z,
+                 const BiezacyFormat& format, const Tabele& tabele, NaDate naDate, CzesciDaty& daty)
+{
+    // Events of one minute follow one another: their date is asked for once.
+    if (!daty.znane || daty.dla != z.minuta) {
+        daty = CzesciDaty{};
+        if (naDate)
+            naDate(z.minuta, &daty.rok, &daty.miesiac, &daty.dzien, &daty.godzina, &daty.minuta);
+        daty.dla = z.minuta;
+        daty.znane = true;
+    }
+    const int32_t rok = daty.rok;
+    const uint8_t miesiac = daty.miesiac, dzien = daty.dzien, godzina = daty.godzina, minuta = daty.minuta;
     static const PolaPracownika brakPracownika;
     static const PolaCzytnika brakCzytnika;
     const PolaPracownika& p = z.karta < tabele.pracownicy.size() ? tabele.pracownicy[z.karta] : brakPracownika;

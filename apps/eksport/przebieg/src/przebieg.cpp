@@ -112,6 +112,7 @@ uint8_t WczytajPlikZdarzen(const std::string& plik, std::vector<Zdarzenie>& tabe
 
     tabela.reserve(przeczytane / 8);
     Postep postep(o, n);
+    size_t doPompy = 101;
     for (size_t i = 0; i + 8 <= przeczytane; i += 8) {
         const char* rec = bajty.data() + i;
         Zdarzenie z;
@@ -122,8 +123,10 @@ uint8_t WczytajPlikZdarzen(const std::string& plik, std::vector<Zdarzenie>& tabe
         if (!(bezReczych && z.czytnik == 0))
             tabela.push_back(z);
         postep.naprzod();
-        if ((i / 8 + 1) % 101 == 0)
+        if (--doPompy == 0) {
             pompuj(o);
+            doPompy = 101;
+        }
         if (anulowano(o))
             break;
     }
@@ -168,8 +171,9 @@ WynikZapisu ZapiszLinie(const std::string& plik, bool nadpisz, const std::vector
     std::string bufor;
     bufor.reserve(64 * 50);
     size_t wBuforze = 0;
+    CzesciDaty daty;
     for (size_t i = 1; i <= tabela.size(); ++i) {
-        dopiszLinie(bufor, pola, tabela[i - 1], format, tabele, o.naDate);
+        dopiszLinie(bufor, pola, tabela[i - 1], format, tabele, o.naDate, daty);
         bufor.append("\r\n");
         ++wBuforze;
         if (i % 50 == 0) {

@@ -95,6 +95,15 @@ using NaDate = uint8_t (*)(int32_t minutes, int32_t* year, uint8_t* month, uint8
 // Appends the line of one event (without its line end).
 void dopiszLinie(std::string& wynik, const std::vector<PoleFormatu>& pola, const Zdarzenie& z,
                  const BiezacyFormat& format, const Tabele& tabele, NaDate naDate);
+// The same, keeping the date parts of the last minute asked for.
+struct CzesciDaty {
+    bool znane = false;
+    int32_t dla = 0;
+    int32_t rok = 0;
+    uint8_t miesiac = 0, dzien = 0, godzina = 0, minuta = 0;
+};
+void dopiszLinie(std::string& wynik, const std::vector<PoleFormatu>& pola, const Zdarzenie& z,
+                 const BiezacyFormat& format, const Tabele& tabele, NaDate naDate, CzesciDaty& daty);
 
 // ---- the run's stages --------------------------------------------------------
 
