@@ -141,6 +141,29 @@ std::string FormatujPole(size_t szerokosc, std::string_view wartosc, bool zera, 
     return wynik;
 }
 
+const exportfile::ExportFormat* znajdzFormatUruchomienia(const std::vector<exportfile::ExportFormat>& tabela,
+                                                          std::string_view nazwa)
+{
+    const std::string klucz = exportfile::upper1250(bezSpacji(nazwa));
+    if (klucz.empty())
+        return nullptr;
+    for (const auto& f : tabela)
+        if (!exportfile::isDeleted(f) && exportfile::upper1250(bezSpacji(f.name)) == klucz)
+            return &f;
+    return nullptr;
+}
+
+std::optional<Okres> okresEksportu(const Dzien& pierwszy, const Dzien& ostatni, ZDaty zDaty)
+{
+    Okres o;
+    o.od = zDaty(pierwszy.rok, static_cast<uint8_t>(pierwszy.miesiac), static_cast<uint8_t>(pierwszy.dzien), 0, 0);
+    o.do_ = zDaty(ostatni.rok, static_cast<uint8_t>(ostatni.miesiac), static_cast<uint8_t>(ostatni.dzien), 0, 0) +
+            1440;
+    if (o.od > o.do_)
+        return std::nullopt;
+    return o;
+}
+
 BiezacyFormat biezacyFormat(const exportfile::ExportFormat& format)
 {
     BiezacyFormat f;

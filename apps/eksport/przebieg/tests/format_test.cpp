@@ -155,3 +155,39 @@ TEST_F(Linia, MidnightAndTheLastMinuteOfTheYear)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZnajdzFormatUruchomienia, TheFirstLiveRecordOfTheNameLetterCaseAndBlanksAside)
+{
+    auto f = [](const std::string& nazwa, const std::string& definicja) {
+        exportfile::ExportFormat x;
+        x.name = exportfile::fitField(nazwa, exportfile::kFormatNameFieldWidth);
+        x.definition = exportfile::fitField(definicja, exportfile::kFormatDefinitionWidth);
+        return x;
+    };
+    const std::vector<exportfile::ExportFormat> tabela = {f("", "XKONIECX"), f("Kadry", "xkoniecx"),
+                                                          f("\xA3\xF3" "d\x9F", "KKK"), f("KADRY", "RRRR")};
+    EXPECT_EQ(znajdzFormatUruchomienia(tabela, "  kadry   "), &tabela[3]);
+    EXPECT_EQ(znajdzFormatUruchomienia(tabela, "\xA3\xD3" "D\x8F"), &tabela[2]);  // ŁÓDŹ for Łódź
+    EXPECT_EQ(znajdzFormatUruchomienia(tabela, "   "), nullptr);
+    EXPECT_EQ(znajdzFormatUruchomienia(tabela, "Brak"), nullptr);
+    EXPECT_EQ(znajdzFormatUruchomienia({f("Kadry", " XKONIECX ")}, "Kadry"), nullptr);
+}
+
+TEST(OkresEksportu, MidnightToTheMidnightAfterTheLastDay)
+{
+    przebieg_test::zwiazBiblioteki();
+    const auto zDaty = libbind::velbase().ZGRB_DateToLong;
+    const auto jedenDzien = okresEksportu({2004, 3, 5}, {2004, 3, 5}, zDaty);
+    ASSERT_TRUE(jedenDzien);
+    EXPECT_EQ(jedenDzien->od, minuta(2004, 3, 5));
+    EXPECT_EQ(jedenDzien->do_, minuta(2004, 3, 6));
+    // A first day one day after the last passes (from equals to); two days do not.
+    const auto dzienPo = okresEksportu({2004, 3, 6}, {2004, 3, 5}, zDaty);
+    ASSERT_TRUE(dzienPo);
+    EXPECT_EQ(dzienPo->od, dzienPo->do_);
+    EXPECT_FALSE(okresEksportu({2004, 3, 7}, {2004, 3, 5}, zDaty));
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,24 @@ struct CzesciDaty {
 };
 void dopiszLinie(std::string& wynik, const std::vector<PoleFormatu>& pola, const Zdarzenie& z,
                  const BiezacyFormat& format, const Tabele& tabele, NaDate naDate, CzesciDaty& daty);
+
+// ---- before a run ----------------------------------------------------------
+
+// The format a run takes: the first live record of the table whose trimmed
+// name equals `nazwa` trimmed, letter case aside; none for an empty name.
+const exportfile::ExportFormat* znajdzFormatUruchomienia(const std::vector<exportfile::ExportFormat>& tabela,
+                                                          std::string_view nazwa);
+
+// The period of a run: from midnight of the first day to the midnight after
+// the last, both included; none when `od` would come after `do_`.
+using ZDaty = int32_t (*)(int32_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute);
+struct Dzien {
+    int rok = 2000, miesiac = 1, dzien = 1;
+};
+struct Okres {
+    int32_t od = 0, do_ = 0;
+};
+std::optional<Okres> okresEksportu(const Dzien& pierwszy, const Dzien& ostatni, ZDaty zDaty);
 
 // ---- the run's stages --------------------------------------------------------
 
