@@ -292,6 +292,21 @@ TEST_F(Przebieg, CancelWhileReadingLeavesTheOutputUntouched)
     EXPECT_EQ(readFile(wyjscie()), "stare\r\n");
 }
 
+TEST_F(Przebieg, CancelDuringTheLibrarysExportActsAtTheNextStage)
+{
+    dwaNaDzien(3, 7, 2);
+    auto eksport = otoczenie.eksportuj;
+    otoczenie.eksportuj = [&](const std::string& plik, int32_t od, int32_t do_, const uint8_t* k,
+                              const uint8_t* c) {
+        anuluj = true;  // the button, pressed while the library works
+        return eksport(plik, od, do_, k, c);
+    };
+    const WynikPrzebiegu w = uruchom();
+    EXPECT_EQ(w.wynik, Wynik::Przerwano);
+    EXPECT_EQ(readFile(w.plikTymczasowy).size(), 4u * 8);  // the library finished its file
+    EXPECT_FALSE(fs::exists(wyjscie()));
+}
+
 TEST_F(Przebieg, AFailedWriteLeavesWholeLines)
 {
     dwaNaDzien(3, 7, 30);
