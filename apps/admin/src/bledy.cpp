@@ -1,13 +1,13 @@
 #include "bledy.h"
 
 #include "globalne.h"
+#include "komunikaty/komunikaty.h"
 #include "tekst.h"
 #include "textcode/textcode.h"
 
 namespace admin {
 namespace {
 
-const QString CR = "\r";
 const QString CRLF = "\r\n";
 
 void box(const QString& text)
@@ -96,54 +96,16 @@ QString PokazBladKomunikacjiCzytnika(uint8_t code, uint8_t reader)
 
 bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show)
 {
-    const QString& F = fileName;
-    const QString& T = secondText;
-    QString text;
-    switch (number) {
-    case 52: text = "Nieprawidłowa nazwa pliku " + F + CR + T; break;
-    case 53: text = "Plik " + F + " nieistnieje " + CR + T; break;
-    case 55: text = "Plik " + F + " jest już otwarty. "; break;
-    case 57: text = "Błąd urządzenia I/O."; break;
-    case 61: text = "Dysk jest pełny " + CR + T; break;
-    case 68: text = "Urządzenie niedostępne."; break;
-    case 70: text = "Odmowa dostępu. Plik jest zablokowany przez inny program." + CR + T; break;
-    case 71: text = "Dysk niegotowy."; break;
-    case 75: text = "Brak dostępu do pliku " + F + CR + T; break;
-    case 76: text = "Nie odnaleziono pliku " + F + CR + T; break;
-    default:
-        globalne().bladPliku = 0;
-        return false;
-    }
-    if (show)
-        box(text);
+    const bool known = komunikaty::PokazBladPliku(globalne().ProgramTitle, komunikaty::kZablokowany,
+                                                  number, fileName, secondText, show);
     globalne().bladPliku = 0;
-    return true;
+    return known;
 }
 
 int16_t PokazBladBiblioteki(uint8_t code, bool show)
 {
     globalne().bladPliku = 0;
-    QString text;
-    switch (code) {
-    case 0: return 0;
-    case 63: return -1;
-    case 1: text = "Błąd operacji dyskowej."; break;
-    case 2: text = "Błąd struktury bazy danych."; break;
-    case 3: text = "Błąd allokacji pamięci."; break;
-    case 4: text = "Błąd chronologi danych."; break;
-    case 5:
-        text = "Niepoprawny zakres raportu." + CR +
-               "Plan pracy nie obejmuje ustalonego przedziału raportowania.";
-        break;
-    case 6: text = "Przekroczona liczba planów pracy."; break;
-    case 13: text = "Błędne dane importu. Import do bazy danych wstrzymany."; break;
-    default:
-        box("Wystąpił błąd biblioteki numer: " + QString::number(code));
-        return -1;
-    }
-    if (show)
-        box(text);
-    return -1;
+    return komunikaty::PokazBladBiblioteki(globalne().ProgramTitle, code, show);
 }
 
 bool reporterBleduPliku(int number, const std::string& fileName, const std::string& secondText,

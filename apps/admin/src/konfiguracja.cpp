@@ -85,17 +85,9 @@ void zastosuj(AdminSettings& s, const inifile::Setting& setting)
 
 QString sciezkaZPliku(const QByteArray& content)
 {
-    std::optional<QString> root;
-    for (const inifile::Setting& s : inifile::readSettings(content.toStdString()))
-        if (s.key == "[SCIEZKA]")
-            root = z1250(s.value);
-    if (!root)
-        return {};
-    QString r = *root;
-    if (r.endsWith('\\') || (r.endsWith('/') && r.size() > 1))
-        r.chop(1);
-    r.replace('\\', '/');
-    return r;
+    // Here the last line wins, an empty one too.
+    const auto root = inifile::sciezkaDanych(content.toStdString(), inifile::RegulaSciezki::OstatniaLinia);
+    return root ? QString::fromStdString(*root) : QString();
 }
 
 void CzytajKonfiguracje()

@@ -1,5 +1,6 @@
 #include "okno_glowne.h"
 
+#include "blokada/blokada.h"
 #include "dia_czytniki.h"
 #include "dia_system.h"
 #include "frm_about.h"
@@ -9,9 +10,9 @@
 #include "frm_pracownicy.h"
 #include "frm_rfid.h"
 #include "globalne.h"
+#include "instancja/instancja.h"
 #include "konfiguracja.h"
 #include "libcheck/libcheck.h"
-#include "platform/cp1250.h"
 #include "rejestr/rejestr.h"
 #include "sprawdz_katalogi.h"
 #include "tekst.h"
@@ -21,20 +22,11 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
-#include <QLockFile>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <filesystem>
-#include <memory>
 
 namespace admin {
 namespace {
-
-std::unique_ptr<QLockFile>& instancja()
-{
-    static std::unique_ptr<QLockFile> lock;
-    return lock;
-}
 
 void krytyczny(const QString& text)
 {
@@ -45,22 +37,9 @@ int32_t kolor(int r, int g, int b) { return (b << 16) | (g << 8) | r; }
 
 } // namespace
 
-bool zajmijInstancje(const QString& user)
-{
-    QString safe;
-    for (QChar c : user)
-        safe += (c.isLetterOrNumber() && c.unicode() < 128) || c == '-' || c == '.' ? c : QChar('_');
-    const QString path = QString::fromStdString(std::filesystem::temp_directory_path().string()) +
-                         "/zelvaro-Administrator-" + safe + ".lock";
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);  // stale only when its holder is gone
-    if (!lock->tryLock(0))
-        return lock->error() != QLockFile::LockFailedError;
-    instancja() = std::move(lock);
-    return true;
-}
+bool zajmijInstancje(const QString& user) { return instancja::Zajmij("Administrator", user); }
 
-void zwolnijInstancje() { instancja().reset(); }
+void zwolnijInstancje() { instancja::Zwolnij("Administrator"); }
 
 OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
 {
@@ -141,18 +120,15 @@ bool OknoGlowne::Form_Load(const QString& commandLine)
     if (!SprawdzKatalogiDanych())
         return false;
     // 10.-11. Owner of the start lock.
-    const QString user = przytnij(seams::userName());
-    if (user.isEmpty())
+    if (przytnij(seams::userName()).isEmpty())
         return true;  // never on this system: the user name is never empty
-    const QString owner = user + " z " + przytnij(seams::computerName());
     // 12. The lock folder is relative to the data directory.
     velbase.ZGRB_SetDir(doBiblioteki(sciezkaKataloguDanych()).c_str());
-    // 13. Start lock.
-    std::string holder(255, ' ');
-    const std::string owner1250 = platform::utf8ToCp1250(owner.toStdString());
-    g.blokadaStartowa = velbase.ZGRB_CreateLock("EditR", "Readers", owner1250.c_str(), holder.data());
+    // 13. Start lock, under "user z computer".
+    const blokada::Wynik lock = blokada::Zajmij("EditR", "Readers");
+    g.blokadaStartowa = lock.uchwyt;
     if (g.blokadaStartowa == -1) {
-        const QString who = przytnij(QString::fromStdString(platform::cp1250ToUtf8(holder)));
+        const QString& who = lock.posiadacz;
         if (who.isEmpty())
             krytyczny("Blokada danych niemożliwa.");
         else
@@ -205,7 +181,7 @@ void OknoGlowne::cmdKoniec_Click()
 void OknoGlowne::cmdOProgramie_Click()
 {
     AdminGlobals& g = globalne();
-    frmAbout about(this);
+    frmAbout about(g.ProgramTitle, kWersjaProgramu, this);
     about.lblPakiet->setText(g.nazwaPakietu);
     uint8_t major = 0;
     uint8_t minor = 0;

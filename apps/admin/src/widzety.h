@@ -1,42 +1,23 @@
 #pragma once
 // Small pieces the windows build their controls from: a label or a button
-// with its object name (the tests and the key handlers find controls by it),
-// the status colours as the settings keep them, and the keys of the list
-// windows.
+// with its object name and the keys of the list windows (shared by every
+// program), and the status colours as the settings keep them.
+#include "okna/widzety.h"
+
 #include <QColor>
 #include <QString>
 #include <cstdint>
 
-class QLabel;
-class QPushButton;
-class QWidget;
-
 namespace admin {
 
-QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic);
-QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzic);
+using okna::etykieta;
+using okna::przycisk;
 
 // A Windows colour value (0x00BBGGRR, as in KoloryStatusu) as a QColor.
 QColor kolorWindows(int32_t bgr);
 
 // The keys of the list windows (groups, RFID numbers): Esc closes the
-// window, Insert adds, Delete removes; true when the key was one of them.
-template <class Okno>
-bool klawiszOknaListy(Okno& okno, int key)
-{
-    switch (key) {
-    case Qt::Key_Escape:
-        okno.cmdWyjdz_Click();
-        return true;
-    case Qt::Key_Insert:
-        okno.cmdDodaj_Click();
-        return true;
-    case Qt::Key_Delete:
-        okno.cmdUsun_Click();
-        return true;
-    default:
-        return false;
-    }
-}
+// window, Insert adds, Delete removes.
+using okna::klawiszOknaListy;
 
 } // namespace admin

@@ -1,5 +1,9 @@
 #include "inifile/inifile.h"
 
+#include "platform/cp1250.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
 namespace inifile {
 
 std::string trimSpaces(std::string_view text)
@@ -79,6 +83,39 @@ std::vector<Setting> readSettings(std::string_view content)
         if (auto s = parseSetting(item))
             settings.push_back(std::move(*s));
     return settings;
+}
+
+std::optional<std::string> sciezkaDanych(std::string_view content, RegulaSciezki regula)
+{
+    std::optional<std::string> found;
+    for (const Setting& s : readSettings(content)) {
+        if (s.key != "[SCIEZKA]")
+            continue;
+        if (s.value.empty() && regula == RegulaSciezki::OstatniaNiepusta)
+            continue;
+        found = s.value;
+    }
+    if (!found)
+        return std::nullopt;
+    std::string root = platform::cp1250ToUtf8(*found);
+    if (!root.empty() && (root.back() == '\\' || (root.back() == '/' && root.size() > 1)))
+        root.pop_back();
+    for (char& c : root)
+        if (c == '\\')
+            c = '/';
+    return root;
+}
+
+void WczytajSciezkeDanych(const std::string& programDir, std::string& root, RegulaSciezki regula)
+{
+    const std::string path = platform::resolvePath(platform::joinPath(programDir, "SCIEZKA.INI"));
+    platform::File f = platform::File::open(path, platform::Access::Read, platform::Share::Read,
+                                            platform::Disposition::OpenExisting);
+    std::string content;
+    if (!f.isOpen() || !f.readAll(content))
+        return;  // missing or unreadable: as if there were none
+    if (auto r = sciezkaDanych(content, regula))
+        root = *r;
 }
 
 } // namespace inifile

@@ -1,4 +1,7 @@
 #include "inifile/inifile.h"
+#include "testing/temp_tree.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -63,3 +66,67 @@ TEST(ReadSettings, KeepsFileOrderAndCutsValuesAtCommas)
 }
 
 } // namespace
+
+namespace sciezka {
+
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+// The data-root lines as the small programs read them (the last non-empty
+// value wins) and as the administrator program reads them (the last line).
+TEST(SciezkaDanych, LastNonEmptyValueOrLastLine)
+{
+    using R = std::optional<std::string>;
+    struct Case {
+        const char* content;
+        R niepusta;
+        R linia;
+    };
+    const Case cases[] = {
+        {"[SCIEZKA]=D:\\RCP\\\r\n", "D:/RCP", "D:/RCP"},
+        {"[SCIEZKA]=D:\\RCP\r\n", "D:/RCP", "D:/RCP"},
+        {"[SCIEZKA]=   /srv/rcp   \r\n", "/srv/rcp", "/srv/rcp"},
+        {"[SCIEZKA]=/srv/rcp/\r\n", "/srv/rcp", "/srv/rcp"},
+        {"[SCIEZKA]=/\r\n", "/", "/"},
+        {"[sciezka]=D:\\RCP\r\n", std::nullopt, std::nullopt},
+        {"[SCIEZKA]=D:\\Dane,2024\r\n", "D:/Dane", "D:/Dane"},
+        {"[SCIEZKA]=\r\n", std::nullopt, ""},
+        {"[SCIEZKA]\r\n", std::nullopt, ""},
+        {"[SCIEZKA]=    \r\n", std::nullopt, ""},
+        {"[SCIEZKA]=C:\\A\r\n[SCIEZKA]=C:\\B\r\n", "C:/B", "C:/B"},
+        {"[SCIEZKA]=/a\r\n[SCIEZKA]=\r\n", "/a", ""},
+        {"#[SCIEZKA]=/x\r\n[INNY]=/y\r\n", std::nullopt, std::nullopt},
+        {"[SCIEZKA]=/dane/\xB3\xF3" "d\x9F\r\n", "/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA", "/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sciezkaDanych(c.content, RegulaSciezki::OstatniaNiepusta), c.niepusta) << c.content;
+        EXPECT_EQ(sciezkaDanych(c.content, RegulaSciezki::OstatniaLinia), c.linia) << c.content;
+    }
+}
+
+TEST(WczytajSciezkeDanych, FileOfAnyCaseSetsTheRootElseLeavesIt)
+{
+    TempDir dir;
+    std::string root = "poprzednia";
+    WczytajSciezkeDanych(dir.path().string(), root);  // no file
+    EXPECT_EQ(root, "poprzednia");
+
+    writeFile(dir / "sciezka.ini", "#dane\r\n[SCIEZKA]=/a\r\n[SCIEZKA]=\r\n");
+    WczytajSciezkeDanych(dir.path().string(), root);
+    EXPECT_EQ(root, "/a");
+
+    root = "poprzednia";
+    WczytajSciezkeDanych(dir.path().string(), root, RegulaSciezki::OstatniaLinia);
+    EXPECT_EQ(root, "");
+}
+
+TEST(WczytajSciezkeDanych, UnreadableFileCountsAsMissing)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "SCIEZKA.INI");  // no file to read
+    std::string root = "poprzednia";
+    WczytajSciezkeDanych(dir.path().string(), root);
+    EXPECT_EQ(root, "poprzednia");
+}
+
+} // namespace sciezka

@@ -32,4 +32,28 @@ std::optional<Setting> parseSetting(std::string_view item);
 // that assigns them in turn).
 std::vector<Setting> readSettings(std::string_view content);
 
+// ---- the data root of SCIEZKA.INI -------------------------------------------
+//
+// SCIEZKA.INI in the program folder names the data root on a "[SCIEZKA]=" line
+// (key in upper case only; other keys and comment lines are ignored).
+
+// Which of several "[SCIEZKA]" lines gives the data root.
+enum class RegulaSciezki {
+    OstatniaNiepusta,  // the last line with a value; empty values are passed over
+    OstatniaLinia,     // the last line, even an empty one (the administrator program)
+};
+
+// The data root a SCIEZKA.INI content gives, or nothing when no line applies.
+// The value is trimmed, cut at a comma (delimited input), turned from code
+// page 1250 into UTF-8, loses one trailing "" (or one trailing "/" unless it
+// is the whole value), and has "" turned into "/".
+std::optional<std::string> sciezkaDanych(std::string_view content, RegulaSciezki regula);
+
+// Reads SCIEZKA.INI of `programDir` (the name found without regard to letter
+// case) and, when it gives a data root by the rule, stores it in `root`.
+// A missing or unreadable file leaves `root` as it was and reports nothing;
+// the caller takes the program folder when `root` is still empty.
+void WczytajSciezkeDanych(const std::string& programDir, std::string& root,
+                          RegulaSciezki regula = RegulaSciezki::OstatniaNiepusta);
+
 } // namespace inifile

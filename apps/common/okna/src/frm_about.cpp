@@ -1,6 +1,6 @@
-#include "frm_about.h"
+#include "okna/frm_about.h"
 
-#include "globalne.h"
+#include "seams/seams.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -11,13 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace admin {
-namespace {
-constexpr int kMajor = 2;
-constexpr int kMinor = 0;
-constexpr int kRevision = 0;
-} // namespace
-
+namespace okna {
 // The maker's contact data are neutral placeholders.
 const char* const frmAbout::kEmail = "biuro@morvela.example";
 const char* const frmAbout::kWww = "www.morvela.example";
@@ -32,7 +26,7 @@ QString tekstWersjiBiblioteki(uint8_t major, uint8_t minor)
     return QString("%1.%2").arg(major).arg(minor, 2, 10, QChar('0'));
 }
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
+frmAbout::frmAbout(const QString& title, WersjaProgramu version, QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmAbout");
     auto label = [this](const char* name, const QString& text = {}) {
@@ -85,8 +79,17 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
 
     // Loading fills the caption and the program's version.
-    setWindowTitle("Informacje o programie " + globalne().ProgramTitle);
-    lblTitle->setText("Program wersja " + tekstWersjiProgramu(kMajor, kMinor, kRevision));
+    setWindowTitle("Informacje o programie " + title);
+    lblTitle->setText("Program wersja " +
+                      tekstWersjiProgramu(version.major, version.minor, version.revision));
+    lblCommVersion->setHidden(true);
+}
+
+void frmAbout::setVisible(bool visible)
+{
+    if (visible)
+        lblCommVersion->setHidden(lblCommVersion->text().isEmpty());
+    QDialog::setVisible(visible);
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
@@ -111,4 +114,4 @@ void frmAbout::labWWW_Click() { seams::openUrl(QUrl(QString("http://") + kWww));
 
 void frmAbout::cmdOK_Click() { accept(); }
 
-} // namespace admin
+} // namespace okna

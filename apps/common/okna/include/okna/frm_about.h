@@ -1,0 +1,62 @@
+#pragma once
+// The about box every program shows from its about button: the program's
+// title and version, the package name, the libraries' versions and the
+// maker's contact data (neutral placeholders). The caller fills lblPakiet
+// and lblBaseVersion (and lblCommVersion where the program uses the
+// communication library; left empty, that line is not shown), then shows the
+// box modally through seams::execDialog. Clicking the e-mail or web label
+// opens the address through seams::openUrl.
+#include <QDialog>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+
+namespace okna {
+
+// The program's own version.
+struct WersjaProgramu {
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+};
+
+// "Program wersja " text: major "." minor and revision run together (2.00, 2.15, 2.013).
+QString tekstWersjiProgramu(int major, int minor, int revision);
+// A library's version: major "." minor with two digits (1.04, 1.12).
+QString tekstWersjiBiblioteki(uint8_t major, uint8_t minor);
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    // Caption "Informacje o programie " + title; lblTitle "Program wersja " + version.
+    frmAbout(const QString& title, WersjaProgramu version, QWidget* parent = nullptr);
+
+    static const char* const kEmail;
+    static const char* const kWww;
+
+    QLabel* lblTitle;
+    QLabel* lblPakiet;
+    QLabel* lblCommVersion;
+    QLabel* lblBaseVersion;
+    QLabel* lblDisclaimer;
+    QLabel* lblDescription;
+    QLabel* Label1;
+    QLabel* Image1;
+    QLabel* labEmail;
+    QLabel* labWWW;
+    QPushButton* cmdOK;
+
+    // Shows lblCommVersion only when it holds a text.
+    void setVisible(bool visible) override;
+
+public slots:
+    void labEmail_Click();
+    void labWWW_Click();
+    void cmdOK_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace okna
