@@ -142,6 +142,15 @@ void WypelnijListeFormatow(frmListaFormatow& okno)
     okno.sortuj();
 }
 
+void WybierzFormat(Formaty& formaty, QWidget* parent,
+                   const std::function<void(const QString& nazwa, const QString& definicja)>& wybrano)
+{
+    frmListaFormatow okno(formaty, parent);
+    okno.wybrano = wybrano;
+    WypelnijListeFormatow(okno);
+    seams::execDialog(okno);
+}
+
 void frmListaFormatow::cmdDodaj_Click()
 {
     frmEdycjaFormatu edytor(formaty_, *this, true, -1, nullptr, this);

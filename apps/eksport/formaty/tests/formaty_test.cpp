@@ -321,6 +321,28 @@ TEST_F(Formaty, TheTitleBarCloseWritesNothingAndTheKeys)
     EXPECT_EQ(readFile(f.sciezka), exportfile::encodeFormat(tabela[0]));
 }
 
+TEST_F(Formaty, WybierzShowsTheFilledListModallyAndHandsOnTheChoice)
+{
+    tabela = {format("Kadry", "KKK"), format("Place", "NNN")};
+    s.onDialog("frmListaFormatow", [](QDialog& d) {
+        auto& okno = static_cast<frmListaFormatow&>(d);
+        EXPECT_EQ(okno.lstFormat->topLevelItemCount(), 2);
+        auto* it = okno.lstFormat->topLevelItem(1);
+        okno.lstFormat->setCurrentItem(it);
+        it->setSelected(true);
+        okno.cmdWybierz_Click();
+        return d.result();
+    });
+    QString nazwa, definicja;
+    formaty::WybierzFormat(f, nullptr, [&](const QString& n, const QString& d) {
+        nazwa = n;
+        definicja = d;
+    });
+    EXPECT_EQ(nazwa, "Place");
+    EXPECT_EQ(definicja, "NNN");
+    EXPECT_EQ(readFile(f.sciezka), exportfile::encodeFormat(tabela[0]) + exportfile::encodeFormat(tabela[1]));
+}
+
 TEST_F(Formaty, TheEditorsEnterKeys)
 {
     tabela = {};

@@ -81,6 +81,12 @@ private:
 // Fills the list from the table: a row for every live record, then sorted.
 void WypelnijListeFormatow(frmListaFormatow& okno);
 
+// Wybierz of the export editor (and its Insert key): the list filled and
+// shown modally; a format chosen with OK goes to `wybrano` (name and
+// definition, for the editor's two labels).
+void WybierzFormat(Formaty& formaty, QWidget* parent,
+                   const std::function<void(const QString& nazwa, const QString& definicja)>& wybrano);
+
 // "Edycja formatu": adds a format to the table and the list, or changes the
 // one at `indeks` shown in `wiersz`.
 class frmEdycjaFormatu : public okna::DialogEscPoZwolnieniu {
