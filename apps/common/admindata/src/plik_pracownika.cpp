@@ -114,13 +114,14 @@ std::string zapiszPlikPracownika(const EmployeeFile& f)
     return out;
 }
 
-uint16_t BiezacaKarta(const std::vector<CardHistoryRecord>& history)
+uint16_t BiezacaKarta(const std::vector<CardHistoryRecord>& history, RownyStempel rowne)
 {
     if (history.empty())
         return 0;
     size_t best = 0;
     for (size_t i = 1; i < history.size(); ++i)
-        if (history[i].stamp >= history[best].stamp)
+        if (history[i].stamp > history[best].stamp
+            || (rowne == RownyStempel::Ostatni && history[i].stamp == history[best].stamp))
             best = i;
     return history[best].card;
 }

@@ -74,6 +74,14 @@ TEST(BiezacaKarta, LatestStampWinsAndTheLastOfEqualStamps)
     EXPECT_EQ(BiezacaKarta({}), 0);
 }
 
+TEST(BiezacaKarta, OfEqualLatestStampsTheFirstOnRequest)
+{
+    using admindata::RownyStempel;
+    EXPECT_EQ(BiezacaKarta({{200, 4}, {100, 9}, {200, 3}}, RownyStempel::Pierwszy), 4);
+    EXPECT_EQ(BiezacaKarta({{100, 12}, {900, 15}}, RownyStempel::Pierwszy), 15);
+    EXPECT_EQ(BiezacaKarta({{5, 8}}, RownyStempel::Pierwszy), 8);
+}
+
 TEST(PoprawneZnaki, AcceptsPrintableBytesOnly)
 {
     EXPECT_TRUE(PoprawneZnaki(""));

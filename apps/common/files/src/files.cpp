@@ -130,6 +130,24 @@ bool PlikIstniejeDoslownie(const std::string& dir, const std::string& name)
 
 bool UsunPlik(const std::string& fileName, bool show, const ReporterBledu& report, BrakPliku brak)
 {
+    auto [dir, pattern] = splitPath(fileName);
+    if (pattern.find_first_of("?*") != std::string::npos) {
+        // Every ordinary file the pattern names; the first failure is reported.
+        const std::string folder = platform::resolvePath(dir);
+        int number = 0;
+        bool any = false;
+        for (const std::string& name : platform::findFiles(folder, pattern)) {
+            const std::string path = platform::joinPath(folder, name);
+            if (name.empty() || name[0] == '.' || !isRegular(path))
+                continue;
+            any = true;
+            if (::unlink(path.c_str()) != 0 && number == 0)
+                number = numerBleduPliku(errno, path);
+        }
+        if (!any)
+            number = brak == BrakPliku::Usuniety ? 0 : 53;
+        return number == 0 || !report(number, fileName, std::string(), show);
+    }
     const std::string resolved = platform::resolvePath(fileName);
     if (::unlink(resolved.c_str()) == 0)
         return true;

@@ -119,6 +119,30 @@ TEST(UsunPlikTest, DeletesFindsCaseVariantsAndReportsFailures)
     EXPECT_EQ(r.calls, 0);
 }
 
+TEST(UsunPlikTest, WildcardsInTheLastComponentDeleteEveryMatchingFile)
+{
+    TempDir d;
+    writeFile(d / "TEMP" / "123.RPT", "x");
+    writeFile(d / "TEMP" / "123.spc", "x");
+    writeFile(d / "TEMP" / "1234.SUM", "x");
+    fs::create_directories(d / "TEMP" / "123.dir");
+    Reported r;
+    EXPECT_TRUE(UsunPlik((d / "temp" / "123.*").string(), true, recorder(r)));
+    EXPECT_EQ(r.calls, 0);
+    EXPECT_FALSE(fs::exists(d / "TEMP" / "123.RPT"));
+    EXPECT_FALSE(fs::exists(d / "TEMP" / "123.spc"));
+    EXPECT_TRUE(fs::exists(d / "TEMP" / "1234.SUM"));
+    EXPECT_TRUE(fs::is_directory(d / "TEMP" / "123.dir"));
+
+    const std::string none = (d / "TEMP" / "9?.*").string();
+    EXPECT_FALSE(UsunPlik(none, false, recorder(r)));
+    EXPECT_EQ(r.number, 53);
+    EXPECT_EQ(r.name, none);
+    r = {};
+    EXPECT_TRUE(UsunPlik(none, true, recorder(r), BrakPliku::Usuniety));
+    EXPECT_EQ(r.calls, 0);
+}
+
 TEST(UsunKatalogTest, EmptyFolderGoesNonEmptyIsAnAccessError)
 {
     TempDir d;

@@ -3,6 +3,7 @@
 #include "seams/seams.h"
 
 #include <QDir>
+#include <vector>
 
 namespace libcheck {
 namespace {
@@ -14,31 +15,44 @@ bool fail(const QString& title, const QString& text)
     return false;
 }
 
-} // namespace
-
-bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs)
+bool sprawdz(const QString& title, const std::vector<libbind::Lib>& pliki,
+             const std::vector<Wersja>& wersje)
 {
     const QString dir = seams::programDir();
     if (!QDir::setCurrent(dir))
         return fail(title, "Ustawienie ścieżki aplikacji nie powiodło się.");
     libbind::setDirectory(QDir(dir).absolutePath().toStdString());
 
-    for (libbind::Lib lib : libs)
+    for (libbind::Lib lib : pliki)
         if (!libbind::present(lib))
             return fail(title, QString("Nie odnaleziono biblioteki %1.").arg(libbind::fileName(lib)));
 
-    for (libbind::Lib lib : libs) {
+    for (const Wersja& w : wersje) {
         uint8_t major = 0;
         uint8_t minor = 0;
         int32_t iface = -1;
-        libbind::VersionFunction version = libbind::versionFunction(lib);
+        libbind::VersionFunction version = libbind::versionFunction(w.lib);
         if (version)
             version(&major, &minor, &iface);
-        if (!version || iface != libbind::requiredInterface(lib))
-            return fail(title,
-                        QString("Nieprawidłowa wersja biblioteki %1").arg(libbind::fileName(lib)));
+        if (!version || iface != libbind::requiredInterface(w.lib))
+            return fail(title, QString("Nieprawidłowa wersja biblioteki %1")
+                                   .arg(w.nazwa.isEmpty() ? libbind::fileName(w.lib) : w.nazwa));
     }
     return true;
+}
+
+} // namespace
+
+bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs)
+{
+    std::vector<Wersja> wersje(libs.begin(), libs.end());
+    return sprawdz(title, std::vector<libbind::Lib>(libs), wersje);
+}
+
+bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> pliki,
+                       std::initializer_list<Wersja> wersje)
+{
+    return sprawdz(title, std::vector<libbind::Lib>(pliki), std::vector<Wersja>(wersje));
 }
 
 } // namespace libcheck

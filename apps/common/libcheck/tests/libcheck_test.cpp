@@ -23,6 +23,8 @@ protected:
     {
         libbind::unload(Lib::Velbase);
         libbind::unload(Lib::Velcomm);
+        libbind::unload(Lib::Velrprt);
+        libbind::unload(Lib::Velevedt);
         fs::current_path(oldCwd_);
     }
     // Puts a stand-in library (folder tag of the build) into the program folder.
@@ -99,6 +101,54 @@ TEST_F(LibraryCheck, UnreachableProgramFolder)
     EXPECT_FALSE(check());
     ASSERT_EQ(seams_.boxes.size(), 1u);
     EXPECT_EQ(seams_.boxes[0].text, "Ustawienie ścieżki aplikacji nie powiodło się.");
+}
+
+TEST_F(LibraryCheck, FilesInOneOrderInterfacesInAnother)
+{
+    struct Case {
+        const char* base;
+        const char* rprt;
+        const char* evedt;
+        QString message;  // empty: passes
+    };
+    const Case cases[] = {
+        {"base3", nullptr, "evedt2", "Nie odnaleziono biblioteki libvelrprt.so."},
+        {nullptr, nullptr, nullptr, "Nie odnaleziono biblioteki libvelrprt.so."},
+        {nullptr, "rprt4", "evedt3", "Nie odnaleziono biblioteki libvelbase.so."},
+        {"base2", "rprt4", nullptr, "Nie odnaleziono biblioteki libvelevedt.so."},
+        {"base3", "rprt3", "evedt3", "Nieprawidłowa wersja biblioteki libvelbase.so"},
+        {"base2", "rprt3", "evedt3", "Nieprawidłowa wersja biblioteki libvelrprt.so"},
+        {"base2", "rprt4", "evedt3", "Nieprawidłowa wersja biblioteki libveltevedt.so"},
+        {"base2", "rprt4", "evedt2", ""},
+    };
+    for (const Case& c : cases) {
+        for (auto& e : fs::directory_iterator(programDir.path()))
+            fs::remove(e.path());
+        for (Lib l : {Lib::Velbase, Lib::Velrprt, Lib::Velevedt})
+            libbind::unload(l);
+        if (c.base)
+            put(c.base, "libvelbase.so");
+        if (c.rprt)
+            put(c.rprt, "libvelrprt.so");
+        if (c.evedt)
+            put(c.evedt, "libvelevedt.so");
+        seams_.boxes.clear();
+        seams_.ends.clear();
+        if (!c.message.isEmpty())
+            seams_.answer(seams::Answer::Ok);
+        const bool ok = libcheck::SprawdzBiblioteki(
+            "Duvuvedu", {Lib::Velrprt, Lib::Velbase, Lib::Velevedt},
+            {Lib::Velbase, Lib::Velrprt, {Lib::Velevedt, "libveltevedt.so"}});
+        EXPECT_EQ(ok, c.message.isEmpty()) << c.message.toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(seams_.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(seams_.boxes.size(), 1u);
+        EXPECT_EQ(seams_.boxes[0].text, c.message);
+        EXPECT_EQ(seams_.boxes[0].title, "Duvuvedu");
+        EXPECT_EQ(seams_.ends.size(), 1u);
+    }
 }
 
 } // namespace

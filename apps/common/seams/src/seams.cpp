@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextStream>
 #include <cstdio>
@@ -276,6 +277,13 @@ void openUrl(const QUrl& url)
         return;
     }
     QDesktopServices::openUrl(url);
+}
+
+QStringList printerNames()
+{
+    if (g_hooks && g_hooks->printers)
+        return *g_hooks->printers;
+    return QPrinterInfo::availablePrinterNames();
 }
 
 QString userName()

@@ -58,9 +58,15 @@ int32_t liczbaRekordowHistorii(int64_t length, int64_t position);
 // the group field written when `group` has a value.
 std::string zapiszPlikPracownika(const EmployeeFile& plik);
 
+// Which of several records with the greatest stamp holds the current card.
+enum class RownyStempel {
+    Ostatni,   // the one nearest the end (the administrator program)
+    Pierwszy,  // the one nearest the start (the reporting program)
+};
 // The card of the record with the greatest stamp; of several with that
-// stamp, the one nearest the end. 0 for an empty history.
-uint16_t BiezacaKarta(const std::vector<CardHistoryRecord>& history);
+// stamp, the one `rowne` names. 0 for an empty history.
+uint16_t BiezacaKarta(const std::vector<CardHistoryRecord>& history,
+                      RownyStempel rowne = RownyStempel::Ostatni);
 
 // True when every byte lies in 32..254 and is neither 127 nor 128.
 bool PoprawneZnaki(std::string_view text);

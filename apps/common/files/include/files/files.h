@@ -36,7 +36,10 @@ bool PlikIstniejeDoslownie(const std::string& dir, const std::string& name);
 
 enum class BrakPliku { Blad, Usuniety };
 
-// Deletes a file; a relative name against the current directory. On failure
+// Deletes a file; a relative name against the current directory. The last
+// component may hold the wildcards ? and *: every ordinary file it matches is
+// deleted, the first failure is the one reported, and a pattern matching no
+// file is the missing file (53) of BrakPliku::Blad. On failure
 // the error goes to `report(number, fileName, "", show)`; false when the table
 // knew the number. `brak` = Usuniety makes a missing file count as deleted
 // (true, no report), as the plan editor's and the reporting program's copies

@@ -15,4 +15,16 @@ namespace libcheck {
 // Returns false when it ended the program (the caller stops at once).
 bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs);
 
+// A library whose interface is checked, and the name its wrong-version
+// message gives (empty: the file's own name).
+struct Wersja {
+    Wersja(libbind::Lib l, QString n = {}) : lib(l), nazwa(std::move(n)) {}
+    libbind::Lib lib;
+    QString nazwa;
+};
+// The same check for a program that tests the files in one order
+// (`pliki`) and their interfaces in another (`wersje`).
+bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> pliki,
+                       std::initializer_list<Wersja> wersje);
+
 } // namespace libcheck

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -56,6 +57,9 @@ void pump();
 // Asks the desktop to open an address (mail or web); its result is not examined.
 void openUrl(const QUrl& url);
 
+// The installed printers' names, in the order the system lists them.
+QStringList printerNames();
+
 // Lock-holder names: never empty.
 QString userName();
 QString computerName();
@@ -88,6 +92,7 @@ struct TestHooks {
     std::optional<QString> userName;
     std::optional<QString> computerName;
     std::optional<QString> programDir;
+    std::optional<QStringList> printers;
 };
 // Installs hooks (replacing any installed); nullptr removes them.
 void setTestHooks(TestHooks* hooks);

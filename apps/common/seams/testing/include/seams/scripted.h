@@ -68,6 +68,7 @@ public:
         hooks_.computerName = computer;
     }
     void setProgramDir(const QString& dir) { hooks_.programDir = dir; }
+    void setPrinters(const QStringList& names) { hooks_.printers = names; }
     TestHooks& hooks() { return hooks_; }
 
     std::vector<BoxRecord> boxes;

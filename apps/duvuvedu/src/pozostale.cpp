@@ -1,0 +1,131 @@
+#include "pozostale.h"
+
+#include "bledy.h"
+#include "files/files.h"
+#include "globalne.h"
+#include "libbind/libbind.h"
+#include "platform/paths.h"
+#include "seams/seams.h"
+#include "textcode/textcode.h"
+#include "admindata/plik_pracownika.h"
+#include "platform/cp1250.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace duvuvedu {
+namespace {
+
+bool koniec(const QString& text)
+{
+    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
+    zakonczProgram(1);
+    return false;
+}
+
+// A name (file or folder) exists, letter case aside.
+bool istnieje(const QString& path)
+{
+    struct stat st{};
+    return ::stat(platform::resolvePath(path.toStdString()).c_str(), &st) == 0;
+}
+
+bool jestKatalogiem(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const char* const kKonfiguracja = "W celu skonfigurowania katalogu, uruchom program Administrator.";
+
+} // namespace
+
+bool PlikIstnieje(const QString& path) { return files::PlikIstnieje(path.toStdString()); }
+
+bool UsunPlik(const QString& path, bool pokaz)
+{
+    return files::UsunPlik(path.toStdString(), pokaz, reporterBleduPliku, files::BrakPliku::Blad);
+}
+
+QString NazwaPlikuZTekstu(const QString& text)
+{
+    const std::string stem = admindata::NazwaPlikuZTekstu(platform::utf8ToCp1250(text.toStdString()));
+    return QString::fromStdString(platform::cp1250ToUtf8(stem));
+}
+
+void UstawKolumnyDomyslne()
+{
+    Globalne& gl = g();
+    static const char* const nazwy[26] = {
+        "We.",     "Wy.",   "Przep.",  "Zalicz.",  "Rz.zal.",  "O.zal", "M.zal",  "S.wy",   "Spz.",
+        "P.wy.",   "O.Pwy", "Przer.",  "OPrzer.",  "OMPrzr.",  "MPrzer.", "Nad.", "S.nad.", "NSWy.",
+        "Nrm.",    "NRz.zal.", "PRz.zal.", "Grupa", "We.pp.", "Wy.pp.", "Edt.", "PP.wy."};
+    for (int k = 1; k <= 26; ++k)
+        gl.NazwyKolumn[k] = QString::fromUtf8(nazwy[k - 1]);
+    static const uint8_t pracownikow[9] = {19, 3, 4, 5, 8, 9, 10, 16, 22};
+    static const uint8_t obecnosci[9] = {1, 2, 3, 5, 8, 9, 10, 12, 16};
+    for (int p = 1; p <= 9; ++p) {
+        gl.UkladListyPracownikow[p] = pracownikow[p - 1];
+        gl.UkladListyObecnosci[p] = obecnosci[p - 1];
+    }
+}
+
+bool SprawdzKatalogiDanych(bool utworzTemp)
+{
+    Globalne& gl = g();
+    QString root = gl.sciezkaDanych;
+    if (root.size() == 2 && root[1] == ':')
+        root += '/';
+    libbind::velbase().ZGRB_SetDir(platform::resolvePath(root.toStdString()).c_str());
+
+    // The directory created is the one the program uses for its exchange files.
+    const QString temp = gl.katalogTemp();
+    if (utworzTemp && !istnieje(temp)) {
+        const std::string p = platform::resolvePath(temp.toStdString());
+        std::error_code ec;
+        std::filesystem::create_directories(p, ec);
+        if (!jestKatalogiem(p)) {
+            const int numer = files::numerBleduPliku(ec ? ec.value() : EEXIST, p);
+            if (PokazBladPliku(static_cast<int16_t>(numer), QString(), QString(), false))
+                return koniec("Nieudana próba utworzenia katalogu plików tymczasowych");
+        }
+    }
+    if (!istnieje(gl.NazwaKataloguDanych))
+        return koniec("Nie odnazliono katalogu z danymi pracowników.\r" + QString(kKonfiguracja));
+    QDir::setCurrent(QString::fromStdString(platform::resolvePath(gl.NazwaKataloguDanych.toStdString())));
+    if (!istnieje("CZYTNIKI"))
+        return koniec("Nie odnaleziono kalalogu czytników.\r" + QString(kKonfiguracja));
+    if (!istnieje("PERSONEL"))
+        return koniec("Nie odnaleziono kalalogu danych pracowników.\r" + QString(kKonfiguracja));
+    if (!istnieje("PLANY"))
+        return koniec("Nie odnaleziono kalalogu z planami pracy.");
+    return true;
+}
+
+bool JestCzytnikRCP(int16_t reader)
+{
+    const Globalne& gl = g();
+    const std::string dir = platform::resolvePath(
+        platform::joinPath(platform::joinPath(gl.sciezkaDanych.toStdString(), gl.NazwaKataloguDanych.toStdString()),
+                           "CZYTNIKI/czytnik." + textcode::NumerTrzycyfrowy(reader)));
+    if (!jestKatalogiem(dir))
+        return false;
+    return files::PlikIstnieje(platform::joinPath(dir, "RCP.FLG"));
+}
+
+bool SzukajCzytnikowRCP()
+{
+    Globalne& gl = g();
+    bool found = false;
+    for (int16_t n = 1; n <= 250; ++n) {
+        const bool rcp = JestCzytnikRCP(n);
+        gl.MaskaCzytnikow[n] = rcp ? 1 : 0;
+        found = found || rcp;
+    }
+    gl.MaskaCzytnikow[0] = 1;
+    return found;
+}
+
+} // namespace duvuvedu

@@ -1,0 +1,91 @@
+#pragma once
+#include "admindata/plik_pracownika.h"
+#include "frm_lista_pracownikow.h"
+#include "globalne.h"
+#include "libbind/libbind.h"
+#include "platform/clock.h"
+#include "platform/cp1250.h"
+#include "seams/scripted.h"
+#include "testing/temp_tree.h"
+
+#include <QDir>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace duvuvedu_test {
+
+namespace fs = std::filesystem;
+
+inline fs::path binDir()
+{
+    const char* env = std::getenv("ZELVARO_BIN_DIR");
+    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
+}
+
+// The bytes of an employee file (names given in UTF-8).
+inline std::string plikPracownika(const std::string& surname, const std::string& first,
+                                  std::vector<admindata::CardHistoryRecord> history,
+                                  std::optional<std::string> group = std::nullopt,
+                                  const std::string& plan = "PLAN1")
+{
+    admindata::EmployeeFile f;
+    f.surname = platform::utf8ToCp1250(surname);
+    f.firstName = platform::utf8ToCp1250(first);
+    f.plan = plan;
+    if (group)
+        f.group = platform::utf8ToCp1250(*group);
+    f.history = std::move(history);
+    return admindata::zapiszPlikPracownika(f);
+}
+
+// A temporary program folder with the three libraries and a data tree
+// (one RCP reader), scripted seams, a fake clock and fresh program-wide values.
+class DuvuveduFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oldCwd_ = fs::current_path();
+        duvuvedu::wyczyscGlobalne();
+        seams.setProgramDir(QString::fromStdString(prog.path().string()));
+        seams.setPrinters({});
+        previousClock_ = platform::setClock(&clock);
+        for (const char* lib : {"libvelbase.so", "libvelrprt.so", "libvelevedt.so"})
+            if (fs::exists(binDir() / lib))
+                fs::create_symlink(binDir() / lib, prog / lib);
+        libbind::setDirectory(prog.path().string());
+        fs::create_directories(prog / "DANE" / "CZYTNIKI" / "czytnik.001");
+        testing_support::writeFile(prog / "DANE" / "CZYTNIKI" / "czytnik.001" / "RCP.FLG", "");
+        fs::create_directories(prog / "DANE" / "PERSONEL");
+        fs::create_directories(prog / "DANE" / "PLANY");
+        fs::create_directories(prog / "DANE" / "RAPORTY");
+    }
+    void TearDown() override
+    {
+        okno.reset();
+        platform::setClock(previousClock_);
+        fs::current_path(oldCwd_);
+        duvuvedu::wyczyscGlobalne();
+    }
+    void pracownik(const std::string& name, const std::string& bytes)
+    {
+        testing_support::writeFile(prog / "DANE" / "PERSONEL" / name, bytes);
+    }
+    // The main window, loaded; false when its start-up ended the program.
+    bool uruchom()
+    {
+        okno = std::make_unique<duvuvedu::frmListaPracownikow>();
+        return okno->Form_Load();
+    }
+    QString progDir() const { return QString::fromStdString(prog.path().string()); }
+
+    testing_support::TempDir prog;
+    seams::ScriptedSeams seams;
+    platform::FakeClock clock;
+    std::unique_ptr<duvuvedu::frmListaPracownikow> okno;
+    platform::Clock* previousClock_ = nullptr;
+    fs::path oldCwd_;
+};
+
+} // namespace duvuvedu_test

@@ -1,0 +1,72 @@
+#include "pozostale.h"
+
+#include "globalne.h"
+#include "komunikaty/komunikaty.h"
+#include "libbind/libbind.h"
+
+#include <QTreeWidget>
+
+namespace wolnik {
+namespace {
+
+QString bezSpacji(const QString& text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == ' ')
+        ++b;
+    while (e > b && text[e - 1] == ' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
+} // namespace
+
+void WpiszDoListy(QTreeWidget* lista, int column, int row, const QString& text)
+{
+    const QString t = bezSpacji(text);
+    if (column <= 1 || row < 1) {
+        const int at = std::clamp(row - 1, 0, lista->topLevelItemCount());
+        auto* item = new QTreeWidgetItem(QStringList{t});
+        item->setTextAlignment(2, Qt::AlignHCenter);
+        lista->insertTopLevelItem(at, item);
+        return;
+    }
+    if (QTreeWidgetItem* item = lista->topLevelItem(row - 1))
+        item->setText(column - 1, t);
+}
+
+QString CzytajZListy(QTreeWidget* lista, int column, int row)
+{
+    QTreeWidgetItem* item = lista->topLevelItem(std::max(row, 1) - 1);
+    if (!item)
+        return {};
+    return item->text(column <= 1 || row < 1 ? 0 : column - 1);
+}
+
+QString MinutyNaDate(int32_t minuty)
+{
+    int32_t year = 0;
+    uint8_t month = 0;
+    uint8_t day = 0;
+    uint8_t hour = 0;
+    uint8_t minute = 0;
+    libbind::velbase().ZGRB_LongToDate(minuty, &year, &month, &day, &hour, &minute);
+    return QString("%1-%2-%3").arg(day, 2, 10, QChar('0')).arg(month, 2, 10, QChar('0')).arg(year);
+}
+
+bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show)
+{
+    return komunikaty::PokazBladPliku(globalne().ProgramTitle, komunikaty::kZablokowanyWTymMomencie,
+                                      number, fileName, secondText, show);
+}
+
+files::ReporterBledu reporterBleduPliku()
+{
+    return [](int number, const std::string& fileName, const std::string& secondText, bool show) {
+        return PokazBladPliku(static_cast<int16_t>(number), QString::fromStdString(fileName),
+                              QString::fromStdString(secondText), show);
+    };
+}
+
+} // namespace wolnik

@@ -1,0 +1,27 @@
+#pragma once
+// The editor's small modules: list cells of lstDniWolne, the date text, the
+// file-error table.
+#include "files/files.h"
+
+#include <QString>
+#include <cstdint>
+
+class QTreeWidget;
+
+namespace wolnik {
+
+// Column 1 (or a row below 1): inserts a row at position `row` (from 1;
+// rows + 1 appends) with the trimmed text; column c >= 2: sets that column of
+// row `row` to the trimmed text.
+void WpiszDoListy(QTreeWidget* lista, int column, int row, const QString& text);
+QString CzytajZListy(QTreeWidget* lista, int column, int row);
+
+// "DD-MM-YYYY" of a MinuteTime (through the base library).
+QString MinutyNaDate(int32_t minuty);
+
+// The file-error table under the program's title, error 70 worded
+// "... zablokowany w tym momencie przez inny program.".
+bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show);
+files::ReporterBledu reporterBleduPliku();
+
+} // namespace wolnik
