@@ -70,6 +70,8 @@ public:
                "ZGRE_GetEvents/1_card_last_month_1y", 1.5);
         target(out, "173,000 lines, shuffled / in order", "ZGRC_ConvertData/173k_lines_shuffled",
                "ZGRC_ConvertData/173k_lines_in_order", 3.0);
+        target(out, "export run, all cards, one year / its floor", "Eksport/run_all_cards_year_1y",
+               "Eksport/run_all_cards_year_1y/floor", 8.0);
         target(out, "readout of 8 blocks at 9600 baud / its floor", "ZGRC_Read/8_blocks_9600_baud",
                "ZGRC_Read/8_blocks_9600_baud/floor", 1.05);
     }

@@ -1,6 +1,7 @@
 #include "frm_edycja_eksportu.h"
 
 #include "eksporty.h"
+#include "eksportuj.h"
 #include "formaty.h"
 #include "globalne.h"
 #include "listy/listy.h"
@@ -9,8 +10,6 @@
 #include "textcode/textcode.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -283,27 +282,20 @@ void frmEdycjaEksportu::cmdAnuluj_Click() { reject(); }
 
 void frmEdycjaEksportu::cmdWybierz_Click()
 {
-    // The format list that lets the user choose a format is not part of this
-    // program yet: the format labels keep what the definition gave them.
+    formaty::Formaty f = formatyProgramu();
+    formaty::WybierzFormat(f, this, [this](const QString& nazwa, const QString& definicja) {
+        lblNazwaF->setText(nazwa);
+        lblFormat->setText(definicja);
+    });
 }
 
 void frmEdycjaEksportu::cmdUstalSciezke_Click()
 {
     setEnabled(false);
-    QFileDialog Plik(this, windowTitle());
-    Plik.setObjectName("Plik");
-    Plik.setAcceptMode(QFileDialog::AcceptSave);
-    Plik.setOption(QFileDialog::DontConfirmOverwrite);
-    Plik.setNameFilters({"Plik eksportu (*.txt)", " Wszystkie pliki (*)"});
-    Plik.setDefaultSuffix("txt");
-    const std::string folder = platform::resolvePath(
-        platform::joinPath(QDir(seams::programDir()).absolutePath().toStdString(), "EKSPORTY.TXT"));
-    Plik.setDirectory(QString::fromStdString(folder));
-    const int wynik = seams::execDialog(Plik);
+    const std::optional<QString> plik = WybierzPlikEksportu(this, windowTitle());
     setEnabled(true);
-    if (wynik != QDialog::Accepted || Plik.selectedFiles().isEmpty())
-        return;
-    txtSciezka->setText(przytnij(Plik.selectedFiles().front()));
+    if (plik)
+        txtSciezka->setText(*plik);
 }
 
 void frmEdycjaEksportu::cmdOk_Click()

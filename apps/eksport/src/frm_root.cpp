@@ -1,6 +1,7 @@
 #include "frm_root.h"
 
 #include "eksporty.h"
+#include "eksportuj.h"
 #include "formaty.h"
 #include "frm_edycja_eksportu.h"
 #include "globalne.h"
@@ -333,11 +334,7 @@ void frmRoot::cmdUsun_Click()
     }
 }
 
-void frmRoot::cmdEksportuj_Click()
-{
-    // Running an export needs the format list and the run itself, which this
-    // program does not hold yet.
-}
+void frmRoot::cmdEksportuj_Click() { UruchomEksport(*this); }
 
 void frmRoot::cmdWyjdz_Click()
 {

@@ -1,0 +1,100 @@
+#include "eksportuj.h"
+
+#include "eksporty.h"
+#include "formaty/eksport_do_pliku.h"
+#include "frm_eksportuj/frm_eksportuj.h"
+#include "frm_root.h"
+#include "globalne.h"
+#include "listy/listy.h"
+#include "platform/paths.h"
+#include "seams/seams.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QTreeWidget>
+
+namespace eksport {
+
+std::optional<QString> WybierzPlikEksportu(QWidget* parent, const QString& caption)
+{
+    QFileDialog Plik(parent, caption);
+    Plik.setObjectName("Plik");
+    Plik.setAcceptMode(QFileDialog::AcceptSave);
+    Plik.setOption(QFileDialog::DontConfirmOverwrite);
+    Plik.setNameFilters({"Plik eksportu (*.txt)", " Wszystkie pliki (*)"});
+    Plik.setDefaultSuffix("txt");
+    const std::string folder = platform::resolvePath(
+        platform::joinPath(QDir(seams::programDir()).absolutePath().toStdString(), "EKSPORTY.TXT"));
+    Plik.setDirectory(QString::fromStdString(folder));
+    const int wynik = seams::execDialog(Plik);
+    if (wynik != QDialog::Accepted || Plik.selectedFiles().isEmpty())
+        return std::nullopt;
+    return przytnij(Plik.selectedFiles().front());
+}
+
+formaty::Formaty formatyProgramu()
+{
+    EksportGlobals& g = globalne();
+    formaty::Formaty f;
+    f.tabela = &g.TabelaFormatow;
+    f.bladWczytania = g.wczytanieFormatow == WczytanieFormatow::Nieudane;
+    f.sciezka = platform::resolvePath(platform::joinPath(katalogEksportow(), "FORMAT.DAT"));
+    f.tytul = g.ProgramTitle;
+    return f;
+}
+
+przebieg::Tabele tabeleUruchomienia()
+{
+    const EksportGlobals& g = globalne();
+    przebieg::Tabele t;
+    for (size_t c = 0; c < g.pracownicy.size() && c < t.pracownicy.size(); ++c) {
+        const auto& p = g.pracownicy[c];
+        if (!p.present)
+            continue;
+        t.pracownicy[c] = {do1250(przytnij(p.imie)), do1250(przytnij(p.nazwisko)), do1250(przytnij(p.grupa)),
+                           do1250(przytnij(p.plan))};
+    }
+    for (size_t r = 0; r < g.czytniki.size() && r < t.czytniki.size(); ++r) {
+        const auto& c = g.czytniki[r];
+        if (!c.present)
+            continue;
+        t.czytniki[r] = {do1250(przytnij(c.nazwa)), przytnij(c.rcp).toUpper() == "TAK"};
+    }
+    return t;
+}
+
+void UruchomEksport(frmRoot& okno)
+{
+    if (okno.lstEksport->topLevelItemCount() == 0)
+        return;
+    EksportGlobals& g = globalne();
+    std::optional<formaty::WybranyEksport> wiersz;
+    const QList<QTreeWidgetItem*> wybrane = okno.lstEksport->selectedItems();
+    if (!wybrane.isEmpty()) {
+        const int16_t nr = static_cast<int16_t>(okno.lstEksport->indexOfTopLevelItem(wybrane.front()) + 1);
+        wiersz = formaty::WybranyEksport{listy::CzytajZListy(2, nr, kListaEksportow),
+                                         listy::CzytajZnacznik(1, nr, kListaEksportow)};
+    }
+    const przebieg::Tabele tabele = tabeleUruchomienia();
+    frmEksportuj& postep = g.okna.get<frmEksportuj>();
+    postep.ustawGlowneOkno(&okno);
+
+    formaty::Uruchomienie u;
+    u.tytul = g.ProgramTitle;
+    u.katalogProgramu = QDir(seams::programDir()).absolutePath();
+    u.katalogDanych = QString::fromStdString(kontekst().dane());
+    const QDate od = okno.dtpOd->date();
+    const QDate do_ = okno.dtpDo->date();
+    u.od = {od.year(), od.month(), od.day()};
+    u.do_ = {do_.year(), do_.month(), do_.day()};
+    u.glowneOkno = &okno;
+    u.okno = &postep;
+    u.tabelaFormatow = &g.TabelaFormatow;
+    u.tabele = &tabele;
+    u.czytajEksport = [](const QString& plik, exportfile::ExportDefinition& d) { return CzytajEksport(plik, d) != 0; };
+    u.wybierzPlik = [&okno, &g] { return WybierzPlikEksportu(&okno, g.ProgramTitle); };
+    formaty::Eksportuj(u, wiersz, g.BiezacyEksport);
+}
+
+} // namespace eksport
