@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "pomoc.h"
 
 namespace {
@@ -188,6 +191,33 @@ TEST(OkresEksportu, MidnightToTheMidnightAfterTheLastDay)
     ASSERT_TRUE(dzienPo);
     EXPECT_EQ(dzienPo->od, dzienPo->do_);
     EXPECT_FALSE(okresEksportu({2004, 3, 7}, {2004, 3, 5}, zDaty));
+}
+
+} // namespace
+
+namespace {
+
+using namespace przebieg;
+using przebieg_test::minuta;
+
+// The format a new installation brings (written into TEMP at build time) gives
+// the line its description promises.
+TEST(DomyslnyFormat, TheInstalledFormatGivesItsExampleLine)
+{
+    przebieg_test::zwiazBiblioteki();
+    std::ifstream plik(std::string(PRZEBIEG_BIN_DIR) + "/TEMP/FORMAT.DAT", std::ios::binary);
+    ASSERT_TRUE(plik) << "FORMAT.DAT of the program folder's TEMP";
+    const std::string bajty((std::istreambuf_iterator<char>(plik)), std::istreambuf_iterator<char>());
+    const std::vector<exportfile::ExportFormat> tabela = exportfile::decodeFormats(bajty);
+    const exportfile::ExportFormat* domyslny = znajdzFormatUruchomienia(tabela, "Domy\x9Clny");
+    ASSERT_NE(domyslny, nullptr);
+    const BiezacyFormat format = biezacyFormat(*domyslny);
+    std::vector<PoleFormatu> pola;
+    ASSERT_TRUE(AnalizujFormat(format.definicja, pola));
+    std::string wynik;
+    dopiszLinie(wynik, pola, {minuta(2004, 3, 5, 8, 3), 7, 0, 3}, format, Tabele{},
+                libbind::velbase().ZGRB_LongToDate);
+    EXPECT_EQ(wynik, "007;2004-03-05 08:03;1");
 }
 
 } // namespace
