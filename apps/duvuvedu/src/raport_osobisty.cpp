@@ -87,10 +87,6 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
         wyjscie(true);
         return;
     }
-    if (!NowaBazaRaportu()) {
-        wyjscie(true);
-        return;
-    }
     gl.RaportOd = minutyDnia(dtpOd->date());
     gl.RaportDo = minutyDnia(dtpDo->date());
 
@@ -154,6 +150,11 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
         return;
     }
 
+    // The base is drawn only now, so an exit before the engine leaves no file.
+    if (!NowaBazaRaportu()) {
+        wyjscie(true);
+        return;
+    }
     frmProgress& postep = okna.get<frmProgress>();
     const VelProgress* uchwyt = postep.pokaz(this);
     const std::string baza = gl.BazaRaportu.toStdString();
