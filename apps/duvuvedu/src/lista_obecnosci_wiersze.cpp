@@ -44,6 +44,14 @@ std::string sciezka(const QString& base, const char* ext)
     return platform::resolvePath((base + ext).toStdString());
 }
 
+// A file error naming the file, also where the table's text has no room for it.
+void bladPliku(platform::FileError e, const QString& path)
+{
+    const auto number = static_cast<int16_t>(files::numerBleduPliku(e));
+    const bool bezNazwy = number == 57 || number == 68 || number == 70 || number == 71;
+    PokazBladPliku(number, path, bezNazwy ? path : QString(), true);
+}
+
 void komunikat(const QString& text, seams::Icon icon)
 {
     seams::messageBox(text, seams::Buttons::Ok, icon, g().TytulProgramu);
@@ -134,10 +142,10 @@ bool frmListaObecnosci::Pracownik(int16_t card)
         sum.close();
         ukryjCzekanie();
         // A missing summary has had its message; any other failure is named.
-        if (!rpt.isOpen() && eRpt != platform::FileError::None)
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(eRpt)), base + ".RPT", QString(), true);
+        if (eRpt != platform::FileError::None)
+            bladPliku(eRpt, base + ".RPT");
         if (eSum != platform::FileError::None && !brakSumy)
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(eSum)), base + ".SUM", QString(), true);
+            bladPliku(eSum, base + ".SUM");
         return !gl.DrukAutomatyczny;
     }
 
