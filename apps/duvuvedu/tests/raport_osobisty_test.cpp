@@ -223,9 +223,11 @@ TEST_F(RaportOsobisty, EnterReportsTheCurrentRowOnlyAndDoesNothingWithoutAnEmplo
     okno->lstListaPracownikow->setCurrentItem(okno->lstListaPracownikow->topLevelItem(wiersz("007") - 1),
                                                0, QItemSelectionModel::Select);
     g().NumerPracownika = "015";
+    g().PlikPracownika = "KOWAL.015";
     QTest::keyClick(okno->lstListaPracownikow, Qt::Key_Return);
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_EQ(g().NumerPracownika, "007");
+    EXPECT_EQ(g().PlikPracownika, "NOWAK.007");
     EXPECT_EQ(lista().lblNrKarty->text(), "007");
     EXPECT_EQ(lista().lblImie->text(), "Jan Nowak");
     EXPECT_EQ(g().Raportowani[6], -1);
