@@ -73,3 +73,32 @@ TEST(ExchangeName, TheDefaultDrawStaysBelowTheLimit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExchangeBase, AnyFileOfTheNumberForcesANewDrawAndTheFirstFileIsCreated)
+{
+    testing_support::TempDir dir;
+    writeFile(dir / "12.spc", "x");
+    std::vector<uint32_t> limits;
+    auto taken = exchangename::createNewBase(dir.path().string(), 1'000'000'000, ".RPT", nullptr,
+                                             sequence({12, 34}, &limits));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->base, (dir / "34").string());
+    EXPECT_EQ(taken->path, (dir / "34.RPT").string());
+    EXPECT_TRUE(fs::exists(dir / "34.RPT"));
+    EXPECT_FALSE(fs::exists(dir / "12.RPT"));
+    EXPECT_EQ(limits, (std::vector<uint32_t>{1'000'000'000, 1'000'000'000}));
+}
+
+TEST(ExchangeBase, AFileNamedOnlyLikeTheNumberDoesNotCount)
+{
+    testing_support::TempDir dir;
+    writeFile(dir / "12", "x");
+    writeFile(dir / "123.pln", "x");
+    auto taken = exchangename::createNewBase(dir.path().string(), 100, ".pln", nullptr, sequence({12}));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->name, "12.pln");
+}
+
+} // namespace

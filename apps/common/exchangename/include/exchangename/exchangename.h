@@ -21,6 +21,7 @@ uint32_t defaultDraw(uint32_t limit);
 struct Taken {
     std::string path;  // folder + "/" + number + extension
     std::string name;  // number + extension
+    std::string base;  // folder + "/" + number: the path of a set of files
 };
 
 // Creates an empty file `<dir>/<n><extension>` with n drawn below `limit`,
@@ -28,6 +29,14 @@ struct Taken {
 // file (`error` says why) or when 1000 draws in a row met taken names.
 std::optional<Taken> createNew(const std::string& dir, uint32_t limit, std::string_view extension,
                                platform::FileError* error = nullptr, const Draw& draw = {});
+
+// A base for a set of exchange files `<n>.<extension>` (the report runs'
+// .RPT, .SPC and .SUM): n is drawn below `limit` again while any name
+// "<n>." + anything stands in the folder, and the base is taken by creating
+// `<n><firstExtension>` new: the file its caller names first (one the library
+// then replaces). Fails as createNew does.
+std::optional<Taken> createNewBase(const std::string& dir, uint32_t limit, std::string_view firstExtension,
+                                   platform::FileError* error = nullptr, const Draw& draw = {});
 
 // The export run's and the passage list's name: 0 .. 9 999 999 and ".tmp".
 inline constexpr uint32_t kExportLimit = 10'000'000;
