@@ -10,7 +10,9 @@
 #include "platform/le.h"
 #include "platform/paths.h"
 #include "pozostale.h"
-#include "progress/bar_progress.h"
+#include "frm_lista_obecnosci.h"
+#include "frm_lista_pracownikow.h"
+#include "frm_progress.h"
 #include "seams/seams.h"
 
 #include <QApplication>
@@ -584,10 +586,9 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
         return false;
     }
 
-    QProgressBar* pasek = oknaPostepu ? oknaPostepu->pokazPostep(this) : nullptr;
-    progress::BarProgress postep(pasek, [] { seams::pump(); });
+    const VelProgress* postep = oknaPostepu ? oknaPostepu->pokazPostep(this) : nullptr;
     const uint8_t wynik = libbind::velevedt().ZGRE_GetEvents(baza->c_str(), poczatekOkresu, koniecOkresu, numerKarty,
-                                                             gl.MaskaCzytnikow.data(), postep.handle());
+                                                             gl.MaskaCzytnikow.data(), postep);
     if (wynik != 0) {
         PokazBladBiblioteki(wynik, true);
         return nieudane();
@@ -1008,6 +1009,81 @@ bool frmEdycjaZdarzenia::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// ---- the program's progress windows and the attendance list's opening ------------------
+
+const VelProgress* OknaPostepuProgramu::pokazPostep(QWidget* owner) { return okna_.get<frmProgress>().pokaz(owner); }
+
+void OknaPostepuProgramu::zamknijPostep()
+{
+    if (okna_.isLoaded<frmProgress>())
+        okna_.get<frmProgress>().hide();
+}
+
+void OknaPostepuProgramu::pokazCzekanie(const QString& text, QWidget*)
+{
+    frmProgress2& w = okna_.get<frmProgress2>();
+    w.lblOpis->setText(text);
+    w.show();
+}
+
+void OknaPostepuProgramu::ukryjCzekanie()
+{
+    if (okna_.isLoaded<frmProgress2>())
+        okna_.get<frmProgress2>().hide();
+}
+
+namespace {
+
+void otworz(frmEdycjaZdarzenia& ed, frmListaObecnosci& lista, OknaPostepu* okna)
+{
+    const Globalne& gl = g();
+    ed.oknaPostepu = okna;
+    WejscieEdytora& w = ed.wejscie;
+    w = {};
+    w.JedenDzien = gl.JedenDzien;
+    w.WybranyDzien = gl.WybranyDzien;
+    w.RaportOd = gl.RaportOd;
+    w.RaportDo = gl.RaportDo;
+    w.OstatniDzien = gl.OstatniDzien;
+    // Both lists count from 1.
+    w.MinutyPodejrzanych.assign(gl.MinutyPodejrzanych.begin() + std::min<size_t>(1, gl.MinutyPodejrzanych.size()),
+                                gl.MinutyPodejrzanych.end());
+    w.KodyPodejrzanych.assign(gl.KodyPodejrzanych.begin() + std::min<size_t>(1, gl.KodyPodejrzanych.size()),
+                              gl.KodyPodejrzanych.end());
+    w.nrKarty = lista.lblNrKarty->text();
+    if (gl.WybranyWiersz >= 1 && gl.WybranyWiersz <= lista.lstListaObecnosci->topLevelItemCount())
+        w.wierszListy = lista.lstListaObecnosci->topLevelItem(gl.WybranyWiersz - 1)->text(0);
+    if (ed.LadujZdarzenia()) {
+        ed.ZmienioneZdarzenia = false;
+        ed.lblNrKarty->setText(lista.lblNrKarty->text());
+        ed.lblImie->setText(lista.lblImie->text());
+        ed.lblGrupa->setText(lista.lblGrupa->text());
+        if (!gl.JedenDzien) {
+            ed.lblOpis->setText("Lista zdarzeń za okres : ");
+            ed.lblDzien->setText(lista.lblOkres->text());
+        }
+        ed.BiezacyWiersz = 1;
+        ed.Pokaz();
+    }
+    ed.oknaPostepu = nullptr;
+}
+
+} // namespace
+
+void OtworzEdytorZdarzen(frmListaObecnosci& lista)
+{
+    if (frmListaPracownikow* glowne = oknoGlowne()) {
+        OknaPostepuProgramu okna(glowne->okna);
+        otworz(glowne->okna.get<frmEdycjaZdarzenia>(), lista, &okna);
+        glowne->okna.unload<frmEdycjaZdarzenia>();
+        return;
+    }
+    seams::WindowRegistry okna;
+    OknaPostepuProgramu postep(okna);
+    otworz(okna.get<frmEdycjaZdarzenia>(), lista, &postep);
+    okna.unloadAll();
 }
 
 // ---- frmDodajZdarzenie ----------------------------------------------------------------

@@ -4,6 +4,8 @@
 // adding, deleting and restoring events, and the save through the event
 // library when the editor is left with changes pending.
 #include "libbind/libbind.h"
+#include "platform/progress.h"
+#include "seams/seams.h"
 
 #include <QColor>
 #include <QDialog>
@@ -42,9 +44,9 @@ struct WejscieEdytora {
 class OknaPostepu {
 public:
     virtual ~OknaPostepu() = default;
-    // frmProgress shown modeless over `owner`, its bar at 0; the bar the
-    // library drives (its Cancel asks the libraries to stop).
-    virtual QProgressBar* pokazPostep(QWidget* owner) = 0;
+    // frmProgress shown modeless over `owner`, its bar at 0; the handle of
+    // the bar the library drives (its Cancel asks the libraries to stop).
+    virtual const VelProgress* pokazPostep(QWidget* owner) = 0;
     virtual void zamknijPostep() = 0;
     // frmProgress2 with the text, shown modeless over `owner`.
     virtual void pokazCzekanie(const QString& text, QWidget* owner) = 0;
@@ -55,6 +57,27 @@ public:
 QColor KolorZdarzenia(int16_t code);
 
 class frmDodajZdarzenie;
+class frmListaObecnosci;
+
+// The progress windows of the program: frmProgress and frmProgress2 of the
+// window registry.
+class OknaPostepuProgramu : public OknaPostepu {
+public:
+    explicit OknaPostepuProgramu(seams::WindowRegistry& okna) : okna_(okna) {}
+    const VelProgress* pokazPostep(QWidget* owner) override;
+    void zamknijPostep() override;
+    void pokazCzekanie(const QString& text, QWidget* owner) override;
+    void ukryjCzekanie() override;
+
+private:
+    seams::WindowRegistry& okna_;
+};
+
+// The attendance list's way into the editor (cmdEdytuj, a double click or
+// Enter on a day row): loads the events of the day (JedenDzien) or of the
+// period, copies the list's labels and shows the editor modally; the editor
+// is unloaded when it is left.
+void OtworzEdytorZdarzen(frmListaObecnosci& lista);
 
 class frmEdycjaZdarzenia : public QDialog {
     Q_OBJECT

@@ -5,10 +5,15 @@
 #include "datagen/datagen.h"
 #include "duvuvedu_fixture.h"
 #include "frm_edycja_zdarzenia.h"
+#include "frm_lista_obecnosci.h"
+#include "frm_progress.h"
 #include "platform/file.h"
 #include "platform/le.h"
+#include "progress/bar_progress.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTest>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -60,15 +65,16 @@ std::vector<std::string> wiersze(const frmEdycjaZdarzenia& ed, bool zOpisem = tr
 // Progress windows of the tests: a bar, and a record of what was shown.
 class OknaTestowe : public duvuvedu::OknaPostepu {
 public:
-    QProgressBar* pokazPostep(QWidget*) override
+    const VelProgress* pokazPostep(QWidget*) override
     {
         ++pokazania;
-        return &bar;
+        return pasek.handle();
     }
     void zamknijPostep() override { ++zamkniecia; }
     void pokazCzekanie(const QString& text, QWidget*) override { teksty << text; }
     void ukryjCzekanie() override {}
     QProgressBar bar;
+    progress::BarProgress pasek{&bar, [] { seams::pump(); }};
     int pokazania = 0;
     int zamkniecia = 0;
     QStringList teksty;
@@ -650,6 +656,71 @@ TEST_F(EdycjaMagazyn, CancelDuringLoadingShowsNothingAndKeepsNoLock)
     const blokada::Wynik w = blokada::Zajmij("EnvEdit", "KOWALSKI.001");
     EXPECT_NE(w.uchwyt, -1);
     libbind::velbase().ZGRB_DeleteLock(w.uchwyt);
+}
+
+// ---- the attendance list's openers ---------------------------------------------------------
+
+TEST_F(EdycjaMagazyn, TheAttendanceListOpensTheEditorForThePeriodOrOneDay)
+{
+    okno = std::make_unique<duvuvedu::frmListaPracownikow>();
+    auto& lista = okno->okna.get<duvuvedu::frmListaObecnosci>();
+    lista.lblNrKarty->setText("1");
+    lista.lblImie->setText("Jan Kowalski");
+    lista.lblGrupa->setText("Biuro");
+    lista.lblOkres->setText("01-01-2024 - 10-01-2024");
+    int16_t r = 1;
+    for (int d = 1; d <= 10; ++d, ++r)
+        lista.ListWrite(1, r, QString("%1-01-2024 xx").arg(d, 2, 10, QChar('0')));
+    for (const QString& t : {QString(90, '-'), QString("Średnia :"), QString("Suma :")})
+        lista.ListWrite(1, r++, t);
+    auto& gl = g();
+    gl.RaportOd = M("01-01-2024");
+    gl.RaportDo = M("11-01-2024");
+    gl.OstatniDzien = "10-01-2024";
+    gl.MinutyPodejrzanych = {0, karta1.front().minute};
+    gl.KodyPodejrzanych = {0, 4};
+
+    struct Widok {
+        QString opis, dzien, karta, imie, grupa, podejrzany;
+        int wiersze;
+        bool blokada;
+    };
+    std::vector<Widok> widoki;
+    seams.onDialog("frmEdycjaZdarzenia", [&](QDialog& d) {
+        auto& e = static_cast<frmEdycjaZdarzenia&>(d);
+        QString opis;
+        for (int w = 1; w <= e.liczbaWierszy(); ++w)
+            if (!e.ListRead(6, w).isEmpty())
+                opis = e.ListRead(1, w).left(10) + " " + e.ListRead(6, w);
+        widoki.push_back({e.lblOpis->text(), e.lblDzien->text(), e.lblNrKarty->text(), e.lblImie->text(),
+                          e.lblGrupa->text(), opis, e.liczbaWierszy(), e.uchwytBlokady > 0});
+        EXPECT_FALSE(okno->okna.get<duvuvedu::frmProgress>().isVisible());
+        e.cmdWyjdz_Click();
+        return 0;
+    });
+    lista.cmdEdytuj->click();
+    EXPECT_FALSE(okno->okna.isLoaded<frmEdycjaZdarzenia>());
+    gl.WybranyWiersz = 3;
+    lista.lstListaObecnosci_DblClick();
+    lista.lstListaObecnosci->setCurrentItem(lista.lstListaObecnosci->topLevelItem(9));
+    QTest::keyClick(lista.lstListaObecnosci, Qt::Key_Return);
+    gl.WybranyWiersz = 11;  // the separator: nothing opens
+    lista.lstListaObecnosci_DblClick();
+
+    ASSERT_EQ(widoki.size(), 3u);
+    const QString pierwszyDzien = duvuvedu::MinutyNaDateZdarzen(karta1.front().minute);
+    EXPECT_EQ(widoki[0].opis, "Lista zdarzeń za okres : ");
+    EXPECT_EQ(widoki[0].dzien, "01-01-2024 - 10-01-2024");
+    EXPECT_EQ(widoki[0].karta, "1");
+    EXPECT_EQ(widoki[0].imie, "Jan Kowalski");
+    EXPECT_EQ(widoki[0].grupa, "Biuro");
+    EXPECT_EQ(widoki[0].podejrzany, pierwszyDzien + " Brak zdarzenia wyjścia.");
+    EXPECT_TRUE(widoki[0].blokada);
+    EXPECT_EQ(widoki[1].opis, "Lista zdarzeń w dniach :");
+    EXPECT_EQ(widoki[1].dzien, "02-01-2024 do 04-01-2024");
+    EXPECT_EQ(widoki[2].dzien, "09-01-2024 do 11-01-2024");
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_TRUE(lista.isEnabled());
 }
 
 // ---- locks of another process ------------------------------------------------------------
