@@ -94,16 +94,8 @@ std::string katalogWymiany()
 // new. None when the folder refuses the file (`blad` then holds the number).
 std::optional<std::string> nowaBaza(uint32_t limit, const char* extension, int& blad)
 {
-    const std::string dir = katalogWymiany();
-    exchangename::Draw draw = [&dir](uint32_t lim) {
-        for (;;) {
-            const uint32_t n = exchangename::defaultDraw(lim);
-            if (!files::PlikIstnieje(dir + "/" + std::to_string(n) + ".*"))
-                return n;
-        }
-    };
     platform::FileError e = platform::FileError::None;
-    auto taken = exchangename::createNew(dir, limit, extension, &e, draw);
+    auto taken = exchangename::createNewBase(katalogWymiany(), limit, extension, &e);
     if (!taken) {
         blad = files::numerBleduPliku(e == platform::FileError::None ? platform::FileError::Other : e);
         return std::nullopt;

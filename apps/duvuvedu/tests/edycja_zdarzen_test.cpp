@@ -640,22 +640,96 @@ TEST_F(EdycjaMagazyn, CancelDuringLoadingShowsNothingAndKeepsNoLock)
     for (const auto& e : fs::directory_iterator(prog / "DANE" / "ODCZYTY"))
         held.push_back(platform::File::open(e.path().string(), platform::Access::Read, platform::Share::None,
                                             platform::Disposition::OpenExisting));
-    seams.onPump = [](int n) {
-        if (n == 2) {
-            libbind::velrprt().ZGRR_Abort();
-            libbind::velevedt().ZGRE_Abort();
-        }
+    // The program's own progress window: its Anuluj on the library's second pump.
+    seams::WindowRegistry rejestr;
+    duvuvedu::OknaPostepuProgramu programu(rejestr);
+    seams.onPump = [&rejestr](int n) {
+        if (n == 2)
+            rejestr.get<duvuvedu::frmProgress>().cmdAnuluj->click();
     };
-    EXPECT_FALSE(laduj(1));
+    ed->wejscie.nrKarty = "1";
+    ed->wejscie.RaportOd = M("01-01-2024");
+    ed->wejscie.RaportDo = M("11-01-2024");
+    ed->wejscie.OstatniDzien = "10-01-2024";
+    ed->oknaPostepu = &programu;
+    EXPECT_FALSE(ed->LadujZdarzenia());
     seams.onPump = {};
+    EXPECT_GE(seams.pumps, 2);
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_EQ(ed->uchwytBlokady, 0);
-    EXPECT_EQ(okna.zamkniecia, 1);
+    EXPECT_FALSE(rejestr.get<duvuvedu::frmProgress>().isVisible());
+    ed->oknaPostepu = nullptr;
     EXPECT_TRUE(pliki(prog / "Temp").empty());
     held.clear();
     const blokada::Wynik w = blokada::Zajmij("EnvEdit", "KOWALSKI.001");
     EXPECT_NE(w.uchwyt, -1);
     libbind::velbase().ZGRB_DeleteLock(w.uchwyt);
+}
+
+TEST_F(EdycjaMagazyn, EachWayOfLeavingSavesOnce)
+{
+    for (int sposob = 0; sposob < 3; ++sposob) {
+        SCOPED_TRACE(sposob);
+        ASSERT_TRUE(laduj(5));
+        okna.teksty.clear();
+        dodaj(2, {true, QTime(1, 10 + sposob), 0});
+        if (sposob == 0)
+            QTest::keyClick(ed->lstEdycjaZdarzen, Qt::Key_Escape);
+        else if (sposob == 1)
+            QTest::keyClick(ed->cmdDodaj, Qt::Key_Escape);
+        else
+            ed->close();
+        ed->close();  // the title bar after leaving: nothing more
+        ed->cmdWyjdz_Click();
+        EXPECT_EQ(okna.teksty, QStringList{"Trwa zapis zdarzeń dodanych"});
+        EXPECT_EQ(ed->uchwytBlokady, 0);
+    }
+    ASSERT_TRUE(laduj(5));
+    EXPECT_EQ(ed->ListRead(2, 2), "01:10");
+    EXPECT_EQ(ed->ListRead(2, 3), "01:11");
+    EXPECT_EQ(ed->ListRead(2, 4), "01:12");
+}
+
+TEST_F(EdycjaMagazyn, KeysOfTheEditor)
+{
+    ASSERT_TRUE(laduj(1));
+    const int r = wiersz(karta1.front().minute);
+    ed->BiezacyWiersz = r;
+    QTest::keyClick(ed->cmdDrukuj, Qt::Key_Delete);
+    EXPECT_EQ(ed->stan(r), 3);
+    dialog({});
+    QTest::keyClick(ed->lstEdycjaZdarzen, Qt::Key_Insert);
+    EXPECT_EQ(ed->stan(r), 4);
+    EXPECT_EQ(ed->ListRead(5, r), "Przywrócono");
+}
+
+TEST_F(EdycjaMagazyn, AMissingDataDirectoryStopsLoadingAndSaving)
+{
+    const QString root = g().sciezkaDanych;
+    g().sciezkaDanych = root + "/brak";
+    seams.answer(seams::Answer::Ok);
+    EXPECT_FALSE(laduj(1));
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, "Nieprawidłowa ścieżka dostępu do danych");
+    EXPECT_EQ(ed->uchwytBlokady, 0);
+    EXPECT_EQ(okna.pokazania, 0);
+
+    g().sciezkaDanych = root;
+    ASSERT_TRUE(laduj(1));
+    ed->BiezacyWiersz = wiersz(karta1.front().minute);
+    ed->cmdUsun_Click();
+    const auto store = magazyn();
+    g().sciezkaDanych = root + "/brak";
+    seams.boxes.clear();
+    seams.answer(seams::Answer::Ok);
+    seams.answer(seams::Answer::Yes);
+    ed->cmdWyjdz_Click();
+    ASSERT_EQ(seams.boxes.size(), 2u);
+    EXPECT_EQ(seams.boxes[0].text, "Nieprawidłowa ścieżka dostępu do danych");
+    EXPECT_EQ(seams.boxes[1].text, "Zmiany zdarzeń nie zostały zapisane.\rCzy zamknąć edycję bez zapisu zmian?");
+    EXPECT_EQ(magazyn(), store);
+    EXPECT_TRUE(pliki(prog / "Temp").empty());
+    EXPECT_EQ(ed->uchwytBlokady, 0);
 }
 
 // ---- the attendance list's openers ---------------------------------------------------------
