@@ -230,8 +230,35 @@ std::string serialDeviceForPort(int port)
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
-std::unique_ptr<SerialTransport> openSerialPort(int port)
+namespace {
+
+SerialOpenError causeOfOpen(int e)
 {
+    switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    case EIO: // a serial device file with no hardware behind it
+        return SerialOpenError::NoDevice;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SerialOpenError::NoPermission;
+    case EBUSY: // another holder's TIOCEXCL
+        return SerialOpenError::Busy;
+    default:
+        return SerialOpenError::Failed;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SerialTransport> openSerialPort(int port, SerialOpenError* why)
+{
+    SerialOpenError ignored;
+    SerialOpenError& cause = why ? *why : ignored;
+    cause = SerialOpenError::Failed;
     const std::string dev = serialDeviceForPort(port);
     if (dev.empty())
         return nullptr;
@@ -239,20 +266,36 @@ std::unique_ptr<SerialTransport> openSerialPort(int port)
     do {
         fd = ::open(dev.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        cause = causeOfOpen(errno);
         return nullptr;
+    }
+    auto refuse = [&](SerialOpenError c) {
+        ::close(fd);
+        cause = c;
+        return nullptr;
+    };
+    if (!::isatty(fd))
+        return refuse(SerialOpenError::NotSerial);
     // Not shared: the flock keeps out every other opener of this system
     // (root included), TIOCEXCL any other non-root program.
-    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return refuse(errno == EWOULDBLOCK ? SerialOpenError::Busy : SerialOpenError::Failed);
+    if (::ioctl(fd, TIOCEXCL) != 0)
+        return refuse(SerialOpenError::Failed);
     if (!configure(fd)) {
         ::ioctl(fd, TIOCNXCL);
-        ::close(fd);
-        return nullptr;
+        return refuse(SerialOpenError::Failed);
     }
+    cause = SerialOpenError::None;
     return std::make_unique<TermiosPort>(fd);
+}
+
+SerialOpenError probeSerialPort(int port)
+{
+    SerialOpenError cause = SerialOpenError::Failed;
+    openSerialPort(port, &cause);
+    return cause;
 }
 
 } // namespace platform

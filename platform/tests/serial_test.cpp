@@ -8,6 +8,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 using testing_support::PseudoTerminal;
@@ -63,6 +67,102 @@ TEST(SerialDevice, AFileThatIsNoTerminalIsRefused)
     setenv("ZELVARO_COM9", (dir / "COM").c_str(), 1);
     EXPECT_EQ(openSerialPort(9), nullptr);
     unsetenv("ZELVARO_COM9");
+}
+
+namespace {
+
+// The cause of a failed open as a user without special rights sees it: a
+// test running as root probes from a child that has given its rights up.
+SerialOpenError probeAsUser(int port)
+{
+    if (::geteuid() != 0)
+        return probeSerialPort(port);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        ::_exit(static_cast<int>(probeSerialPort(port)));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<SerialOpenError>(WEXITSTATUS(status));
+}
+
+// Another process holds port `port` while `body` runs.
+void whileAnotherProcessHolds(int port, const std::function<void()>& body)
+{
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(done[1]);
+        auto held = openSerialPort(port); // opened after the fork: its own lock
+        const char ok = held ? '1' : '0';
+        (void)!::write(ready[1], &ok, 1);
+        char c;
+        (void)!::read(done[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, '1');
+    body();
+    ::close(done[1]);
+    ::close(ready[0]);
+    ::waitpid(child, nullptr, 0);
+}
+
+} // namespace
+
+TEST(SerialOpenCause, EachFailureNamesItsCause)
+{
+    testing_support::TempDir dir;
+    const auto missing = dir / "nothing-here";
+    const auto locked = dir / "COM-no-rights";
+    testing_support::writeFile(locked, "");
+    ::chmod(locked.c_str(), 0);
+    ::chmod(dir.path().c_str(), 0755);
+    const auto plain = dir / "plain-file";
+    testing_support::writeFile(plain, "");
+    ::chmod(plain.c_str(), 0666);
+
+    struct Case {
+        const char* name;
+        std::string device;
+        SerialOpenError cause;
+    };
+    for (const Case& c : {Case{"missing device", missing.string(), SerialOpenError::NoDevice},
+                          Case{"no rights", locked.string(), SerialOpenError::NoPermission},
+                          Case{"no terminal", plain.string(), SerialOpenError::NotSerial}}) {
+        setenv("ZELVARO_COM7", c.device.c_str(), 1);
+        EXPECT_EQ(openSerialPort(7), nullptr) << c.name;
+        EXPECT_EQ(probeAsUser(7), c.cause) << c.name;
+    }
+    unsetenv("ZELVARO_COM7");
+
+    // The default device of a port outside what this machine has.
+    EXPECT_EQ(probeSerialPort(0), SerialOpenError::Failed);
+}
+
+TEST(SerialOpenCause, APortHeldByAnotherProcessIsBusy)
+{
+    PseudoTerminal pty(6);
+    ASSERT_TRUE(pty.ok());
+    whileAnotherProcessHolds(6, [] {
+        SerialOpenError why = SerialOpenError::None;
+        EXPECT_EQ(openSerialPort(6, &why), nullptr);
+        EXPECT_EQ(why, SerialOpenError::Busy);
+        EXPECT_EQ(probeSerialPort(6), SerialOpenError::Busy);
+    });
+    // Free again: it opens, and the probe says so.
+    EXPECT_EQ(probeSerialPort(6), SerialOpenError::None);
+    SerialOpenError why = SerialOpenError::Failed;
+    EXPECT_NE(openSerialPort(6, &why), nullptr);
+    EXPECT_EQ(why, SerialOpenError::None);
 }
 
 TEST(SerialPty, BytesPassUnchangedBothWays)

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "widzety.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -248,6 +249,7 @@ diaOptions::diaOptions(ListaCzytnikowOpcji& lista, QWidget* parent) : QDialog(pa
     flxUprawnienia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flxUprawnienia->setSelectionMode(QAbstractItemView::SingleSelection);
     flxUprawnienia->installEventFilter(this);
+    KolumnyWedlugZawartosci(flxUprawnienia);
     auto* ramkaLista = new QGroupBox("Wyświetl karty", tab2);
     auto* ul = new QVBoxLayout(ramkaLista);
     auto* grupaLista = new QButtonGroup(ramkaLista);
@@ -838,7 +840,6 @@ void diaOptions::WypelnijListeUprawnien(int lista)
 
     flxUprawnienia->clearContents();
     flxUprawnienia->setRowCount(static_cast<int>(wiersze.size()));
-    flxUprawnienia->horizontalHeader()->setVisible(!wiersze.empty());
     const QColor kolor = palette().color(QPalette::ButtonText);
     for (int r = 0; r < static_cast<int>(wiersze.size()); ++r) {
         const Wiersz& w = wiersze[static_cast<size_t>(r)];
@@ -850,6 +851,8 @@ void diaOptions::WypelnijListeUprawnien(int lista)
             flxUprawnienia->setItem(r, c, item);
         }
     }
+    if (flxUprawnienia->isVisible())
+        DopasujKolumny(flxUprawnienia);
 }
 
 void diaOptions::ustawPrawoWierszu(int row, uint8_t prawo)

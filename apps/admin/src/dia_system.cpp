@@ -205,11 +205,47 @@ bool DiaSystem::OtwarciePortu()
         return false;
     g.LinkHandle = libbind::velcomm().ZGRC_Open(portJakoBajt(g.ustawienia.port));
     if (!g.LinkHandle) {
-        seams::messageBox("Port COM" + g.ustawienia.port + " jest zajęty przez inny program.",
-                          seams::Buttons::Ok, seams::Icon::Critical, g.ProgramTitle, this);
+        // The library reports no cause: the platform's open of the same
+        // port tells it.
+        const uint8_t port = portJakoBajt(g.ustawienia.port);
+        seams::messageBox(
+            TekstBleduPortu(g.ustawienia.port, platform::probeSerialPort(port),
+                            QString::fromStdString(platform::serialDeviceForPort(port))),
+            seams::Buttons::Ok, seams::Icon::Critical, g.ProgramTitle, this);
         return true;
     }
     return false;
+}
+
+QString TekstBleduPortu(const QString& port, platform::SerialOpenError przyczyna,
+                        const QString& urzadzenie)
+{
+    using platform::SerialOpenError;
+    const QString zajety = "Port COM" + port + " jest zajęty przez inny program.";
+    const int numer = portJakoBajt(port);
+    QString drugaLinia;
+    switch (przyczyna) {
+    case SerialOpenError::None:
+    case SerialOpenError::Busy:
+        return zajety;
+    case SerialOpenError::NoDevice:
+        drugaLinia = "Urządzenie " + urzadzenie + " nie istnieje (port COM" +
+                     QString::number(numer) + " to urządzenie wskazane zmienną ZELVARO_COM" +
+                     QString::number(numer) + ", a bez niej /dev/ttyS" +
+                     QString::number(numer - 1) + ").";
+        break;
+    case SerialOpenError::NoPermission:
+        drugaLinia = "Brak uprawnień do urządzenia " + urzadzenie +
+                     " (użytkownik nie należy do grupy dialout).";
+        break;
+    case SerialOpenError::NotSerial:
+        drugaLinia = "Plik " + urzadzenie + " nie jest portem szeregowym.";
+        break;
+    case SerialOpenError::Failed:
+        drugaLinia = "Nie można otworzyć urządzenia " + urzadzenie + ".";
+        break;
+    }
+    return zajety + "\n" + drugaLinia;
 }
 
 void DiaSystem::ustawWzorzec(bool zaznaczony)

@@ -9,6 +9,8 @@
 // internal reader mode, the emulated reader number, the system number and
 // whether a time standard is present are read from them when needed (the
 // free functions below load the window hidden first when it is not loaded).
+#include "platform/serial.h"
+
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -106,6 +108,11 @@ private:
 DiaSystem& ustawieniaSystemu();
 // OtwarciePortu of the settings window (loading it first when needed).
 bool OtwarciePortu();
+
+// The message of a port that did not open: the busy line, and under it the
+// device file and the cause when another program holding the port is not it.
+QString TekstBleduPortu(const QString& port, platform::SerialOpenError przyczyna,
+                        const QString& urzadzenie);
 
 // The live settings, read from the settings window's controls.
 int trybCzytnikaWewnetrznego();    // 0 "Brak", 1 real, 2 emulation

@@ -256,6 +256,9 @@ frmGrupy::frmGrupy(QWidget* parent) : QWidget(parent)
     layout->addLayout(left);
     layout->addLayout(middle);
     layout->addLayout(right, 2);
+    // Column by column, as the window reads.
+    UstawKolejnoscTab({lstListaGrup, cmdDodaj, cmdEdytuj, cmdUsun, cmdPrzydziel, lstListaPracownikow,
+                       cmdUsunGrupy, cmdZapisz, cmdWyjdz});
 
     dialog = new frmDodajGrupy(lstListaGrup, this);
 

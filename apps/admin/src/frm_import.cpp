@@ -227,7 +227,12 @@ uint8_t frmImport::Laduj_Import(const QString& fileName)
         return 1;
     }
     plik.close();
-    Linie = PodzielNaLinie(tresc);
+    // Editors on Linux often start a UTF-8 file with a byte-order mark; it
+    // is no part of the first line.
+    std::string_view bajty = tresc;
+    if (bajty.starts_with("\xEF\xBB\xBF"))
+        bajty.remove_prefix(3);
+    Linie = PodzielNaLinie(bajty);
     OstatniaStrona =
         Linie.empty() ? 0 : static_cast<int32_t>((Linie.size() - 1) / kLiniiNaStronie);
     return 0;
@@ -307,6 +312,20 @@ void frmImport::cmdKonwertuj_Click()
         return;
     if (Konwertuj() != 0)
         return;
+    // The conversion takes the events of one reader per file and refuses
+    // the whole file otherwise: say so before anything is archived.
+    const std::vector<uint32_t> czytniki = CzytnikiLinii(Wynik);
+    if (czytniki.size() > 1) {
+        QStringList numery;
+        for (uint32_t c : czytniki)
+            numery << QString::number(c).rightJustified(3, '0');
+        seams::messageBox("Plik importu zawiera zdarzenia kilku czytników: " +
+                              numery.join(", ") +
+                              ".\nJeden plik importu może zawierać zdarzenia tylko jednego "
+                              "czytnika. Import do bazy danych wstrzymany.",
+                          seams::Buttons::Ok, seams::Icon::Exclamation, g.ProgramTitle, this);
+        return;
+    }
     // Lines whose moment the event store cannot hold are skipped by the
     // conversion; an import of nothing but such lines is refused here.
     const size_t pominiete = LiczbaPominietychLinii(Wynik);

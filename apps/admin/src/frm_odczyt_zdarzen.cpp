@@ -39,6 +39,7 @@ frmOdczytZdarzen::frmOdczytZdarzen(QWidget* parent) : QWidget(parent)
     lstListaCzytnikow->setHeaderLabels({"Numer", "Nazwa", "RCP"});
     lstListaCzytnikow->header()->setSectionsClickable(true);
     lstListaCzytnikow->header()->setSortIndicatorShown(true);
+    KolumnyWedlugZawartosci(lstListaCzytnikow);
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(lstListaCzytnikow);
 
@@ -70,6 +71,9 @@ frmOdczytZdarzen::frmOdczytZdarzen(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(buttons);
+
+    UstawKolejnoscTab({lstListaCzytnikow, cmdZaznacz[0], cmdZaznacz[1], cmdZaznacz[2], cmdOdczytaj,
+                       cmdPowrot});
 
     connect(cmdOdczytaj, &QPushButton::clicked, this, &frmOdczytZdarzen::cmdOdczytaj_Click);
     connect(cmdPowrot, &QPushButton::clicked, this, &frmOdczytZdarzen::cmdPowrot_Click);

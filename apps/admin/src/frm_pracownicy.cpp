@@ -165,6 +165,7 @@ QTreeWidget* nowaLista(QWidget* parent, const char* name, const QStringList& hea
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->setSortingEnabled(false);
     l->header()->setSectionsClickable(true);
+    KolumnyWedlugZawartosci(l);
     return l;
 }
 

@@ -94,6 +94,11 @@ frmDodajRFID::frmDodajRFID(QTreeWidget* lista, bool edycja, QWidget* parent)
     buttons->addWidget(cmdAnuluj);
     grid->addLayout(buttons, 4, 0, 1, 5);
 
+    // Tab follows the typing: the card, the five parts, then the buttons;
+    // the random fill comes last.
+    UstawKolejnoscTab({txtNrKarty, txtNrRFID[0], txtNrRFID[1], txtNrRFID[2], txtNrRFID[3],
+                       txtNrRFID[4], cmdOk, cmdAnuluj, cmdRND});
+
     connect(cmdOk, &QPushButton::clicked, this, &frmDodajRFID::cmdOk_Click);
     connect(cmdAnuluj, &QPushButton::clicked, this, &frmDodajRFID::cmdAnuluj_Click);
     connect(cmdRND, &QPushButton::clicked, this, &frmDodajRFID::cmdRND_Click);
@@ -189,6 +194,7 @@ frmRFID::frmRFID(QWidget* parent) : QWidget(parent)
     lstRFID->header()->setSectionsClickable(true);
     lstRFID->header()->setSortIndicatorShown(true);
     lstRFID->installEventFilter(this);
+    KolumnyWedlugZawartosci(lstRFID);
 
     auto button = [this](const char* name, const QString& text) { return przycisk(name, text, this); };
     cmdDodaj = button("cmdDodaj", "&Dodaj");

@@ -4,6 +4,7 @@
 #include "platform/cp1250.h"
 #include "velcomm/readout_file.h"
 
+#include <algorithm>
 #include <array>
 
 namespace admin {
@@ -138,6 +139,21 @@ size_t LiczbaPominietychLinii(const std::vector<std::string>& wynik)
             ++ile;
     }
     return ile;
+}
+
+std::vector<uint32_t> CzytnikiLinii(const std::vector<std::string>& wynik)
+{
+    std::vector<uint32_t> czytniki;
+    for (const std::string& linia : wynik) {
+        const auto odczyt = velcomm::readout::parseLine(linia);
+        if (!odczyt)
+            continue;
+        if (czytniki.empty() && (odczyt->reader & 0xFF) == 0)
+            continue;
+        if (std::find(czytniki.begin(), czytniki.end(), odczyt->reader) == czytniki.end())
+            czytniki.push_back(odczyt->reader);
+    }
+    return czytniki;
 }
 
 bool ZapiszPlikFormatu(const std::string& sciezka, const QString& maska, platform::FileError* blad)

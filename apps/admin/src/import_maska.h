@@ -59,6 +59,12 @@ std::vector<std::string> PodzielNaLinie(std::string_view bajty);
 // the whole file for it.
 size_t LiczbaPominietychLinii(const std::vector<std::string>& wynik);
 
+// The readers the converted lines name, in the order they first appear, as
+// the conversion sees them: lines before the first one with a reader
+// (reader 000) name none. More than one means the conversion would refuse
+// the whole file.
+std::vector<uint32_t> CzytnikiLinii(const std::vector<std::string>& wynik);
+
 // The mask file: line 1 the mask as the field holds it (1250 bytes), CR LF,
 // nothing else. The file is created or replaced whole. False on a file error
 // (*blad says which).

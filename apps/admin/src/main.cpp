@@ -1,5 +1,6 @@
 #include "okno_glowne.h"
 #include "seams/seams.h"
+#include "tlumaczenia/tlumaczenia.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName("Administrator");
+    tlumaczenia::ZaladujTlumaczenieQt(app);
     admin::OknoGlowne window;
     if (!window.Form_Load(app.arguments().mid(1).join(' ')))
         return seams::exitCode();

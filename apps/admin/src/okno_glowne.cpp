@@ -78,6 +78,15 @@ OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
     connect(cmdGrupy, &QPushButton::clicked, this, &OknoGlowne::cmdGrupy_Click);
     connect(cmdRFID, &QPushButton::clicked, this, &OknoGlowne::cmdRFID_Click);
     connect(cmdOdczytZdarzen, &QPushButton::clicked, this, &OknoGlowne::cmdOdczytZdarzen_Click);
+    connect(cmdPomoc, &QPushButton::clicked, this, &OknoGlowne::cmdPomoc_Click);
+}
+
+// No help file belongs to the program: the button says so instead of
+// doing nothing.
+void OknoGlowne::cmdPomoc_Click()
+{
+    seams::messageBox("Program nie ma pliku pomocy.", seams::Buttons::Ok,
+                      seams::Icon::Information, globalne().ProgramTitle, this);
 }
 
 bool OknoGlowne::Form_Load(const QString& commandLine)

@@ -43,6 +43,7 @@ public slots:
     void cmdGrupy_Click();
     void cmdRFID_Click();
     void cmdOdczytZdarzen_Click();
+    void cmdPomoc_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,6 +7,10 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
+
+class QAbstractItemView;
+class QWidget;
 
 namespace admin {
 
@@ -15,6 +19,16 @@ using okna::przycisk;
 
 // A Windows colour value (0x00BBGGRR, as in KoloryStatusu) as a QColor.
 QColor kolorWindows(int32_t bgr);
+
+// Tab moves through the controls in the order given.
+void UstawKolejnoscTab(std::initializer_list<QWidget*> kontrolki);
+
+// Every time `lista` (a list view or a grid) is shown, each column takes the
+// width of its header and of its widest cell, and the list asks for room to
+// show all its columns side by side.
+void KolumnyWedlugZawartosci(QAbstractItemView* lista);
+// The same at once, for a list refilled while it is shown.
+void DopasujKolumny(QAbstractItemView* lista);
 
 // The keys of the list windows (groups, RFID numbers): Esc closes the
 // window, Insert adds, Delete removes.

@@ -173,6 +173,7 @@ TEST_F(Configuration, DataRootFromSciezkaIni)
 {
     const std::pair<std::string, QString> cases[] = {
         {"[SCIEZKA]=/srv/rcp\r\n", "/srv/rcp"},
+        {"[SCIEZKA]=/srv/rcp\n", "/srv/rcp"},
         {"#root\r\n[SCIEZKA]=  /srv/rcp\\  \r\n", "/srv/rcp"},
         {"[SCIEZKA]=/srv/rcp/\r\n", "/srv/rcp"},
         {"[SCIEZKA]=/srv/a,b\r\n", "/srv/a"},
@@ -181,6 +182,10 @@ TEST_F(Configuration, DataRootFromSciezkaIni)
         {"[SCIEZKA]=/a\r\n[SCIEZKA]=/b\r\n", "/b"},
         {"[sciezka]=/a\r\n", ""},
         {"[SCIEZKA]=/dane/\xB3\xF3" "d\x9F\r\n", QString::fromUtf8("/dane/łódź")},
+        {"[SCIEZKA]=/dane/łódź\n", QString::fromUtf8("/dane/łódź")},
+        {"\xEF\xBB\xBF[SCIEZKA]=/dane/łódź\n", QString::fromUtf8("/dane/łódź")},
+        {"\xEF\xBB\xBF[SCIEZKA]=/srv/rcp\r\n", "/srv/rcp"},
+        {"[SCIEZKA] = /srv/rcp\n", "= /srv/rcp"},
     };
     for (const auto& [content, root] : cases) {
         writeFile(prog / "SCIEZKA.INI", content);

@@ -150,6 +150,19 @@ TEST_F(MainWindow, ClosingTheWindowReleasesTheLockWithoutAQuestion)
     EXPECT_TRUE(startLockFree());
 }
 
+TEST_F(MainWindow, HelpSaysThatThereIsNoHelpFile)
+{
+    ASSERT_TRUE(okno.Form_Load(""));
+    seams.answer(seams::Answer::Ok);
+    QTest::mouseClick(okno.cmdPomoc, Qt::LeftButton);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(lastBox().text, "Program nie ma pliku pomocy.");
+    EXPECT_EQ(lastBox().icon, seams::Icon::Information);
+    EXPECT_EQ(lastBox().buttons, seams::Buttons::Ok);
+    EXPECT_EQ(lastBox().title, "Administrator");
+    EXPECT_TRUE(seams.dialogsOpened.isEmpty());
+}
+
 TEST_F(MainWindow, AboutBoxShowsVersionsAndPackageAndOpensAddresses)
 {
     ASSERT_TRUE(okno.Form_Load(""));

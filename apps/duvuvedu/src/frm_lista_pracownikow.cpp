@@ -1,5 +1,8 @@
 #include "frm_lista_pracownikow.h"
 
+#include "drukuj_liste.h"
+#include "frm_grupy.h"
+
 #include "bledy.h"
 #include "globalne.h"
 #include "grupy.h"
@@ -346,6 +349,8 @@ bool frmListaPracownikow::Form_Load()
     gl.NumerPortu = static_cast<uint8_t>(gl.ust.lpt);
     gl.NazwaPortu = gl.ust.lpt < 3 ? QString("lpt%1").arg(gl.ust.lpt + 1) : gl.ust.inny;
     gl.StandardOgonkow = static_cast<uint8_t>(gl.ust.ogonki);
+    PodlaczWydruki(*this);
+    PodlaczGrupy(*this);
     gl.OkresZmieniony = false;
 
     const QString programDir = QDir(seams::programDir()).absolutePath();

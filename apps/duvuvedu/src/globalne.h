@@ -64,6 +64,9 @@ struct Globalne {
     uint8_t& KanalWydruku = RodzajWydruku;
     QString DrukarkaBiezaca;         // the program's current printer
     bool DrukAutomatyczny = false;
+    // The output chosen once for the printouts of an automatic run: empty,
+    // "wybrano drukarke" after the port window, else the report file.
+    QString PlikWydruku;
     uint8_t RodzajPrzebiegu = 0;
     bool UkladZPrzycisku = false;
     bool OkresZmieniony = false;

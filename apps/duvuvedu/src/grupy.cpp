@@ -1,5 +1,7 @@
 #include "grupy.h"
 
+#include "frm_grupy.h"
+
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
 
@@ -164,11 +166,14 @@ void UstawPrzyciski(frmListaPracownikow& okno)
 
 void WpiszGrupy(frmListaPracownikow& okno)
 {
-    Globalne& gl = g();
-    gl.ostatniaGrupaWidoczna = true;
-    okno.cmdGrupy->setEnabled(gl.TablicaGrup.size() - 1 >= 2);
+    g().ostatniaGrupaWidoczna = true;
+    frmGrupy& grupy = okno.okna.get<frmGrupy>();
+    grupy.Powiaz(okno);
+    grupy.WpiszGrupy();
 }
 
+// Right after WpiszGrupy every box is checked, so every group is shown;
+// the group window's own FiltrGrup applies the boxes later.
 void FiltrGrup()
 {
     Globalne& gl = g();

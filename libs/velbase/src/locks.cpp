@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -42,6 +43,12 @@ std::map<int32_t, LiveLock>& table()
     static std::map<int32_t, LiveLock> live;
     return live;
 }
+
+// Handles are numbered apart from descriptors: a descriptor may be 0, which
+// callers read as "no lock", and a closed descriptor comes back for the next
+// file, so a handle released twice would name someone else's lock. Guarded
+// by tableMutex; a handle is never given out twice in one process.
+int32_t lastHandle = 0;
 
 std::string absolute(const std::string& path)
 {
@@ -152,8 +159,14 @@ int32_t createLock(const char* area, const char* name, const char* holder, char*
         if (info.seek(0) && (h.empty() || info.write(h)))
             info.truncate(static_cast<int64_t>(h.size()));
         std::lock_guard<std::mutex> guard(tableMutex);
-        table()[take.fd] = LiveLock{take.fd, lockPath, take.st.st_dev, take.st.st_ino};
-        return take.fd;
+        if (lastHandle == INT32_MAX) {
+            // Every handle has been given out once; refuse rather than reuse one.
+            ::close(take.fd);
+            return -1;
+        }
+        const int32_t handle = ++lastHandle;
+        table()[handle] = LiveLock{take.fd, lockPath, take.st.st_dev, take.st.st_ino};
+        return handle;
     }
     if (take.held && previousHolder) {
         const int64_t size = info.size();

@@ -1,6 +1,7 @@
 #include "velbase/velbase_core.h"
 
 #include <platform/clock.h>
+#include <platform/file.h>
 #include <testing/temp_tree.h>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,35 @@ TEST_F(Locks, DeleteIgnoresHandlesItDidNotGive)
     EXPECT_EQ(velbase::deleteLock(h), 0); // twice: the second is ignored
 }
 
+// The lock file gets descriptor 0 when the standard input was closed: the
+// handle must still be a live one (0 reads as "no lock" to the callers).
+TEST_F(Locks, HandleIsNeverZeroEvenOnDescriptorZero)
+{
+    const int savedStdin = ::dup(0);
+    ASSERT_GE(savedStdin, 0);
+    bool closed = false;
+    platform::setOpenHook([&closed](const std::string& path) {
+        if (!closed && fs::path(path).parent_path().filename() == "INFO") {
+            ::close(0);
+            closed = true;
+        }
+    });
+    const int32_t h = velbase::createLock("PlnEdit", "Zmiana.PLN", "kasa z PC1", nullptr);
+    platform::setOpenHook(nullptr);
+    ASSERT_TRUE(closed);
+    // The lock file did take descriptor 0.
+    EXPECT_EQ(fs::read_symlink("/proc/self/fd/0"), lockFile("PlnEdit", "Zmiana.PLN"));
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(velbase::liveLockCount(), 1u);
+
+    EXPECT_EQ(velbase::deleteLock(h), 0);
+    EXPECT_EQ(velbase::liveLockCount(), 0u);
+    EXPECT_FALSE(fs::exists(lockFile("PlnEdit", "Zmiana.PLN")));
+    EXPECT_EQ(::fcntl(0, F_GETFD), -1); // the lock's descriptor is closed
+    ::dup2(savedStdin, 0);
+    ::close(savedStdin);
+}
+
 TEST_F(Locks, ReleaseAfterChangingDirectoryRemovesTheRightFile)
 {
     const int32_t h = velbase::createLock("EditR", "Readers", "a", nullptr);
@@ -276,6 +306,27 @@ struct Child {
         ::waitpid(pid, &status, 0);
     }
 };
+
+// A stale handle released again must not free a later lock, even one whose
+// file got the same descriptor.
+TEST_F(Locks, HandleReleasedTwiceLeavesALaterLockHeld)
+{
+    const int32_t first = velbase::createLock("PlnEdit", "A.PLN", "a", nullptr);
+    ASSERT_GT(first, 0);
+    velbase::deleteLock(first);
+    const int32_t later = velbase::createLock("PlnEdit", "B.PLN", "b", nullptr);
+    ASSERT_GT(later, 0);
+    EXPECT_NE(later, first);
+
+    EXPECT_EQ(velbase::deleteLock(first), 0);
+    EXPECT_EQ(velbase::liveLockCount(), 1u);
+    EXPECT_TRUE(fs::exists(lockFile("PlnEdit", "B.PLN")));
+    Child other = Child::take("PlnEdit", "B.PLN", "c");
+    ASSERT_GT(other.pid, 0);
+    EXPECT_FALSE(other.tookIt());
+    other.finish('q');
+    velbase::deleteLock(later);
+}
 
 TEST_F(Locks, AnotherProcessIsRefusedUntilTheHolderEnds)
 {

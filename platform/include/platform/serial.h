@@ -29,8 +29,23 @@ public:
 // The device of port n: $ZELVARO_COMn when set, else /dev/ttyS(n-1).
 std::string serialDeviceForPort(int port);
 
+// Why a port did not open.
+enum class SerialOpenError {
+    None,         // it opened
+    NoDevice,     // no such device (or no hardware behind the device file)
+    NoPermission, // the user may not open the device file
+    Busy,         // another program holds the port
+    NotSerial,    // the file is no terminal device
+    Failed,       // anything else: the device refused to open or to be set up
+};
+
 // Opens and sets up port n, not shared (TIOCEXCL plus an exclusive flock);
-// nullptr when it cannot be opened or set up.
-std::unique_ptr<SerialTransport> openSerialPort(int port);
+// nullptr when it cannot be opened or set up, with the cause in `why`.
+std::unique_ptr<SerialTransport> openSerialPort(int port, SerialOpenError* why = nullptr);
+
+// Opens port n the same way and closes it at once: the cause of a failed
+// open for a program whose open went through a library that reports no
+// cause. None when the port opens now.
+SerialOpenError probeSerialPort(int port);
 
 } // namespace platform

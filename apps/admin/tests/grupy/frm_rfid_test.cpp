@@ -1,4 +1,6 @@
 #include "grupy_fixture.h"
+#include "fokus.h"
+#include "kolumny.h"
 
 #include "admindata/rfid.h"
 #include "frm_rfid.h"
@@ -94,6 +96,44 @@ TEST_F(Rfid, CardAndPartValidation)
     EXPECT_EQ(liczbaZPola("998.5"), 998);
     EXPECT_EQ(liczbaZPola("997.5"), 998);
     EXPECT_EQ(liczbaZPola(" 7 "), 7);
+}
+
+TEST_F(Rfid, TabGoesCardThenTheFivePartsThenTheButtons)
+{
+    QTreeWidget lista;
+    frmDodajRFID dlg(&lista, false);
+    EXPECT_EQ(admin_test::lancuchTab(dlg, dlg.txtNrKarty),
+              QStringList({"txtNrKarty", "txtNrRFID", "txtNrRFID", "txtNrRFID", "txtNrRFID",
+                           "txtNrRFID", "cmdOk", "cmdAnuluj", "cmdRND"}));
+    // Typed in order, the values land in their fields.
+    dlg.txtNrKarty->setFocus();
+    QTest::keyClicks(dlg.txtNrKarty, "5");
+    for (const char* czesc : {"12", "1", "255", "101", "7"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), czesc);
+    }
+    QStringList czesci;
+    for (QLineEdit* pole : dlg.txtNrRFID)
+        czesci << pole->text();
+    EXPECT_EQ(dlg.txtNrKarty->text(), "5");
+    EXPECT_EQ(czesci, QStringList({"12", "1", "255", "101", "7"}));
+}
+
+TEST_F(Rfid, ColumnsShowTheirHeadersAndContentsAtStart)
+{
+    {
+        frmRFID& pusta = otworz();
+        EXPECT_EQ(pusta.lstRFID->topLevelItemCount(), 0);
+        admin_test::expectKolumnyWidoczne(pusta.lstRFID);
+        pusta.cmdWyjdz_Click();
+    }
+    zapiszPracownika("WIERZBICKOWSKIEWICZ.005",
+                     pracownik("Wierzbickowskiewicz", "Maksymilianna", 5, std::nullopt));
+    writeFile(plikRFID(), rekord(5, {212, 201, 255, 101, 7}) + rekord(9, {9, 9, 9, 9, 9}));
+    frmRFID& okno = otworz();
+    ASSERT_EQ(okno.lstRFID->topLevelItemCount(), 2);
+    EXPECT_EQ(okno.lstRFID->topLevelItem(0)->text(3), "Wierzbickowskiewicz");
+    admin_test::expectKolumnyWidoczne(okno.lstRFID);
 }
 
 TEST_F(Rfid, AddingShowsTheRowWithItsHolder)

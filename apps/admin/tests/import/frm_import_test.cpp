@@ -564,4 +564,77 @@ TEST_F(ImportRun, AnExistingDayFolderIsUsedAsItIs)
     EXPECT_EQ(zdarzenia(7).size(), 1u);
 }
 
+
+// What the run does with a file as a user's editor or another recorder
+// leaves it: the events of one reader per file, in UTF-8 with a byte-order
+// mark or in code page 1250.
+struct PlikImportu {
+    const char* nazwa;
+    std::string bajty;
+    std::vector<std::string> komunikaty;
+    std::string archiwum; // empty: no archive file is written
+    std::vector<Zdarzenie> czytnik7;
+};
+
+class ImportFiles : public ImportRun, public ::testing::WithParamInterface<PlikImportu> {};
+
+TEST_P(ImportFiles, ImportOrRefusal)
+{
+    const PlikImportu& p = GetParam();
+    zaladuj(p.bajty);
+    for (size_t i = 0; i < p.komunikaty.size(); ++i)
+        seams.answer(seams::Answer::Ok);
+    QTest::mouseClick(okno.cmdKonwertuj, Qt::LeftButton);
+
+    std::vector<std::string> komunikaty;
+    for (const auto& box : seams.boxes)
+        komunikaty.push_back(box.text.toStdString());
+    EXPECT_EQ(komunikaty, p.komunikaty);
+    if (p.archiwum.empty()) {
+        EXPECT_FALSE(fs::exists(prog / "DANE" / "ARCHIWUM"));
+        EXPECT_TRUE(fs::is_empty(prog / "DANE" / "ODCZYTY"));
+    } else {
+        EXPECT_EQ(readFile(archiwum("101507.DAT")), p.archiwum);
+    }
+    EXPECT_EQ(zdarzenia(7), p.czytnik7);
+}
+
+const std::string kSukces = "Importowanie do bazy danych zakończone sukcesem!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImportFiles,
+    ::testing::Values(
+        PlikImportu{"TwoReaders",
+                    "007 05 0320261015123000\r\n"
+                    "008 05 0320261016123000\r\n"
+                    "007 05 0320261730123001\r\n"
+                    "012 05 0320261730123001\r\n",
+                    {"Plik importu zawiera zdarzenia kilku czytników: 007, 008, 012.\n"
+                     "Jeden plik importu może zawierać zdarzenia tylko jednego czytnika. "
+                     "Import do bazy danych wstrzymany."},
+                    "",
+                    {}},
+        // A line of reader 000 after the first reader is another reader to
+        // the conversion; before it, it names none.
+        PlikImportu{"ReaderZeroAfterAReader",
+                    "007 05 0320261015123000\n000 05 0320261016123000\n",
+                    {"Plik importu zawiera zdarzenia kilku czytników: 007, 000.\n"
+                     "Jeden plik importu może zawierać zdarzenia tylko jednego czytnika. "
+                     "Import do bazy danych wstrzymany."},
+                    "",
+                    {}},
+        PlikImportu{"ByteOrderMark",
+                    "\xEF\xBB\xBF" "007 05 0320261015123000\n007 05 0320261730123001\n",
+                    {kSukces},
+                    "007050320261015123000\r\n007050320261730123001\r\n",
+                    {{minuta(2026, 3, 5, 10, 15), 123, 0, 7},
+                     {minuta(2026, 3, 5, 17, 30), 123, 1, 7}}},
+        // "Łódź" in 1250 after the last mask column, "ż" in a skipped one.
+        PlikImportu{"CodePage1250",
+                    "007\xbf" "05 0320261015123000 \xa3\xf3\x64\x9f\r\n",
+                    {kSukces},
+                    "007050320261015123000\r\n",
+                    {{minuta(2026, 3, 5, 10, 15), 123, 0, 7}}}),
+    [](const ::testing::TestParamInfo<PlikImportu>& info) { return info.param.nazwa; });
+
 } // namespace

@@ -1,5 +1,6 @@
 // The readout chooser: the reader list from the store, marking, sorting,
 // keys, NOCLEAR and the refusals before a run.
+#include "kolumny.h"
 #include "lista.h"
 #include "odczyt_fixture.h"
 
@@ -70,6 +71,14 @@ TEST_F(Wybor, ListsTheStoreSortedByNumberWithItsControls)
     }
     EXPECT_EQ(w.lstListaCzytnikow->headerItem()->text(0), "Numer");
     EXPECT_EQ(w.lstListaCzytnikow->headerItem()->text(2), "RCP");
+}
+
+TEST_F(Wybor, ColumnsShowTheirHeadersAndContentsAtStart)
+{
+    czytnik(44, "Brama wjazdowa od strony parkingu", true);
+    frmOdczytZdarzen& w = wybor();
+    w.show();
+    admin_test::expectKolumnyWidoczne(w.lstListaCzytnikow);
 }
 
 TEST_F(Wybor, MarkingButtonsMarkByTheRcpTag)

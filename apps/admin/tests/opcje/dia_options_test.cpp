@@ -2,6 +2,7 @@
 // pseudo-terminal: the status, the configuration byte, the OK sequence as
 // the reader receives it, the clock, and the access rights.
 #include "lacze_fixture.h"
+#include "kolumny.h"
 #include "admindata/plik_pracownika.h"
 #include "dia_options.h"
 #include "dia_system.h"
@@ -414,6 +415,24 @@ TEST_F(Opcje, ReaderClockRunsAlongsideThePcAndIsSet)
     EXPECT_EQ(o.fData->text(), "14-03-2024");
     EXPECT_EQ(o.RoznicaCzasu, 0);
     EXPECT_TRUE(seams.boxes.empty());
+}
+
+TEST_F(Opcje, RightsGridShowsEveryColumnWithItsHeader)
+{
+    pracownik("WIERZBICKOWSKIEWICZ.005", "WIERZBICKOWSKIEWICZ", "MAKSYMILIANNA", 5);
+    czytnik([](readersim::ReaderSettings& r) { r.rights[5] = 3; });
+    diaOptions& o = otworz();
+    o.show();
+    o.sstCzytnik->setCurrentIndex(2);
+    ASSERT_EQ(o.flxUprawnienia->rowCount(), 1);
+    EXPECT_EQ(o.flxUprawnienia->item(0, 3)->text(), "WIERZBICKOWSKIEWICZ");
+    admin_test::expectKolumnyWidoczne(o.flxUprawnienia);
+
+    // A list with no rows keeps its headers: the only employee has rights.
+    o.optJakaLista[2]->click();
+    ASSERT_EQ(o.flxUprawnienia->rowCount(), 0);
+    admin_test::expectKolumnyWidoczne(o.flxUprawnienia);
+    o.hide();
 }
 
 TEST_F(Opcje, GridListsCyclesAndGreysRows)

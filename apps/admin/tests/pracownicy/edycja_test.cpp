@@ -1,5 +1,6 @@
 // The employee editor: its checks, the nearest free number, the file it
 // writes, and Add and Edit in the employee window.
+#include "kolumny.h"
 #include "pracownicy_fixture.h"
 #include "pracownicy_wspolne.h"
 
@@ -165,6 +166,16 @@ TEST_F(Okno, OpensSortedByNumberWithTheFirstRowCurrent)
     EXPECT_TRUE(okno().cmdUsun->isEnabled());
     EXPECT_FALSE(okno().cmdUtworz->isEnabled());  // no internal reader in the settings
     EXPECT_FALSE(okno().cmdKarty->isEnabled());   // no reader
+}
+
+TEST_F(Okno, ListsShowTheirHeadersAndContentsAtStart)
+{
+    pracownik("WIERZBICKOWSKIEWICZ.020", "Wierzbickowskiewicz", "Maksymilianna", 20,
+              QString("Zaopatrzenie i zbyt"), "ZMIANY");
+    otworz();
+    admin_test::expectKolumnyWidoczne(lista());
+    EXPECT_EQ(czytniki()->topLevelItemCount(), 0);  // no reader in the store
+    admin_test::expectKolumnyWidoczne(czytniki());
 }
 
 TEST_F(Okno, AddWithOneRowSelectedLeavesTheNewRowTheOnlySelectedAndCurrent)

@@ -156,17 +156,58 @@ TEST_F(Ustawienia, APortChangeMovesAnOpenLinkAndCancelRestoresThePort)
     EXPECT_EQ(adminIni(), "");  // nothing written by a cancel
 }
 
-TEST_F(Ustawienia, APortThatCannotBeOpenedIsReported)
+TEST_F(Ustawienia, APortThatCannotBeOpenedIsReportedWithItsCause)
 {
-    setenv("ZELVARO_COM7", (prog / "brak-portu").c_str(), 1);
-    globalne().ustawienia.port = "7";
-    seams.answer(seams::Answer::Ok);
-    EXPECT_TRUE(OtwarciePortu());
-    unsetenv("ZELVARO_COM7");
-    EXPECT_EQ(lastBox().text, "Port COM7 jest zajęty przez inny program.");
-    EXPECT_EQ(lastBox().icon, seams::Icon::Critical);
-    EXPECT_EQ(globalne().LinkHandle, nullptr);
-    EXPECT_EQ(okno().cboPorty->currentIndex(), -1);  // no list entry for port 7
+    const std::string brak = (prog / "brak-portu").string();
+    const std::string plik = (prog / "zwykly-plik").string();
+    testing_support::writeFile(prog / "zwykly-plik", "");
+    struct Przypadek {
+        std::string urzadzenie;
+        QString tekst;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {brak, QString::fromStdString("Port COM7 jest zajęty przez inny program.\nUrządzenie " +
+                                      brak +
+                                      " nie istnieje (port COM7 to urządzenie wskazane zmienną "
+                                      "ZELVARO_COM7, a bez niej /dev/ttyS6).")},
+        {plik, QString::fromStdString("Port COM7 jest zajęty przez inny program.\nPlik " + plik +
+                                      " nie jest portem szeregowym.")},
+    };
+    for (const Przypadek& p : przypadki) {
+        setenv("ZELVARO_COM7", p.urzadzenie.c_str(), 1);
+        globalne().ustawienia.port = "7";
+        seams.answer(seams::Answer::Ok);
+        EXPECT_TRUE(OtwarciePortu());
+        unsetenv("ZELVARO_COM7");
+        EXPECT_EQ(lastBox().text, p.tekst);
+        EXPECT_EQ(lastBox().icon, seams::Icon::Critical);
+        EXPECT_EQ(globalne().LinkHandle, nullptr);
+        EXPECT_EQ(okno().cboPorty->currentIndex(), -1);  // no list entry for port 7
+    }
+}
+
+TEST(TekstBleduPortu, EachCauseHasItsSecondLine)
+{
+    using platform::SerialOpenError;
+    const QString zajety = "Port COM3 jest zajęty przez inny program.";
+    struct Przypadek {
+        SerialOpenError przyczyna;
+        QString tekst;
+    };
+    for (const Przypadek& p : std::vector<Przypadek>{
+             {SerialOpenError::Busy, zajety},
+             {SerialOpenError::None, zajety},
+             {SerialOpenError::NoDevice,
+              zajety + "\nUrządzenie /dev/ttyS2 nie istnieje (port COM3 to urządzenie wskazane "
+                       "zmienną ZELVARO_COM3, a bez niej /dev/ttyS2)."},
+             {SerialOpenError::NoPermission,
+              zajety + "\nBrak uprawnień do urządzenia /dev/ttyS2 (użytkownik nie należy do "
+                       "grupy dialout)."},
+             {SerialOpenError::NotSerial, zajety + "\nPlik /dev/ttyS2 nie jest portem szeregowym."},
+             {SerialOpenError::Failed, zajety + "\nNie można otworzyć urządzenia /dev/ttyS2."},
+         })
+        EXPECT_EQ(TekstBleduPortu("3", p.przyczyna, "/dev/ttyS2"), p.tekst)
+            << static_cast<int>(p.przyczyna);
 }
 
 // Confirms or refuses the warning window, noting the state of its OK button.

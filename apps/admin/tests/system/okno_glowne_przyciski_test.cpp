@@ -35,7 +35,7 @@ TEST_F(PrzyciskiOknaGlownego, ReadersButtonOpensNothingWhenThePortIsBusy)
     seams.answer(seams::Answer::Ok);
     okno.cmdCzytniki->click();
     unsetenv("ZELVARO_COM4");
-    EXPECT_EQ(lastBox().text, "Port COM4 jest zajęty przez inny program.");
+    EXPECT_TRUE(lastBox().text.startsWith("Port COM4 jest zajęty przez inny program.\n"));
     EXPECT_TRUE(seams.dialogsOpened.isEmpty());
     EXPECT_TRUE(okno.isEnabled());
 }

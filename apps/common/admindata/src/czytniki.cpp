@@ -73,38 +73,62 @@ void FiltrujCyfry(int16_t& kod)
     kod = 0;
 }
 
-int16_t WczytajListeCzytnikow(const Kontekst& k, std::vector<ReaderEntry>& lista)
+namespace detail {
+
+bool przegladajCzytniki(const Kontekst& k, size_t limit,
+                        const std::function<void(int numer, ReaderEntry&& czytnik)>& czytnik,
+                        const std::function<void(size_t j)>& poWpisie)
 {
-    lista.assign(1, ReaderEntry{});
-    int16_t count = 0;
     const std::string dir = katalogCzytnikow(k);
-    if (!detail::ustawBiezacy(dir))
-        return 0;
+    if (!ustawBiezacy(dir))
+        return false;
+    size_t j = 0;
     for (const std::string& entry : platform::findFiles(dir, "czytnik.*")) {
+        if (j >= limit)
+            break;
+        ++j;
         const std::string name1250 = platform::utf8ToCp1250(entry);
-        if (name1250.size() != 11)
-            continue;
-        auto numer = detail::liczbaCyfr(std::string_view(name1250).substr(8));
-        if (!numer || *numer < 1 || *numer > 250) {
+        auto numer = name1250.size() == 11 ? liczbaCyfr(std::string_view(name1250).substr(8))
+                                           : std::nullopt;
+        if (name1250.size() != 11) {
+            // Another length is no reader folder of this system: passed over.
+        } else if (!numer || *numer < 1 || *numer > 250) {
             auto answer = seams::messageBox(
                 QStringLiteral("Wykryto nieprawidłową nazwę katalogu: ") + QString::fromStdString(entry) +
                     "\r" + QStringLiteral("Czy usunąć katalog?"),
                 seams::Buttons::YesNo, seams::Icon::Exclamation, k.tytul);
             if (answer != seams::Answer::No)
                 files::UsunKatalog(entry, true, k.raportujBlad);
-            continue;
+        } else {
+            const std::string path = platform::joinPath(dir, entry);
+            ReaderEntry e;
+            e.numer = QString::fromStdString(dopelnij(std::to_string(*numer), 3));
+            e.nazwa = z1250(dopelnij(pierwszaPozycja(wKatalogu(path, kNazwa)), 30));
+            platform::File flag = platform::File::open(wKatalogu(path, kFlaga), platform::Access::Read,
+                                                       platform::Share::Read,
+                                                       platform::Disposition::OpenExisting);
+            e.rcp = flag.isOpen() ? QStringLiteral("Tak") : QStringLiteral("Nie");
+            czytnik(*numer, std::move(e));
         }
-        const std::string path = platform::joinPath(dir, entry);
-        ReaderEntry e;
-        e.numer = QString::fromStdString(dopelnij(std::to_string(*numer), 3));
-        e.nazwa = z1250(dopelnij(pierwszaPozycja(detail::wKatalogu(path, kNazwa)), 30));
-        platform::File flag = platform::File::open(detail::wKatalogu(path, kFlaga),
-                                                   platform::Access::Read, platform::Share::Read,
-                                                   platform::Disposition::OpenExisting);
-        e.rcp = flag.isOpen() ? QStringLiteral("Tak") : QStringLiteral("Nie");
-        lista.push_back(e);
-        ++count;
+        if (poWpisie)
+            poWpisie(j);
     }
+    return true;
+}
+
+} // namespace detail
+
+int16_t WczytajListeCzytnikow(const Kontekst& k, std::vector<ReaderEntry>& lista)
+{
+    lista.assign(1, ReaderEntry{});
+    int16_t count = 0;
+    detail::przegladajCzytniki(
+        k, SIZE_MAX,
+        [&](int, ReaderEntry&& e) {
+            lista.push_back(std::move(e));
+            ++count;
+        },
+        {});
     return count;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Helpers the data modules share among themselves.
+#include "admindata/czytniki.h"
 #include "platform/file.h"
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -43,6 +46,17 @@ std::string wKatalogu(const std::string& dir, std::string_view name);
 // Makes the folder the process's current directory (the routines that leave
 // a folder current, so that later windows can name its files bare).
 bool ustawBiezacy(const std::string& dir);
+
+// The reader folders of DANE/CZYTNIKI, "czytnik.*" entries in the order of
+// the directory search, at most `limit` of them: a name of 11 characters
+// whose number is 1..250 is read into a ReaderEntry and given to `czytnik`;
+// one whose last three characters are no such number draws the deletion
+// question; other lengths are passed over. `poWpisie` (when set) follows
+// every entry looked at, with its count from 1. DANE/CZYTNIKI stays current;
+// false when it cannot be made current.
+bool przegladajCzytniki(const Kontekst& k, size_t limit,
+                        const std::function<void(int numer, ReaderEntry&& czytnik)>& czytnik,
+                        const std::function<void(size_t j)>& poWpisie);
 
 // The whole content of an open file from its start.
 bool czytajCaly(platform::File& file, std::string& out);

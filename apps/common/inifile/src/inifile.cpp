@@ -4,6 +4,8 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 
+#include <cstdint>
+
 namespace inifile {
 
 std::string trimSpaces(std::string_view text)
@@ -85,8 +87,61 @@ std::vector<Setting> readSettings(std::string_view content)
     return settings;
 }
 
+namespace {
+
+// True when `bytes` hold a character beyond ASCII and read as UTF-8 from
+// start to end (shortest forms only, no surrogates): what a Linux editor
+// writes. Text in code page 1250 with Polish letters practically never does.
+bool toUtf8ZLiterami(std::string_view bytes)
+{
+    bool pozaAscii = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        pozaAscii = true;
+        size_t dalsze;
+        uint8_t min = 0x80, max = 0xBF; // the allowed range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            dalsze = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            dalsze = 2;
+            if (b == 0xE0)
+                min = 0xA0;
+            else if (b == 0xED)
+                max = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            dalsze = 3;
+            if (b == 0xF0)
+                min = 0x90;
+            else if (b == 0xF4)
+                max = 0x8F;
+        } else {
+            return false;
+        }
+        if (bytes.size() - i <= dalsze)
+            return false;
+        for (size_t k = 1; k <= dalsze; ++k) {
+            const auto c = static_cast<uint8_t>(bytes[i + k]);
+            if (c < (k == 1 ? min : 0x80) || c > (k == 1 ? max : 0xBF))
+                return false;
+        }
+        i += dalsze + 1;
+    }
+    return pozaAscii;
+}
+
+} // namespace
+
 std::optional<std::string> sciezkaDanych(std::string_view content, RegulaSciezki regula)
 {
+    // The file as a Linux editor leaves it: a byte-order mark first, and the
+    // path in UTF-8; a file in code page 1250 reads as it always has.
+    if (content.starts_with("\xEF\xBB\xBF"))
+        content.remove_prefix(3);
+    const bool utf8 = toUtf8ZLiterami(content);
     std::optional<std::string> found;
     for (const Setting& s : readSettings(content)) {
         if (s.key != "[SCIEZKA]")
@@ -97,7 +152,7 @@ std::optional<std::string> sciezkaDanych(std::string_view content, RegulaSciezki
     }
     if (!found)
         return std::nullopt;
-    std::string root = platform::cp1250ToUtf8(*found);
+    std::string root = utf8 ? *found : platform::cp1250ToUtf8(*found);
     if (!root.empty() && (root.back() == '\\' || (root.back() == '/' && root.size() > 1)))
         root.pop_back();
     for (char& c : root)

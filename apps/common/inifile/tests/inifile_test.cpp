@@ -97,6 +97,13 @@ TEST(SciezkaDanych, LastNonEmptyValueOrLastLine)
         {"[SCIEZKA]=/a\r\n[SCIEZKA]=\r\n", "/a", ""},
         {"#[SCIEZKA]=/x\r\n[INNY]=/y\r\n", std::nullopt, std::nullopt},
         {"[SCIEZKA]=/dane/\xB3\xF3" "d\x9F\r\n", "/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA", "/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA"},
+        // The same path as a Linux editor writes it: UTF-8, with or without
+        // a byte-order mark, LF line ends.
+        {"[SCIEZKA]=/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA\n", "/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA", "/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA"},
+        {"\xEF\xBB\xBF[SCIEZKA]=/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA\n", "/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA", "/dane/\xC5\x82\xC3\xB3" "d\xC5\xBA"},
+        {"\xEF\xBB\xBF[SCIEZKA]=/srv/rcp\n", "/srv/rcp", "/srv/rcp"},
+        // One byte that is no UTF-8 makes the whole file code page 1250.
+        {"#\xB3\r\n[SCIEZKA]=/dane/\xC5\x82\r\n", "/dane/\xC4\xB9\xE2\x80\x9A", "/dane/\xC4\xB9\xE2\x80\x9A"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sciezkaDanych(c.content, RegulaSciezki::OstatniaNiepusta), c.niepusta) << c.content;

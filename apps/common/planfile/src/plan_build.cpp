@@ -228,6 +228,7 @@ BuildResult buildSchedulePlan(const SchedulePlan& plan)
             BuildResult r = fail(BuildError::Overlap, "area at minute " + std::to_string(f.entries[i].minute) +
                                                           " overlaps the areas before it");
             r.overlapEntry = f.entries[i];
+            r.file = std::move(result.file);
             return r;
         }
     }
@@ -239,6 +240,7 @@ BuildResult buildSchedulePlan(const SchedulePlan& plan)
             BuildResult r = fail(BuildError::Overlap, "day " + std::to_string(plan.firstDay + static_cast<int64_t>(k)) +
                                                           " opens at or before the start of the day before it");
             r.overlapEntry = first;
+            r.file = std::move(result.file);
             return r;
         }
     }

@@ -207,6 +207,11 @@ TEST(SchedulePlanBuild, OverlappingDayIsRefusedNamingItsFirstArea)
     const BuildResult r = buildSchedulePlan(p);
     ASSERT_EQ(r.error, BuildError::Overlap) << describe(r.file.entries);
     EXPECT_EQ(r.overlapEntry, E(1800, WK, true));
+    // The file as laid out comes along, overlap and all, for the editor to stage.
+    ASSERT_FALSE(r.file.entries.empty());
+    EXPECT_EQ(r.file.firstDay, 0);
+    EXPECT_EQ(r.file.lastDay, 1);
+    EXPECT_EQ(r.file.entries.back().minute, 1440 + 14 * 60 + 480 + 120);
     EXPECT_EQ(overlapMessage(r.overlapEntry),
               "Zapis planu niemożliwy.\rObszar pracy zaczynający się w dniu 02-01-2000 o godzinie 06:00 "
               "nakłada się na poprzednie obszary.");

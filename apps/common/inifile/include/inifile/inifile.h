@@ -44,9 +44,11 @@ enum class RegulaSciezki {
 };
 
 // The data root a SCIEZKA.INI content gives, or nothing when no line applies.
-// The value is trimmed, cut at a comma (delimited input), turned from code
-// page 1250 into UTF-8, loses one trailing "" (or one trailing "/" unless it
-// is the whole value), and has "" turned into "/".
+// A leading UTF-8 byte-order mark is skipped. The value is trimmed, cut at a
+// comma (delimited input), taken as it is when the whole file reads as UTF-8
+// with letters beyond ASCII (as Linux editors write it) and else turned from
+// code page 1250 into UTF-8, loses one trailing backslash (or one trailing
+// "/" unless it is the whole value), and has every backslash turned into "/".
 std::optional<std::string> sciezkaDanych(std::string_view content, RegulaSciezki regula);
 
 // Reads SCIEZKA.INI of `programDir` (the name found without regard to letter

@@ -106,7 +106,8 @@ struct BuildResult {
     std::string message;       // for logs and test output
     int schedule = -1;         // the faulty schedule (BadTime, Break*)
     PlanEntry overlapEntry;    // the first entry that overlaps (Overlap)
-    PlanFile file;             // complete when ok()
+    PlanFile file;             // complete when ok(); after an Overlap, the file as laid out
+                               // (the editor stages it for the user to look at)
     bool ok() const { return error == BuildError::None; }
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+// The list helpers: a program's list views addressed by a one-byte selector,
+// so a module can fill whichever window's list it is asked for. Each program
+// gives its selectors their meaning by registering its lists. Rows and
+// columns count from 1; column 1 is the row's own text, column c its
+// (c - 1)th sub-item. A selector nobody registered reaches no list.
+#include <QString>
+#include <QTreeWidget>
+#include <cstdint>
+#include <functional>
+
+namespace listy {
+
+// A window registers how to reach its list (loading the window hidden when
+// it is not loaded yet, through the window registry); nullptr forgets it.
+using DostawcaListy = std::function<QTreeWidget*()>;
+void ZarejestrujListe(uint8_t selector, DostawcaListy dostawca);
+QTreeWidget* lista(uint8_t selector);
+
+// The item data role of a row's tag.
+inline constexpr int kRolaZnacznika = Qt::UserRole;
+
+// Column 1: inserts a row at position `row` (later rows move down; past the
+// end appends) with the trimmed text; column >= 2: sets that column of row
+// `row` to the trimmed text. Only spaces are trimmed.
+void WpiszDoListy(int16_t column, int16_t row, const QString& text, uint8_t selector);
+// The cell's text without its outer spaces; empty for no such row.
+QString CzytajZListy(int16_t column, int16_t row, uint8_t selector);
+// Sets a cell bold or normal, then pumps once so it shows.
+void PogrubWiersz(int16_t column, int16_t row, bool bold, uint8_t selector);
+
+// The row's check box: set for any non-zero mark, cleared for 0.
+void UstawZaznaczenie(int16_t row, int16_t mark, uint8_t selector);
+bool CzytajZaznaczenie(int16_t row, uint8_t selector);
+// The row's tag (every caller passes column 1).
+void UstawZnacznik(int16_t column, int16_t row, const QString& value, uint8_t selector);
+QString CzytajZnacznik(int16_t column, int16_t row, uint8_t selector);
+
+int32_t LiczbaWierszy(uint8_t selector);
+
+} // namespace listy

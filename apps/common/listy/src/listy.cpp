@@ -1,0 +1,117 @@
+#include "listy/listy.h"
+
+#include "seams/seams.h"
+
+#include <algorithm>
+#include <map>
+
+namespace listy {
+namespace {
+
+std::map<uint8_t, DostawcaListy>& dostawcy()
+{
+    static std::map<uint8_t, DostawcaListy> m;
+    return m;
+}
+
+QTreeWidgetItem* wiersz(QTreeWidget* l, int16_t row)
+{
+    return l && row >= 1 ? l->topLevelItem(row - 1) : nullptr;
+}
+
+int kolumna(int16_t column) { return column >= 2 ? column - 1 : 0; }
+
+QString bezSpacji(const QString& text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == ' ')
+        ++b;
+    while (e > b && text[e - 1] == ' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
+} // namespace
+
+void ZarejestrujListe(uint8_t selector, DostawcaListy dostawca)
+{
+    if (dostawca)
+        dostawcy()[selector] = std::move(dostawca);
+    else
+        dostawcy().erase(selector);
+}
+
+QTreeWidget* lista(uint8_t selector)
+{
+    auto it = dostawcy().find(selector);
+    return it == dostawcy().end() ? nullptr : it->second();
+}
+
+void WpiszDoListy(int16_t column, int16_t row, const QString& text, uint8_t selector)
+{
+    QTreeWidget* l = lista(selector);
+    if (!l)
+        return;
+    if (column >= 2 && row >= 1) {
+        if (QTreeWidgetItem* item = wiersz(l, row))
+            item->setText(column - 1, bezSpacji(text));
+        return;
+    }
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, bezSpacji(text));
+    const int at = std::clamp<int>(row - 1, 0, l->topLevelItemCount());
+    l->insertTopLevelItem(at, item);
+}
+
+QString CzytajZListy(int16_t column, int16_t row, uint8_t selector)
+{
+    QTreeWidgetItem* item = wiersz(lista(selector), row);
+    return item ? bezSpacji(item->text(kolumna(column))) : QString();
+}
+
+void PogrubWiersz(int16_t column, int16_t row, bool bold, uint8_t selector)
+{
+    if (column < 1 && row < 1)
+        return;
+    QTreeWidgetItem* item = wiersz(lista(selector), row);
+    if (!item)
+        return;
+    const int c = kolumna(column);
+    QFont f = item->font(c);
+    f.setBold(bold);
+    item->setFont(c, f);
+    seams::pump();
+}
+
+void UstawZaznaczenie(int16_t row, int16_t mark, uint8_t selector)
+{
+    if (QTreeWidgetItem* item = wiersz(lista(selector), row))
+        item->setCheckState(0, mark != 0 ? Qt::Checked : Qt::Unchecked);
+}
+
+bool CzytajZaznaczenie(int16_t row, uint8_t selector)
+{
+    QTreeWidgetItem* item = wiersz(lista(selector), row);
+    return item && item->checkState(0) == Qt::Checked;
+}
+
+void UstawZnacznik(int16_t /*column*/, int16_t row, const QString& value, uint8_t selector)
+{
+    if (QTreeWidgetItem* item = wiersz(lista(selector), row))
+        item->setData(0, kRolaZnacznika, value);
+}
+
+QString CzytajZnacznik(int16_t /*column*/, int16_t row, uint8_t selector)
+{
+    QTreeWidgetItem* item = wiersz(lista(selector), row);
+    return item ? item->data(0, kRolaZnacznika).toString() : QString();
+}
+
+int32_t LiczbaWierszy(uint8_t selector)
+{
+    QTreeWidget* l = lista(selector);
+    return l ? l->topLevelItemCount() : 0;
+}
+
+} // namespace listy

@@ -1,0 +1,67 @@
+#include "listy/listy.h"
+
+#include "seams/scripted.h"
+
+#include <gtest/gtest.h>
+
+using namespace listy;
+
+namespace {
+
+class ListHelpers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list.setColumnCount(3);
+        ZarejestrujListe(3, [this] { return &list; });
+    }
+    void TearDown() override { ZarejestrujListe(3, nullptr); }
+
+    seams::ScriptedSeams seams;
+    QTreeWidget list;
+};
+
+TEST_F(ListHelpers, CellsAreWrittenAndReadTrimmed)
+{
+    WpiszDoListy(1, 1, "  007  ", 3);
+    WpiszDoListy(2, 1, " Wej\u015Bcie ", 3);
+    WpiszDoListy(1, 1, "001", 3);  // a new top row
+    ASSERT_EQ(LiczbaWierszy(3), 2);
+    EXPECT_EQ(list.topLevelItem(1)->text(0), "007");
+    EXPECT_EQ(CzytajZListy(2, 2, 3), "Wej\u015Bcie");
+    EXPECT_EQ(CzytajZListy(1, 1, 3), "001");
+    list.topLevelItem(0)->setText(2, "  Tak ");  // a cell set by its window
+    EXPECT_EQ(CzytajZListy(3, 1, 3), "Tak");
+    EXPECT_EQ(CzytajZListy(1, 9, 3), "");
+}
+
+TEST_F(ListHelpers, CheckBoxesAndTagsBelongToTheRow)
+{
+    for (int r = 1; r <= 3; ++r)
+        WpiszDoListy(1, static_cast<int16_t>(r), QString::number(r), 3);
+    UstawZaznaczenie(2, -1, 3);
+    UstawZaznaczenie(3, 7, 3);
+    EXPECT_FALSE(CzytajZaznaczenie(1, 3));
+    EXPECT_TRUE(CzytajZaznaczenie(2, 3));
+    EXPECT_TRUE(CzytajZaznaczenie(3, 3));
+    UstawZaznaczenie(3, 0, 3);
+    EXPECT_FALSE(CzytajZaznaczenie(3, 3));
+
+    UstawZnacznik(1, 2, "001.EXP", 3);
+    EXPECT_EQ(CzytajZnacznik(1, 2, 3), "001.EXP");
+    EXPECT_EQ(CzytajZnacznik(1, 1, 3), "");
+    EXPECT_EQ(list.topLevelItem(1)->data(0, kRolaZnacznika).toString(), "001.EXP");
+}
+
+TEST_F(ListHelpers, AnUnknownSelectorReachesNoList)
+{
+    WpiszDoListy(1, 1, "x", 9);
+    UstawZaznaczenie(1, -1, 9);
+    UstawZnacznik(1, 1, "t", 9);
+    EXPECT_EQ(CzytajZListy(1, 1, 9), "");
+    EXPECT_EQ(LiczbaWierszy(9), 0);
+    EXPECT_EQ(lista(9), nullptr);
+    EXPECT_EQ(LiczbaWierszy(3), 0);
+}
+
+} // namespace

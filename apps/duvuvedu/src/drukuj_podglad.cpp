@@ -1,0 +1,200 @@
+#include "drukuj_podglad.h"
+
+#include "bledy.h"
+#include "globalne.h"
+#include "seams/drukowanie.h"
+#include "wydruk/frm_wybor_drukarki.h"
+#include "wydruk/powierzchnie.h"
+#include "wydruk/sesja.h"
+
+#include <QComboBox>
+#include <memory>
+
+namespace duvuvedu {
+
+DrukujPodglad& drukujPodglad()
+{
+    static DrukujPodglad d;
+    return d;
+}
+
+bool DrukujPodglad::blad() const { return dt_ && dt_->blad() != 0; }
+
+void DrukujPodglad::DrukujZdarzenia(const ZrodloZdarzen& zrodlo)
+{
+    Globalne& gl = g();
+    z_ = &zrodlo;
+    ramka_ = wydruk::RamkaStron{};
+    ramka_.data = wydruk::DataWydruku();
+    ramka_.notka = wydruk::NotkaWydruku(gl.TytulProgramu);
+    QComboBox* cbo = zrodlo.cboDrukarka;
+    if (!cbo)
+        return;
+    const int pozycja = cbo->currentIndex();
+    gl.RodzajWydruku = wydruk::KanalZPozycji(pozycja, cbo->count());
+    uint8_t tabela = 0;
+    const files::ReporterBledu raport =
+        raportBledu ? raportBledu : files::ReporterBledu(&reporterBleduPliku);
+
+    std::unique_ptr<wydruk::Ujscie> ujscie;
+    QString nazwa;
+    bool port = false;
+    if (gl.RodzajWydruku == wydruk::KanalPort) {
+        // Asked every time: nothing is remembered between event printouts.
+        if (!oknoPortu || oknoPortu().Pokaz() != wydruk::KanalPort)
+            return;
+        tabela = gl.StandardOgonkow;
+        nazwa = gl.NazwaPortu.trimmed();
+        ujscie = wydruk::OtworzPortWydruku(nazwa, raport);
+        if (!ujscie)
+            return;
+        port = true;
+    } else if (gl.RodzajWydruku == wydruk::KanalPlik) {
+        std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(gl.sciezkaDanych));
+        if (!plik)
+            return;
+        nazwa = *plik;
+        ujscie = wydruk::OtworzPlikWydruku(nazwa, wydruk::TrybPliku::Zastap, raport);
+        if (!ujscie)
+            return;
+    } else {
+        std::unique_ptr<wydruk::Powierzchnia> p =
+            wydruk::PowierzchniaDlaDrukarki(cbo->itemText(pozycja), gl.ust.czcionka);
+        wydruk::DrukarzDrukarki d(*p);
+        if (!d.TestDrukarki()) {
+            wydruk::PokazBladDrukarki(gl.TytulProgramu);
+            return;
+        }
+        wydruk::DrukujZLiczeniemStron(d, [&](wydruk::DrukarzDrukarki& dd, int wszystkich) {
+            ramka_ = wydruk::RamkaStron{1, wszystkich, false, ramka_.data, ramka_.notka};
+            d_ = &dd;
+            dp_ = &dd;
+            dt_ = nullptr;
+            const bool ok = Tresc();
+            d_ = nullptr;
+            dp_ = nullptr;
+            return ok;
+        });
+        return;
+    }
+
+    wydruk::DrukarzTekstowy d(*ujscie, port ? tabela : 0);
+    d_ = &d;
+    dt_ = &d;
+    dp_ = nullptr;
+    Tresc();
+    d_ = nullptr;
+    dt_ = nullptr;
+    wydruk::ZamknijKanal(ujscie, port, nazwa, raport);
+}
+
+bool DrukujPodglad::Tresc()
+{
+    ramka_.licznik = 1;
+    ramka_.stopka = false;
+    DrukujNaglowekZdarzen();
+    DrukujTytulyZdarzen();
+    wierszy_ = z_->wierszy ? z_->wierszy() : 0;
+    for (int i = 1; i <= wierszy_; ++i) {
+        DrukujZdarzenie(i);
+        if (dp_ && wydruk::StronaPelna(*dp_, ramka_, 6)) {
+            DrukujStopkeZdarzen();
+            if (i < wierszy_)
+                NowaStronaZdarzen();
+        }
+        if (blad())
+            return false;
+    }
+    DrukujZakonczenieZdarzen();
+    // One footer on every page, the last one included.
+    if (dp_ && !ramka_.stopka)
+        DrukujStopkeZdarzen();
+    return !blad();
+}
+
+void DrukujPodglad::DrukujNaglowekZdarzen()
+{
+    d_->pisz(z_->lblOpis + "  " + z_->lblDzien, true);
+    d_->spacje(dp_ ? 10 : 5);
+    d_->linia(z_->lblDlaPrac + "  " + z_->lblNrKarty, true);
+    d_->linia(z_->lblImieNazwisko + "  " + z_->lblImie, true);
+    d_->linia(z_->lblOpisGrupa + "  " + z_->lblGrupa, true);
+    for (int i = 0; i < 3; ++i)
+        d_->linia();
+    ramka_.licznik = 6;
+}
+
+void DrukujPodglad::DrukujTytulyZdarzen()
+{
+    d_->tab(2);
+    d_->pisz("Data");
+    d_->tab(19);
+    d_->pisz("We.");
+    d_->tab(29);
+    d_->pisz("Wy.");
+    d_->tab(39);
+    d_->pisz("Czytnik");
+    d_->tab(54);
+    d_->pisz("Status");
+    d_->tab(69);
+    d_->linia("Opis");
+    ++ramka_.licznik;
+    PustaLiniaZdarzen();
+    PustaLiniaZdarzen();
+}
+
+void DrukujPodglad::DrukujZdarzenie(int wiersz)
+{
+    auto komorka = [&](int k) { return z_->ListRead ? z_->ListRead(k, wiersz) : QString(); };
+    d_->tab(2);
+    d_->pisz(komorka(1), true);
+    d_->tab(15);
+    d_->tab(17);
+    d_->pisz(komorka(2));
+    d_->tab(25);
+    d_->tab(27);
+    d_->pisz(komorka(3), true);
+    d_->tab(40);
+    d_->tab(42);
+    d_->pisz(komorka(4));
+    d_->tab(50);
+    d_->tab(52);
+    d_->pisz(komorka(5), true);
+    d_->tab(65);
+    d_->tab(67);
+    d_->linia(komorka(6), true);
+    ++ramka_.licznik;
+}
+
+void DrukujPodglad::DrukujZakonczenieZdarzen()
+{
+    if (dp_)
+        return;
+    for (int i = 0; i < 4; ++i)
+        d_->linia();
+    d_->linia(ramka_.notka, true);
+    for (int i = 0; i < 4; ++i)
+        d_->linia();
+}
+
+void DrukujPodglad::NowaStronaZdarzen()
+{
+    wydruk::NowaStronaRamki(*dp_, ramka_);
+    DrukujNaglowekZdarzen();
+    DrukujTytulyZdarzen();
+}
+
+void DrukujPodglad::PustaLiniaZdarzen()
+{
+    d_->linia();
+    if (dp_)
+        ++ramka_.licznik;
+}
+
+void DrukujPodglad::DrukujStopkeZdarzen()
+{
+    if (dp_)
+        wydruk::DrukujStopke(*dp_, ramka_, wydruk::LiniiNaStronie(*dp_) - 4);
+}
+
+} // namespace duvuvedu

@@ -1,0 +1,142 @@
+#include "eksporty.h"
+
+#include "formaty.h"
+#include "globalne.h"
+#include "listy/listy.h"
+#include "platform/paths.h"
+#include "textcode/textcode.h"
+
+#include <QTreeWidget>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eksport {
+namespace {
+
+bool jestKatalogiem(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool jestPlikiem(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The definition files of the folder, in the order of the directory search.
+std::vector<std::string> plikiDefinicji(const std::string& dir)
+{
+    std::vector<std::string> out;
+    for (std::string& name : platform::findFiles(dir, "*.EXP"))
+        if (jestPlikiem(platform::joinPath(dir, name)))
+            out.push_back(std::move(name));
+    return out;
+}
+
+std::string nazwaTymczasowa(const std::string& dir)
+{
+    static unsigned licznik = 0;
+    return platform::joinPath(dir, ".zapis-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(++licznik) + ".tmp");
+}
+
+} // namespace
+
+QString PierwszyWolnyNumer()
+{
+    const std::string dir = katalogEksportow();
+    if (!jestKatalogiem(dir))
+        return {};
+    std::set<std::string> zajete;
+    for (const std::string& name : platform::findFiles(dir, "*.EXP"))
+        zajete.insert(platform::foldName(name));
+    for (int16_t n = 0; n <= 999; ++n) {
+        const std::string name = textcode::NumerTrzycyfrowy(n) + ".EXP";
+        if (!zajete.count(platform::foldName(name)))
+            return QString::fromStdString(textcode::NumerTrzycyfrowy(n));
+    }
+    return {};
+}
+
+int16_t CzytajEksport(const QString& plik, exportfile::ExportDefinition& d)
+{
+    const std::string path =
+        platform::resolvePath(platform::joinPath(katalogEksportow(), plik.toStdString()));
+    platform::FileError error = platform::FileError::None;
+    platform::File f = otworzZPonowieniami(path, platform::Access::Read, platform::Share::Read,
+                                           platform::Disposition::OpenExisting, &error);
+    std::string bytes;
+    if (!f.isOpen() || !f.readAll(bytes))
+        return 0;
+    auto decoded = exportfile::decodeDefinition(bytes);
+    if (!decoded)
+        return 0;
+    d = std::move(*decoded);
+    return -1;
+}
+
+QString ZapiszEksport(const exportfile::ExportDefinition& d)
+{
+    QString numer = PierwszyWolnyNumer();
+    if (numer.isEmpty())
+        return {};
+    const std::string dir = katalogEksportow();
+    const std::string temp = nazwaTymczasowa(dir);
+    {
+        platform::File f = platform::File::open(temp, platform::Access::Write, platform::Share::None,
+                                                platform::Disposition::CreateNew);
+        if (!f.isOpen())
+            return {};
+        if (!f.write(exportfile::encodeDefinition(d)) || !f.sync()) {
+            f.close();
+            ::unlink(temp.c_str());
+            return {};
+        }
+    }
+    for (;;) {
+        platform::FileError error = platform::FileError::None;
+        const std::string target = platform::joinPath(dir, numer.toStdString() + ".EXP");
+        if (platform::moveNoReplace(temp, target, &error))
+            return numer;
+        // Taken meanwhile by another program: the next free number.
+        if (error != platform::FileError::Exists || (numer = PierwszyWolnyNumer()).isEmpty()) {
+            ::unlink(temp.c_str());
+            return {};
+        }
+    }
+}
+
+void ListaEksportow()
+{
+    EksportGlobals& g = globalne();
+    const std::string dir = katalogEksportow();
+    if (!jestKatalogiem(dir))
+        return;
+    const std::vector<std::string> pliki = plikiDefinicji(dir);
+    for (const std::string& name : pliki) {
+        const QString plik = QString::fromStdString(name);
+        QString nazwa = plik;
+        QString format;
+        if (CzytajEksport(plik, g.BiezacyEksport)) {
+            nazwa = z1250(exportfile::trimSpaces(g.BiezacyEksport.name));
+            const QString formatEksportu = z1250(exportfile::trimSpaces(g.BiezacyEksport.formatName));
+            if (ZnajdzFormat(formatEksportu) >= 0)
+                format = formatEksportu;
+        }
+        listy::WpiszDoListy(1, 1, nazwa, kListaEksportow);
+        listy::WpiszDoListy(2, 1, format, kListaEksportow);
+        listy::UstawZnacznik(1, 1, plik, kListaEksportow);
+    }
+}
+
+void CzyscTablice()
+{
+    EksportGlobals& g = globalne();
+    g.BiezacyEksport.cardFlags.fill(0);
+    g.BiezacyEksport.readerFlags.fill(0);
+}
+
+} // namespace eksport

@@ -1,0 +1,87 @@
+#include "formaty.h"
+
+#include "globalne.h"
+#include "platform/paths.h"
+
+#include <sys/stat.h>
+
+namespace eksport {
+namespace {
+
+constexpr int64_t kNajmniejszyPlik = 230;
+
+void tylkoZaslepka()
+{
+    EksportGlobals& g = globalne();
+    g.TabelaFormatow.assign(1, exportfile::ExportFormat{});
+    g.TabelaFormatow[0].definition = std::string(exportfile::kDeletedMark);
+}
+
+std::string klucz(const QString& nazwa)
+{
+    return exportfile::upper1250(exportfile::trimSpaces(do1250(nazwa)));
+}
+
+} // namespace
+
+void WczytajFormaty()
+{
+    EksportGlobals& g = globalne();
+    tylkoZaslepka();
+    g.wczytanieFormatow = WczytanieFormatow::BrakPliku;
+
+    const std::string path = platform::resolvePath(platform::joinPath(katalogEksportow(), "FORMAT.DAT"));
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kNajmniejszyPlik)
+        return;
+
+    g.wczytanieFormatow = WczytanieFormatow::Nieudane;
+    platform::FileError error = platform::FileError::None;
+    platform::File f = otworzZPonowieniami(path, platform::Access::Read, platform::Share::Read,
+                                           platform::Disposition::OpenExisting, &error);
+    if (!f.isOpen()) {
+        if (error != platform::FileError::SharingViolation &&
+            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", false))
+            seams::messageBox(QStringLiteral("Błąd otwarcia pliku formatów.\r"
+                                             "Poczekaj chwilę i uruchom program ponownie."),
+                              seams::Buttons::Ok, seams::Icon::Critical, g.ProgramTitle);
+        return;
+    }
+    std::string content;
+    if (!f.readAll(content)) {
+        seams::messageBox(QStringLiteral("Błąd otwarcia pliku formatów.\r"
+                                         "Poczekaj chwilę i uruchom program ponownie."),
+                          seams::Buttons::Ok, seams::Icon::Critical, g.ProgramTitle);
+        return;
+    }
+    std::vector<exportfile::ExportFormat> formaty = exportfile::decodeFormats(content);
+    if (!formaty.empty())
+        g.TabelaFormatow = std::move(formaty);
+    g.wczytanieFormatow = WczytanieFormatow::Wczytano;
+}
+
+int16_t ZnajdzFormat(const QString& nazwa)
+{
+    const std::string k = klucz(nazwa);
+    if (k.empty())
+        return -1;  // the placeholder's empty name names no format
+    const auto& t = globalne().TabelaFormatow;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (exportfile::upper1250(exportfile::trimSpaces(t[i].name)) == k)
+            return static_cast<int16_t>(i);
+    return -1;
+}
+
+int16_t ZnajdzZywyFormat(const QString& nazwa)
+{
+    const std::string k = klucz(nazwa);
+    if (k.empty())
+        return -1;
+    const auto& t = globalne().TabelaFormatow;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (!exportfile::isDeleted(t[i]) && exportfile::upper1250(exportfile::trimSpaces(t[i].name)) == k)
+            return static_cast<int16_t>(i);
+    return -1;
+}
+
+} // namespace eksport

@@ -1,0 +1,65 @@
+#pragma once
+// The main window of the export program: the list of defined exports, the
+// export period and the buttons that add, edit, delete and run an export.
+#include <QWidget>
+#include <cstdint>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace eksport {
+
+class frmRoot : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRoot(QWidget* parent = nullptr);
+
+    // The start-up; false when it ended the program.
+    bool Form_Load();
+
+    // Start-up step 7: the employee, reader and format tables and the list of
+    // exports, while the loading window shows its bar.
+    void WczytajListy();
+
+    // lstEksport sorted by the sort key (always ascending) or left as it is.
+    void ustawSortowanie(bool sortowana);
+
+    QTreeWidget* lstEksport;
+    QDateEdit* dtpOd;
+    QDateEdit* dtpDo;
+    QLabel* lblPrzedzial;
+    QLabel* lblOd;
+    QLabel* lblDo;
+    QPushButton* cmdDodaj;
+    QPushButton* cmdEdytuj;
+    QPushButton* cmdUsun;
+    QPushButton* cmdEksportuj;
+    QPushButton* cmdWyjdz;
+    QPushButton* cmdCopyright;
+
+public slots:
+    void cmdDodaj_Click();
+    void cmdEdytuj_Click();
+    void cmdUsun_Click();
+    void cmdEksportuj_Click();
+    void cmdWyjdz_Click();
+    void cmdCopyright_Click();
+    void dtpOd_Change();
+    void dtpDo_Change();
+    void lstEksport_ColumnClick(int column);
+    void Klawisz(int16_t KeyCode);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void pokazEdytor();
+
+    int kluczSortowania_ = 0;
+    bool sortowana_ = false;
+};
+
+} // namespace eksport

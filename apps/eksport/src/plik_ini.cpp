@@ -1,0 +1,123 @@
+#include "plik_ini.h"
+
+#include "files/files.h"
+#include "globalne.h"
+#include "inifile/inifile.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QRegularExpression>
+
+namespace eksport {
+namespace {
+
+std::optional<QDate> data(const std::string& value)
+{
+    static const QRegularExpression wzor(QStringLiteral("^(\\d{1,2})-(\\d{1,2})-(\\d{4})$"));
+    const QRegularExpressionMatch m = wzor.match(QString::fromStdString(value));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::string sciezkaPliku()
+{
+    const std::string dir = QDir(seams::programDir()).absolutePath().toStdString();
+    return platform::resolvePath(platform::joinPath(dir, "EKSPORT.INI"));
+}
+
+void ustaw(QDateEdit* picker, const std::optional<QDate>& d)
+{
+    if (!picker || !d || *d < picker->minimumDate() || *d > picker->maximumDate())
+        return;
+    picker->setDate(*d);
+}
+
+QString tekstDaty(const QDate& d)
+{
+    return LiczbaDwucyfrowa(static_cast<int16_t>(d.day())) + "-" +
+           LiczbaDwucyfrowa(static_cast<int16_t>(d.month())) + "-" + QString::number(d.year());
+}
+
+} // namespace
+
+OkresINI czytajOkres(std::string_view content)
+{
+    OkresINI okres;
+    for (const inifile::Setting& s : inifile::readSettings(content)) {
+        if (s.key == "[OD]")
+            okres.od = data(s.value);
+        else if (s.key == "[DO]")
+            okres.do_ = data(s.value);
+    }
+    return okres;
+}
+
+QString LiczbaDwucyfrowa(int16_t n)
+{
+    return n < 10 ? "0" + QString::number(n) : QString::number(n);
+}
+
+QByteArray trescPlikuINI(const QDate& od, const QDate& do_)
+{
+    const QString lines[] = {
+        "#PLIK KONFIGURACYJNY PROGRAMU - RCP VUREVIZEZ",
+        "#PROSZĘ NIE MODYFIKOWAĆ",
+        "",
+        "#PRZEDZIAL EKSPORTOWANIA",
+        "[OD]=" + tekstDaty(od),
+        "[DO]=" + tekstDaty(do_),
+    };
+    std::string out;
+    for (const QString& line : lines)
+        out += do1250(line) + "\r\n";
+    return QByteArray::fromStdString(out);
+}
+
+int16_t CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo)
+{
+    const std::string path = sciezkaPliku();
+    if (!files::PlikIstnieje(path))
+        return -1;
+    platform::FileError error = platform::FileError::None;
+    platform::File f = platform::File::openForReading(path, &error);
+    std::string content;
+    if (!f.isOpen() || !f.readAll(content)) {
+        if (f.isOpen())
+            error = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", true);
+        return 0;
+    }
+    // Each value counts as it stands, not as a rule on the other picker would change it.
+    const OkresINI okres = czytajOkres(content);
+    const QSignalBlocker blokadaOd(dtpOd);
+    const QSignalBlocker blokadaDo(dtpDo);
+    ustaw(dtpOd, okres.od);
+    ustaw(dtpDo, okres.do_);
+    return -1;
+}
+
+int16_t ZapiszPlikINI(const QDateEdit* dtpOd, const QDateEdit* dtpDo)
+{
+    const std::string path = sciezkaPliku();
+    const QByteArray content = trescPlikuINI(dtpOd->date(), dtpDo->date());
+    platform::FileError error = platform::FileError::None;
+    platform::File lock;
+    if (files::PlikIstnieje(path))
+        lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
+                                    platform::Disposition::OpenExisting, &error);
+    if (error == platform::FileError::None)
+        platform::rewriteFile(path, content.toStdString(), &error);
+    if (error != platform::FileError::None) {
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", true);
+        return 0;
+    }
+    return -1;
+}
+
+} // namespace eksport

@@ -1,0 +1,81 @@
+#pragma once
+// The work plan program's program-wide values, one instance for the run,
+// shared by its windows and modules.
+#include "libbind/libbind.h"
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace grafikon {
+
+class EdytorPlanu;
+
+inline const QString kBrakPlanu = QStringLiteral("<BRAK>");
+
+// The day cell that blinks after a rejected save.
+struct DzienBledu {
+    int dzien = 0;  // day of month, 0-based
+    QColor kolor;   // the cell's own colour
+};
+
+// One entry of the days-off calendar.
+struct DzienWolnyPlanu {
+    int32_t data = 0;  // MinuteTime of the day and month in the year 2000
+    int32_t rok = 0;   // year - 2000
+    uint8_t cykl = 0;  // non-zero: every year
+    QString opis;
+};
+
+struct GrafikonGlobals {
+    QString TytulProgramu = QStringLiteral("Edytor planu pracy");
+    QString KatalogDanych = QStringLiteral("DANE");
+    QString SciezkaDanych;       // the data root
+    QString KatalogTymczasowy;   // <program folder>/TEMP/
+    QString NazwaPakietu;
+
+    // Schedule i is entry i; a presence plan paints a day off with entry 0
+    // and a working day with entry 1.
+    std::array<QColor, 7> KoloryHarmonogramow{};
+
+    // Schedule index of every day of the open schedule plan, the first day's
+    // number being PierwszyDzienTablicy.
+    int32_t PierwszyDzienTablicy = 0;
+    std::vector<int32_t> TablicaDni;
+
+    bool ZmianyNiezapisane = false;
+    ZgrLockHandle BlokadaPlanu = -1;  // the open plan's lock; -1 and 0 mean none
+    int32_t WynikBlokady = 0;         // the last lock attempt; -1 after a refusal already shown
+    uint8_t BiezacyTypPlanu = 1;      // 1 schedule plan, 0 presence plan
+    QString BiezacyPlan = kBrakPlanu;
+    uint8_t PierwszyDzienMiesiaca = 1;  // Sunday = 1
+    std::array<QString, 7> NazwyDniTygodnia;
+    bool PomijajWyborPlanu = false;
+    DzienBledu dzienBledu;
+
+    bool NowyFormat = true;
+    bool DniWolneWlaczone = false;
+    uint8_t WynikBiblioteki = 0;
+    bool WynikOdczytu = false;
+    bool TablicaDniGotowa = false;
+    bool HarmonogramyWczytane = false;
+
+    bool DniWolneWczytane = false;
+    std::vector<DzienWolnyPlanu> DniWolne;
+
+    EdytorPlanu* edytor = nullptr;  // the main window, or a test's fake
+};
+
+GrafikonGlobals& globalne();
+void resetGlobalne();
+
+// The data folder <root>/DANE, the plan folder <root>/DANE/PLANY/.
+QString katalogDanych();
+QString katalogPlanow();
+
+// A path or text as the base library takes it (code page 1250).
+std::string doBiblioteki(const QString& tekst);
+
+} // namespace grafikon

@@ -1,0 +1,92 @@
+#include "harmonogramy.h"
+
+#include "czas.h"
+#include "edytor.h"
+#include "globalne.h"
+#include "seams/seams.h"
+
+#include <planfile/plan_build.h>
+
+namespace grafikon {
+
+namespace {
+
+constexpr int kWolny = planfile::kFreeSchedule;
+
+planfile::DaySchedule zapisaneWartosci(const EdytorPlanu& e, int i)
+{
+    planfile::DaySchedule s;
+    s.workFrom = Wartosc(e.wartosc(Pole::Od, i));
+    s.workTo = Wartosc(e.wartosc(Pole::Do, i));
+    s.breakFrom = Wartosc(e.wartosc(Pole::PrzeOd, i));
+    s.breakTo = Wartosc(e.wartosc(Pole::PrzeDo, i));
+    return s;
+}
+
+} // namespace
+
+void UporzadkujHarmonogramy()
+{
+    EdytorPlanu* e = globalne().edytor;
+    for (int i = 0; i <= 6; ++i) {
+        if (i == kWolny)
+            continue;
+        const planfile::DaySchedule przed = zapisaneWartosci(*e, i);
+        const planfile::DaySchedule po = planfile::normaliseSchedule(przed);
+        // Only the values that moved are written back.
+        if (po.workTo != przed.workTo)
+            e->ustawWartosc(Pole::Do, i, QString::number(po.workTo));
+        if (po.breakFrom != przed.breakFrom)
+            e->ustawWartosc(Pole::PrzeOd, i, QString::number(po.breakFrom));
+        if (po.breakTo != przed.breakTo)
+            e->ustawWartosc(Pole::PrzeDo, i, QString::number(po.breakTo));
+    }
+}
+
+void PokazBladHarmonogramu(uint8_t blad, uint8_t harmonogram)
+{
+    QString tekst;
+    Pole pole = Pole::PrzeOd;
+    switch (blad) {
+    case 1:
+        tekst = "Sprawdź poprawność wpisu w polu.";
+        pole = Pole::Od;
+        break;
+    case 2: tekst = "Błędny wpis godzin przerw. Proszę uzupełnić wpis w polu tekstowym."; break;
+    case 3: tekst = "Błędny wpis godzin przerw. Godziny przerw nie występują w obszarze pracy."; break;
+    default: return;
+    }
+    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu);
+    globalne().edytor->ustawFokus(pole, harmonogram);
+}
+
+bool SprawdzHarmonogramy()
+{
+    UporzadkujHarmonogramy();
+    EdytorPlanu* e = globalne().edytor;
+    for (int i = 0; i <= 6; ++i) {
+        if (i == kWolny)
+            continue;
+        for (Pole p : {Pole::Od, Pole::Do, Pole::PrzeOd, Pole::PrzeDo, Pole::Pozostale}) {
+            if (p == Pole::Pozostale && i > 3)
+                continue;
+            const auto dlugosc = e->tekst(p, i).trimmed().size();
+            if (dlugosc != 0 && dlugosc != 5) {
+                PokazBladHarmonogramu(1, static_cast<uint8_t>(i));
+                return false;
+            }
+        }
+    }
+    for (int i = 0; i <= 6; ++i) {
+        if (i == kWolny)
+            continue;
+        const uint8_t blad = planfile::scheduleFault(zapisaneWartosci(*e, i));
+        if (blad != 0) {
+            PokazBladHarmonogramu(blad, static_cast<uint8_t>(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace grafikon
