@@ -2,6 +2,7 @@
 
 #include "bledy.h"
 #include "blokada/blokada.h"
+#include "drukuj_podglad.h"
 #include "exchangename/exchangename.h"
 #include "files/files.h"
 #include "globalne.h"
@@ -979,8 +980,23 @@ void frmEdycjaZdarzenia::Pokaz()
 
 void frmEdycjaZdarzenia::cmdDrukuj_Click()
 {
-    if (DrukujZdarzenia)
+    if (DrukujZdarzenia) {
         DrukujZdarzenia(*this);
+        return;
+    }
+    ZrodloZdarzen z;
+    z.cboDrukarka = cboDrukarka;
+    z.wierszy = [this] { return static_cast<int>(liczbaWierszy()); };
+    z.ListRead = [this](int kolumna, int wiersz) { return ListRead(static_cast<int16_t>(kolumna), wiersz); };
+    z.lblOpis = lblOpis->text();
+    z.lblDzien = lblDzien->text();
+    z.lblDlaPrac = lblDlaPrac->text();
+    z.lblNrKarty = lblNrKarty->text();
+    z.lblImieNazwisko = lblImieNazwisko->text();
+    z.lblImie = lblImie->text();
+    z.lblOpisGrupa = lblOpisGrupa->text();
+    z.lblGrupa = lblGrupa->text();
+    drukujPodglad().DrukujZdarzenia(z);
 }
 
 bool frmEdycjaZdarzenia::eventFilter(QObject* watched, QEvent* event)

@@ -129,7 +129,7 @@ public:
 
     WejscieEdytora wejscie;
     OknaPostepu* oknaPostepu = nullptr;
-    // The event-list printout; reads the combo, the labels and ListRead.
+    // Replaces the program's event-list printout when set (tests).
     std::function<void(frmEdycjaZdarzenia&)> DrukujZdarzenia;
 
     // The base name (temporary folder + number) of the last loading / save.
