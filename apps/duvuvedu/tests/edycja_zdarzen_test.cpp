@@ -4,12 +4,14 @@
 #include "blokada/blokada.h"
 #include "datagen/datagen.h"
 #include "duvuvedu_fixture.h"
+#include "drukuj_podglad.h"
 #include "frm_edycja_zdarzenia.h"
 #include "frm_lista_obecnosci.h"
 #include "frm_progress.h"
 #include "platform/file.h"
 #include "platform/le.h"
 #include "progress/bar_progress.h"
+#include "seams/drukowanie.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -428,6 +430,38 @@ TEST_F(EdycjaFixture, PrinterBoxRemembersItsEntry)
     EXPECT_EQ(g().KanalWydruku, 1);
     ed->cmdWyjdz_Click();
     EXPECT_EQ(g().ust.drukarkaP, 2);
+}
+
+TEST_F(EdycjaFixture, DrukujPrintsTheLabelsAndRowsToTheChosenChannel)
+{
+    seams::DrukowanieHooks hooks;
+    const fs::path plik = prog / "Raport.txt";
+    hooks.zapiszPlik = [&plik](const seams::ZapisPliku&) -> std::optional<QString> {
+        return QString::fromStdString(plik.string());
+    };
+    seams::setDrukowanieHooks(&hooks);
+    std::vector<int> bledy;
+    duvuvedu::drukujPodglad().raportBledu = [&bledy](int n, const std::string&, const std::string&, bool) {
+        bledy.push_back(n);
+        return true;
+    };
+    ed->wejscie.JedenDzien = true;
+    ed->poczatekOkresu = M("02-04-2024");
+    ed->koniecOkresu = M("05-04-2024") - 1;
+    ed->zbudujWiersze(rec(M("03-04-2024", "14:30"), 0, 2, 2));
+    ed->lblOpis->setText("Lista zdarzeń w dniach :");
+    ed->lblDzien->setText("02-04-2024 do 04-04-2024");
+    ed->lblNrKarty->setText("12");
+    ed->cboDrukarka->setCurrentIndex(ed->cboDrukarka->count() - 1);  // the ASCII file
+    ed->cmdDrukuj->click();
+    seams::setDrukowanieHooks(nullptr);
+    duvuvedu::drukujPodglad() = duvuvedu::DrukujPodglad{};
+    EXPECT_TRUE(bledy.empty());
+    const std::string text = platform::cp1250ToUtf8(testing_support::readFile(plik));
+    EXPECT_NE(text.find("Lista zdarzeń w dniach :"), std::string::npos) << text;
+    EXPECT_NE(text.find("02-04-2024 do 04-04-2024"), std::string::npos);
+    EXPECT_NE(text.find("14:30Sł."), std::string::npos);
+    EXPECT_NE(text.find("04-04-2024 Cz"), std::string::npos);
 }
 
 // ---- through the event library --------------------------------------------------------
