@@ -1,5 +1,6 @@
 #include "frm_lista_obecnosci.h"
 
+#include "frm_edycja_zdarzenia.h"
 #include "frm_lista_pracownikow.h"
 #include "frm_progress.h"
 #include "globalne.h"
@@ -193,6 +194,7 @@ frmListaObecnosci::~frmListaObecnosci()
 void frmListaObecnosci::Form_Load()
 {
     TworzKolumny();
+    otworzEdytor = OtworzEdytorZdarzen;
     cboDrukarka->clear();
     cboDrukarka->addItems(seams::printerNames());
     cboDrukarka->addItem("Drukuj w trybie tekstowym, bezpośrednio do portu");
