@@ -1,0 +1,47 @@
+#include "exchangename/exchangename.h"
+
+#include <chrono>
+#include <random>
+
+namespace exchangename {
+
+uint32_t defaultDraw(uint32_t limit)
+{
+    thread_local std::mt19937 generator = [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+        std::seed_seq seed{static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32),
+                           std::random_device{}()};
+        return std::mt19937(seed);
+    }();
+    if (limit == 0)
+        return 0;
+    return std::uniform_int_distribution<uint32_t>(0, limit - 1)(generator);
+}
+
+std::optional<Taken> createNew(const std::string& dir, uint32_t limit, std::string_view extension,
+                               platform::FileError* error, const Draw& draw)
+{
+    constexpr int kAttempts = 1000;
+    platform::FileError e = platform::FileError::None;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const uint32_t n = draw ? draw(limit) : defaultDraw(limit);
+        Taken t;
+        t.name = std::to_string(n);
+        t.name.append(extension);
+        t.path = dir.empty() ? t.name : dir + "/" + t.name;
+        platform::File f = platform::File::open(t.path, platform::Access::Write, platform::Share::None,
+                                                platform::Disposition::CreateNew, &e);
+        if (f.isOpen()) {
+            if (error)
+                *error = platform::FileError::None;
+            return t;
+        }
+        if (e != platform::FileError::Exists)
+            break;
+    }
+    if (error)
+        *error = e;
+    return std::nullopt;
+}
+
+} // namespace exchangename
