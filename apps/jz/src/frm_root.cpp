@@ -548,7 +548,8 @@ void frmRoot::cmdPrzelicz_Click()
     // 9. The event store is read relative to the data directory.
     const std::string dane = kontekst().dane();
     if (const int32_t wynik = libbind::velbase().ZGRB_SetDir(platform::utf8ToCp1250(dane).c_str()); wynik != 0) {
-        PokazBladPliku(static_cast<int16_t>(wynik), "", "", true);
+        files::UsunPlik(plik->path, false, {});
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(wynik, dane)), "", "", true);
         zakonczPrzebieg();
         return;
     }

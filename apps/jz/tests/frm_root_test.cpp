@@ -62,7 +62,7 @@ protected:
 TEST_F(OknoGlowne, StartUpFillsTheListsAndAppendsTheGroupsEmployeeFilesName)
 {
     std::string grp = admindata::plikGrup({"", "Biuro", "Hala"});
-    writeFile(prog.dane() / "GRP" / "GRP.DAT", grp + "Magaz");  // a short last piece is dropped
+    writeFile(prog.dane() / "GRP" / "GRP.DAT", grp + "Magazyn");  // 4 + 2 x 20 + 7 bytes: the piece is dropped
     pracownik(12, "Nowak", "Ewa", "KADRY ");
     pracownik(3, "Zieliński", "Piotr", "Kadry");
     pracownik(5, "Adamska", "Anna", "biuro");
@@ -195,6 +195,22 @@ TEST_F(OknoGlowne, TheChosenEntrySetsTheOutputChannel)
         EXPECT_EQ(jz::globalne().KanalWydruku, c.kanal);
         okno.reset();
     }
+}
+
+TEST_F(OknoGlowne, TheAboutBoxNamesThePackageAndBothLibraries)
+{
+    uruchom();
+    QStringList teksty;
+    seams.onDialog("frmAbout", [&](QDialog& d) {
+        for (const char* n : {"lblPakiet", "lblCommVersion", "lblBaseVersion"})
+            teksty << d.findChild<QLabel*>(n)->text();
+        return 0;
+    });
+    okno->cmdCopyright->click();
+    ASSERT_EQ(teksty.size(), 3);
+    EXPECT_EQ(teksty[0], "Pakiet testowy");
+    EXPECT_TRUE(teksty[1].startsWith("Biblioteka edytora zdarzeń ")) << teksty[1].toStdString();
+    EXPECT_TRUE(teksty[2].startsWith("Biblioteka podstawowa ")) << teksty[2].toStdString();
 }
 
 class OknoGrup : public OknoGlowne {

@@ -2,6 +2,7 @@
 #include "eventstore/codec.h"
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "jz_fixture.h"
+#include "listy_jz.h"
 #include "platform/le.h"
 
 #include <QDateEdit>
@@ -235,6 +236,32 @@ TEST_F(Przelicz, DrukujOnAnEmptyListAsksAndBuildsItOnYes)
     EXPECT_EQ(wydruki, 1);
     w.cmdDrukuj->click();
     EXPECT_EQ(wydruki, 2);
+}
+
+TEST_F(Przelicz, ADataDirectoryGoneKeepsTheOldListAndColoursGoByCode)
+{
+    sklep();
+    uruchom();
+    jz::frmRoot& w = okres({2004, 3, 1}, {2004, 3, 31});
+    w.cmdPrzelicz->click();
+    ASSERT_EQ(w.lstRaport->topLevelItemCount(), 6);
+    QFont gruba = w.lstRaport->topLevelItem(1)->font(0);
+    gruba.setBold(true);
+    w.lstRaport->topLevelItem(1)->setFont(0, gruba);
+    jz::KolorWiersza(1, 2, 3, jz::kListaRaportu);
+    EXPECT_EQ(w.lstRaport->topLevelItem(1)->foreground(0).color(), QColor(170, 30, 30));
+    EXPECT_FALSE(w.lstRaport->topLevelItem(1)->font(0).bold());
+    EXPECT_EQ(w.lstRaport->topLevelItem(1)->foreground(1).color(), w.lstRaport->topLevelItem(2)->foreground(1).color());
+
+    fs::rename(prog.dane(), prog.path() / "STARE");
+    seams.answer(seams::Answer::Ok);
+    w.cmdPrzelicz->click();
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(lastBox().icon, seams::Icon::Critical);
+    EXPECT_EQ(w.lstRaport->topLevelItemCount(), 6);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_FALSE(w.oknoPostepu()->isVisible());
+    EXPECT_TRUE(pozostale().empty());
 }
 
 } // namespace
