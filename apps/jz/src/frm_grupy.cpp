@@ -1,0 +1,94 @@
+#include "frm_grupy.h"
+
+#include "frm_root.h"
+#include "globalne.h"
+#include "listy/listy.h"
+#include "listy_jz.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace jz {
+
+frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frmGrupy");
+    setWindowTitle("JZ - grupy");
+    lstGrupy = listaZaznaczen("lstGrupy", {"Grupy"}, this);
+    auto przycisk = [this](const char* nazwa, const QString& tekst) {
+        auto* b = new QPushButton(tekst, this);
+        b->setObjectName(nazwa);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdZG[0] = przycisk("cmdZG_0", "&Zaznacz");
+    cmdZG[1] = przycisk("cmdZG_1", "&Odznacz");
+    cmdWyswietl = przycisk("cmdWyswietl", "&Ok");
+    cmdZamknij = przycisk("cmdZamknij", "&Anuluj");
+    auto* rzad = new QHBoxLayout;
+    for (QPushButton* b : {cmdZG[0], cmdZG[1], cmdWyswietl, cmdZamknij})
+        rzad->addWidget(b);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(lstGrupy);
+    uklad->addLayout(rzad);
+
+    connect(cmdZG[0], &QPushButton::clicked, this, [this] { cmdZG_Click(0); });
+    connect(cmdZG[1], &QPushButton::clicked, this, [this] { cmdZG_Click(1); });
+    connect(cmdWyswietl, &QPushButton::clicked, this, &frmGrupy::cmdWyswietl_Click);
+    connect(cmdZamknij, &QPushButton::clicked, this, &frmGrupy::cmdZamknij_Click);
+    for (QWidget* w : std::initializer_list<QWidget*>{lstGrupy, cmdWyswietl, cmdZamknij})
+        w->installEventFilter(this);
+    listy::ZarejestrujListe(kListaGrup, [] { return globalne().okna.get<frmGrupy>().lstGrupy; });
+}
+
+frmGrupy::~frmGrupy() = default;
+
+void frmGrupy::cmdZG_Click(int index) { ZaznaczPodswietlone(lstGrupy, index == 0); }
+
+void frmGrupy::cmdWyswietl_Click()
+{
+    JzGlobals& g = globalne();
+    if (g.TabelaGrup.size() <= 1)
+        return;
+    std::fill(g.WyborGrup.begin(), g.WyborGrup.end(), false);
+    for (int i = 0; i < lstGrupy->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstGrupy->topLevelItem(i);
+        const int k = item->data(0, listy::kRolaZnacznika).toString().toInt();
+        if (item->checkState(0) == Qt::Checked && k >= 0 && static_cast<size_t>(k) < g.WyborGrup.size())
+            g.WyborGrup[static_cast<size_t>(k)] = true;
+    }
+    if (glowne_)
+        glowne_->PrzebudujPracownikow();
+    accept();
+}
+
+void frmGrupy::cmdZamknij_Click() { reject(); }
+
+bool frmGrupy::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const int16_t kod = kodKlawiszaListy(k->key(), k->modifiers());
+        if (kod == 27) {
+            cmdZamknij_Click();
+            return true;
+        }
+        if (kod != 0) {
+            KlawiszListy(lstGrupy, kod);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmGrupy::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    reject();
+}
+
+} // namespace jz

@@ -1,0 +1,738 @@
+#include "frm_root.h"
+
+#include "admindata/grupy.h"
+#include "exchangename/exchangename.h"
+#include "frm_eksportuj/frm_eksportuj.h"
+#include "frm_grupy.h"
+#include "globalne.h"
+#include "inifile/inifile.h"
+#include "instancja/instancja.h"
+#include "katalogi/katalogi.h"
+#include "libbind/libbind.h"
+#include "libcheck/libcheck.h"
+#include "listy/listy.h"
+#include "listy_jz.h"
+#include "okna/frm_about.h"
+#include "okna/frm_obrazek.h"
+#include "platform/clock.h"
+#include "platform/cp1250.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "plik_ini.h"
+#include "rejestr/rejestr.h"
+#include "zdarzenia.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace jz {
+namespace {
+
+const okna::WersjaProgramu kWersjaProgramu{2, 0, 0};
+const QColor kKolorGrup(187, 255, 187);
+
+class PasekObrazka : public admindata::PasekWczytywania {
+public:
+    explicit PasekObrazka(QProgressBar* bar) : bar_(bar) {}
+    int wartosc() const override { return bar_->value(); }
+    void ustaw(int pozycja) override { bar_->setValue(std::clamp(pozycja, 0, 100)); }
+
+private:
+    QProgressBar* bar_;
+};
+
+QDate dzis()
+{
+    const platform::LocalDateTime t = platform::localNow();
+    return QDate(t.year, t.month, t.day);
+}
+
+QPushButton* przycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
+{
+    auto* b = new QPushButton(tekst, rodzic);
+    b->setObjectName(nazwa);
+    return b;
+}
+
+QDateEdit* wybierakDaty(const char* nazwa, const QDate& data, QWidget* rodzic)
+{
+    auto* d = new QDateEdit(rodzic);
+    d->setObjectName(nazwa);
+    d->setDisplayFormat("dd-MM-yyyy");
+    d->setCalendarPopup(true);
+    d->setDate(data);
+    return d;
+}
+
+QTreeWidget* listaRaportu(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
+{
+    auto* l = new QTreeWidget(rodzic);
+    l->setObjectName(nazwa);
+    l->setRootIsDecorated(false);
+    l->setHeaderLabels(kolumny);
+    l->setSortingEnabled(false);
+    l->header()->setSectionsClickable(false);
+    return l;
+}
+
+int32_t dzienNaMinuty(const QDate& d)
+{
+    return libbind::velbase().ZGRB_DateToLong(d.year(), static_cast<uint8_t>(d.month()),
+                                              static_cast<uint8_t>(d.day()), 0, 0);
+}
+
+std::string katalogProgramu() { return QDir(seams::programDir()).absolutePath().toStdString(); }
+
+} // namespace
+
+frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("frmRoot");
+    lstCzytniki = listaZaznaczen("lstCzytniki", {"Numer", "Nazwa rejestratora"}, this);
+    lstPracownicy = listaZaznaczen("lstPracownicy", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
+    lstPracownicyTemp = listaZaznaczen("lstPracownicyTemp", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
+    lstPracownicyTemp->hide();
+    cmdZC[0] = przycisk("cmdZC_0", "&Zaznacz", this);
+    cmdZC[1] = przycisk("cmdZC_1", "&Odznacz", this);
+    cmdZP[0] = przycisk("cmdZP_0", "Z&aznacz", this);
+    cmdZP[1] = przycisk("cmdZP_1", "O&dznacz", this);
+    lblRaport = new QLabel("Raport JZ za okres :", this);
+    lblRaport->setObjectName("lblRaport");
+    lblOkres = new QLabel(kBrakOkresu, this);
+    lblOkres->setObjectName("lblOkres");
+    lstRaport = listaRaportu("lstRaport",
+                             {"Data", "Rejestr.", "Nazwa rejestr.", "We.", "Wy.", "Karta", "Nazwisko", "Imię"}, this);
+    lstRaportTemp = listaRaportu("lstRaportTemp",
+                                 {"Data", "Czyt.", "Nazwa czyt.", "We.", "Wy.", "Karta", "Nazwisko", "Imię"}, this);
+    lstRaportTemp->hide();
+
+    fraPrzedzial = new QGroupBox("Przedział raportu JZ", this);
+    fraPrzedzial->setObjectName("fraPrzedzial");
+    dtpOd = wybierakDaty("dtpOd", QDate(2000, 6, 4), fraPrzedzial);
+    dtpOd->setMinimumDate(QDate(2000, 1, 1));
+    dtpDo = wybierakDaty("dtpDo", QDate(2001, 6, 4), fraPrzedzial);
+    cmdPrzelicz = przycisk("cmdPrzelicz", "&Wyświetl", fraPrzedzial);
+    cmdGrupy = przycisk("cmdGrupy", "&Grupy", fraPrzedzial);
+    auto* przedzial = new QHBoxLayout(fraPrzedzial);
+    przedzial->addWidget(new QLabel("Od", fraPrzedzial));
+    przedzial->addWidget(dtpOd);
+    przedzial->addWidget(new QLabel("do", fraPrzedzial));
+    przedzial->addWidget(dtpDo);
+    przedzial->addWidget(cmdPrzelicz);
+    przedzial->addWidget(cmdGrupy);
+
+    fraWydruk = new QGroupBox("Wydruk", this);
+    fraWydruk->setObjectName("fraWydruk");
+    cboDrukarka = new QComboBox(fraWydruk);
+    cboDrukarka->setObjectName("cboDrukarka");
+    cboDrukarka->setEditable(false);
+    cmdDrukuj = przycisk("cmdDrukuj", "&Drukuj", fraWydruk);
+    auto* wydruk = new QHBoxLayout(fraWydruk);
+    wydruk->addWidget(cboDrukarka, 1);
+    wydruk->addWidget(cmdDrukuj);
+
+    cmdCopyright = przycisk("cmdCopyright", "Copyright © Morvela", this);
+    cmdZamknij = przycisk("cmdZamknij", "&Zamknij", this);
+
+    auto* grid = new QGridLayout(this);
+    auto kolumna = [](QTreeWidget* lista, QTreeWidget* zastepcza, QPushButton* a, QPushButton* b) {
+        auto* v = new QVBoxLayout;
+        v->addWidget(lista);
+        if (zastepcza)
+            v->addWidget(zastepcza);
+        auto* h = new QHBoxLayout;
+        h->addWidget(a);
+        h->addWidget(b);
+        h->addStretch();
+        v->addLayout(h);
+        return v;
+    };
+    grid->addLayout(kolumna(lstCzytniki, nullptr, cmdZC[0], cmdZC[1]), 0, 0);
+    grid->addLayout(kolumna(lstPracownicy, lstPracownicyTemp, cmdZP[0], cmdZP[1]), 0, 1);
+    auto* okres = new QHBoxLayout;
+    okres->addWidget(lblRaport);
+    okres->addWidget(lblOkres);
+    okres->addStretch();
+    grid->addLayout(okres, 1, 0, 1, 2);
+    grid->addWidget(lstRaport, 2, 0, 1, 2);
+    grid->addWidget(lstRaportTemp, 3, 0, 1, 2);
+    auto* lewy = new QVBoxLayout;
+    lewy->addWidget(fraPrzedzial);
+    lewy->addWidget(fraWydruk);
+    auto* prawy = new QVBoxLayout;
+    prawy->addStretch();
+    prawy->addWidget(cmdCopyright);
+    prawy->addWidget(cmdZamknij);
+    grid->addLayout(lewy, 4, 0);
+    grid->addLayout(prawy, 4, 1);
+
+    connect(cmdZC[0], &QPushButton::clicked, this, [this] { cmdZC_Click(0); });
+    connect(cmdZC[1], &QPushButton::clicked, this, [this] { cmdZC_Click(1); });
+    connect(cmdZP[0], &QPushButton::clicked, this, [this] { cmdZP_Click(0); });
+    connect(cmdZP[1], &QPushButton::clicked, this, [this] { cmdZP_Click(1); });
+    connect(cmdPrzelicz, &QPushButton::clicked, this, &frmRoot::cmdPrzelicz_Click);
+    connect(cmdGrupy, &QPushButton::clicked, this, &frmRoot::cmdGrupy_Click);
+    connect(cmdDrukuj, &QPushButton::clicked, this, &frmRoot::cmdDrukuj_Click);
+    connect(cmdCopyright, &QPushButton::clicked, this, &frmRoot::cmdCopyright_Click);
+    connect(cmdZamknij, &QPushButton::clicked, this, &frmRoot::cmdZamknij_Click);
+    connect(cboDrukarka, &QComboBox::currentIndexChanged, this, &frmRoot::cboDrukarka_Click);
+    connect(dtpOd, &QDateEdit::dateChanged, this, &frmRoot::dtpOd_Change);
+    connect(dtpDo, &QDateEdit::dateChanged, this, &frmRoot::dtpDo_Change);
+    connect(lstCzytniki->header(), &QHeaderView::sectionClicked, this, [this](int c) {
+        kluczCzytnikow_ = c;
+        ustawSortowanie(lstCzytniki, true);
+    });
+    connect(lstPracownicy->header(), &QHeaderView::sectionClicked, this, [this](int c) {
+        kluczPracownikow_ = c;
+        ustawSortowanie(lstPracownicy, true);
+    });
+
+    for (QWidget* w : std::initializer_list<QWidget*>{lstCzytniki, lstPracownicy, cmdZC[0], cmdZC[1], cmdZP[0],
+                                                      cmdZP[1]})
+        w->installEventFilter(this);
+
+    listy::ZarejestrujListe(kListaRaportu, [this] { return lstRaport; });
+    listy::ZarejestrujListe(kListaPracownikow, [this] { return lstPracownicy; });
+    listy::ZarejestrujListe(kListaCzytnikow, [this] { return lstCzytniki; });
+}
+
+frmRoot::~frmRoot()
+{
+    for (uint8_t s : {kListaRaportu, kListaPracownikow, kListaCzytnikow})
+        listy::ZarejestrujListe(s, nullptr);
+}
+
+bool frmRoot::Form_Load()
+{
+    JzGlobals& g = globalne();
+    // 1.-2.
+    g.ProgramTitle = "Raderuri zuzuvuz";
+    if (!instancja::Zajmij("JZ", seams::userName())) {
+        seams::messageBox("Program JZ jest już uruchomiony.", seams::Buttons::Ok, seams::Icon::Critical,
+                          g.ProgramTitle);
+        seams::endProgram(1);
+        return false;
+    }
+    // 3.-4.
+    g.katalogDanych = "DANE";
+    g.CzcionkaDrukarki = kCzcionkaDomyslna;
+    g.okna.get<frmGrupy>().ustawGlowne(this);
+    ustawSortowanie(lstPracownicy, false);
+    ustawSortowanie(lstCzytniki, false);
+    // 5. The data root: the last non-empty [SCIEZKA], else the program folder.
+    const QString programu = QString::fromStdString(katalogProgramu());
+    std::string root = g.sciezkaDanych.toStdString();
+    inifile::WczytajSciezkeDanych(programu.toStdString(), root, inifile::RegulaSciezki::OstatniaNiepusta);
+    g.sciezkaDanych = QString::fromStdString(root);
+    if (g.sciezkaDanych.isEmpty()) {
+        QDir::setCurrent(programu);
+        g.sciezkaDanych = programu;
+    }
+    // 6.-7.
+    if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velevedt}))
+        return false;
+    katalogi::KatalogiProgramu k;
+    k.tytul = g.ProgramTitle;
+    k.katalogProgramu = programu;
+    k.sciezkaDanych = g.sciezkaDanych;
+    k.katalogDanych = g.katalogDanych;
+    k.folderProgramu = "RAPORTY.TXT";
+    k.folderDanych = "ODCZYTY";
+    k.raportujBlad = reporterBledu();
+    if (!katalogi::SprawdzKatalogiDanych(k))
+        return false;
+    // 8.
+    setWindowTitle(g.ProgramTitle);
+    // 9.-13.
+    wczytajTabele();
+    wypelnijListy();
+    // 14.
+    {
+        const QSignalBlocker blokada(cboDrukarka);
+        cboDrukarka->clear();
+        cboDrukarka->addItems(seams::printerNames());
+        cboDrukarka->addItem("Drukuj w trybie tekstowym, bezpośrednio do portu");
+        cboDrukarka->addItem("Drukuj do pliku ASCII");
+        cboDrukarka->setCurrentIndex(0);
+    }
+    cboDrukarka_Click();
+    // 15.-18.
+    CzytajPlikINI();
+    g.nazwaPakietu = rejestr::CzytajPakiet();
+    ustawSortowanie(lstPracownicy, true);
+    ustawSortowanie(lstCzytniki, true);
+    lblOkres->setText(kBrakOkresu);
+    return true;
+}
+
+void frmRoot::wczytajTabele()
+{
+    JzGlobals& g = globalne();
+    okna::frmObrazek obrazek(g.ProgramTitle);
+    auto* napis = new QLabel("Trwa ładowanie danych", &obrazek);
+    napis->setObjectName("lblLadowanie");
+    obrazek.layout()->addWidget(napis);
+    obrazek.show();
+    seams::pump();
+    PasekObrazka pasek(obrazek.prgBar);
+    const admindata::Kontekst k = kontekst();
+    admindata::WczytajPracownikow(k, g.pracownicy, &pasek);
+    g.TabelaGrup.clear();
+    // A group file that cannot be read counts as missing: entry 0 alone.
+    if (admindata::WczytajGrupy(k, g.TabelaGrup) == admindata::WynikGrup::Blad || g.TabelaGrup.empty())
+        g.TabelaGrup.assign(1, kBezGrupy);
+    g.TabelaGrup[0] = kBezGrupy;
+    admindata::WczytajCzytniki(k, g.czytniki, &pasek);
+    obrazek.hide();
+    DopiszGrupyPracownikow(g);
+}
+
+void frmRoot::wypelnijListy()
+{
+    JzGlobals& g = globalne();
+    wypelnijGrupy();
+    int16_t wiersz = 0;
+    for (int c = 1; c < 1000; ++c) {
+        const admindata::EmployeeTableEntry& p = g.pracownicy[static_cast<size_t>(c)];
+        if (!p.present)
+            continue;
+        ++wiersz;
+        listy::WpiszDoListy(1, wiersz, NumerTrzycyfrowy(c), kListaPracownikow);
+        listy::WpiszDoListy(2, wiersz, p.nazwisko, kListaPracownikow);
+        listy::WpiszDoListy(3, wiersz, p.imie, kListaPracownikow);
+        listy::WpiszDoListy(4, wiersz, p.grupa, kListaPracownikow);
+        listy::UstawZaznaczenie(wiersz, 0, kListaPracownikow);
+    }
+    wiersz = 0;
+    for (int r = 1; r <= 250; ++r) {
+        const admindata::ReaderTableEntry& c = g.czytniki[static_cast<size_t>(r)];
+        if (!c.present)
+            continue;
+        ++wiersz;
+        listy::WpiszDoListy(1, wiersz, NumerTrzycyfrowy(r), kListaCzytnikow);
+        listy::WpiszDoListy(2, wiersz, c.nazwa, kListaCzytnikow);
+        listy::UstawZaznaczenie(wiersz, 0, kListaCzytnikow);
+    }
+}
+
+void frmRoot::wypelnijGrupy()
+{
+    JzGlobals& g = globalne();
+    QTreeWidget* lista = listy::lista(kListaGrup);
+    lista->setSortingEnabled(false);
+    lista->clear();
+    for (size_t k = 0; k < g.TabelaGrup.size(); ++k) {
+        const auto wiersz = static_cast<int16_t>(k + 1);
+        listy::WpiszDoListy(1, wiersz, g.TabelaGrup[k], kListaGrup);
+        listy::UstawZnacznik(1, wiersz, QString::number(k), kListaGrup);
+        listy::UstawZaznaczenie(wiersz, k < g.WyborGrup.size() && g.WyborGrup[k] ? 1 : 0, kListaGrup);
+    }
+    lista->sortItems(0, Qt::AscendingOrder);
+}
+
+void frmRoot::ustawSortowanie(QTreeWidget* lista, bool sortowana)
+{
+    if (sortowana)
+        lista->sortItems(lista == lstCzytniki ? kluczCzytnikow_ : kluczPracownikow_, Qt::AscendingOrder);
+}
+
+bool frmRoot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const int16_t kod = kodKlawiszaListy(k->key(), k->modifiers());
+        if (kod == 27) {
+            zakoncz();
+            return true;
+        }
+        if (kod != 0) {
+            QTreeWidget* lista = watched == lstCzytniki || watched == cmdZC[0] || watched == cmdZC[1]
+                                     ? lstCzytniki
+                                     : lstPracownicy;
+            KlawiszListy(lista, kod);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmRoot::cmdZC_Click(int index) { ZaznaczPodswietlone(lstCzytniki, index == 0); }
+
+void frmRoot::cmdZP_Click(int index) { ZaznaczPodswietlone(lstPracownicy, index == 0); }
+
+void frmRoot::dtpOd_Change()
+{
+    if (dtpOd->date() > dtpDo->date())
+        dtpOd->setDate(dtpDo->date());
+}
+
+void frmRoot::dtpDo_Change()
+{
+    const QDate today = dzis();
+    if (dtpDo->date() > today)
+        dtpDo->setDate(today);
+    else if (dtpDo->date() < dtpOd->date())
+        dtpDo->setDate(dtpOd->date());
+}
+
+void frmRoot::cboDrukarka_Click()
+{
+    const int p = cboDrukarka->currentIndex();
+    const int c = cboDrukarka->count();
+    globalne().KanalWydruku = p > c - 3 ? (p == c - 1 ? 2 : 1) : 0;
+}
+
+void frmRoot::cmdDrukuj_Click()
+{
+    if (lstRaport->topLevelItemCount() == 0) {
+        if (seams::messageBox("Brak danych do wydruku.\rCzy przeliczyć raport JZ dla ustawionych parametrów?",
+                              seams::Buttons::YesNo, seams::Icon::Information, globalne().ProgramTitle,
+                              this) != seams::Answer::Yes)
+            return;
+        cmdPrzelicz_Click();
+        if (lstRaport->topLevelItemCount() == 0)
+            return;
+    }
+    if (drukujRaport)
+        drukujRaport();
+}
+
+void frmRoot::cmdGrupy_Click()
+{
+    JzGlobals& g = globalne();
+    // 1. The ticks now, so the rebuilt list can give them back.
+    g.ZaznaczeniPracownicy.fill(false);
+    for (int i = 0; i < lstPracownicy->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstPracownicy->topLevelItem(i);
+        const int c = item->text(0).toInt();
+        if (c >= 1 && c <= 999)
+            g.ZaznaczeniPracownicy[static_cast<size_t>(c)] = item->checkState(0) == Qt::Checked;
+    }
+    // 2.-3.
+    frmGrupy& okno = g.okna.get<frmGrupy>();
+    okno.ustawGlowne(this);
+    wypelnijGrupy();
+    seams::execDialog(okno);
+    g.okna.unload<frmGrupy>();
+    // 4.
+    oznaczGrupy();
+}
+
+void frmRoot::oznaczGrupy()
+{
+    const auto& w = globalne().WyborGrup;
+    const bool zawezona = std::find(w.begin(), w.end(), false) != w.end();
+    cmdGrupy->setAutoFillBackground(zawezona);
+    QPalette paleta = palette();
+    if (zawezona)
+        paleta.setColor(QPalette::Button, kKolorGrup);
+    cmdGrupy->setPalette(paleta);
+    QFont f = cmdGrupy->font();
+    f.setBold(zawezona);
+    cmdGrupy->setFont(f);
+}
+
+void frmRoot::PrzebudujPracownikow()
+{
+    JzGlobals& g = globalne();
+    lstPracownicy->setSortingEnabled(false);
+    lstPracownicyTemp->show();
+    lstPracownicy->hide();
+    lstPracownicy->clear();
+    seams::pump();
+    int16_t wiersz = 0;
+    for (int c = 1; c < 1000; ++c) {
+        const admindata::EmployeeTableEntry& p = g.pracownicy[static_cast<size_t>(c)];
+        const auto k = static_cast<size_t>(g.indeksGrupy[static_cast<size_t>(c)]);
+        if (!p.present || k >= g.WyborGrup.size() || !g.WyborGrup[k])
+            continue;
+        ++wiersz;
+        listy::WpiszDoListy(1, wiersz, NumerTrzycyfrowy(c), kListaPracownikow);
+        listy::WpiszDoListy(2, wiersz, p.nazwisko, kListaPracownikow);
+        listy::WpiszDoListy(3, wiersz, p.imie, kListaPracownikow);
+        listy::WpiszDoListy(4, wiersz, p.grupa, kListaPracownikow);
+        listy::UstawZaznaczenie(wiersz, g.ZaznaczeniPracownicy[static_cast<size_t>(c)] ? 1 : 0, kListaPracownikow);
+    }
+    ustawSortowanie(lstPracownicy, true);
+    lstPracownicy->show();
+    lstPracownicyTemp->hide();
+}
+
+void frmRoot::zakonczPrzebieg()
+{
+    if (postep_)
+        postep_->hide();
+    setEnabled(true);
+}
+
+void frmRoot::cmdPrzelicz_Click()
+{
+    JzGlobals& g = globalne();
+    // 1.
+    setEnabled(false);
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    if (!postep_) {
+        postep_ = std::make_unique<frmEksportuj>("Generowanie raportu");
+        postep_->ustawGlowneOkno(this);
+    }
+    postep_->wyczyscPrzerwanie();
+    const std::string temp = platform::resolvePath(platform::joinPath(katalogProgramu(), "TEMP"));
+    // 2.-3.
+    g.OkresOd = dtpOd->date().toString("dd-MM-yyyy");
+    g.OkresDo = dtpDo->date().toString("dd-MM-yyyy");
+    const int32_t od = dzienNaMinuty(dtpOd->date());
+    const int32_t do_ = dzienNaMinuty(dtpDo->date());
+    if (od > do_) {
+        seams::messageBox("Niepoprawny zakres eksportowania.", seams::Buttons::Ok, seams::Icon::Information,
+                          g.ProgramTitle, this);
+        setEnabled(true);
+        return;
+    }
+    // 4.-6. Reader 0 (events added by hand) is always asked for: the library
+    // applies the user's deletions only then. With a reader ticked its
+    // records are dropped while the file is read.
+    g.MaskaKart.fill(0);
+    g.MaskaCzytnikow.fill(0);
+    bool jakasKarta = false;
+    for (int i = 0; i < lstPracownicy->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstPracownicy->topLevelItem(i);
+        const int c = item->text(0).toInt();
+        if (item->checkState(0) == Qt::Checked && c >= 0 && c <= 999) {
+            g.MaskaKart[static_cast<size_t>(c)] = 1;
+            jakasKarta = true;
+        }
+    }
+    if (!jakasKarta)
+        g.MaskaKart.fill(1);
+    bool jakisCzytnik = false;
+    for (int i = 0; i < lstCzytniki->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstCzytniki->topLevelItem(i);
+        const int r = item->text(0).toInt();
+        if (item->checkState(0) == Qt::Checked && r >= 0 && r <= 250) {
+            g.MaskaCzytnikow[static_cast<size_t>(r)] = 1;
+            jakisCzytnik = true;
+        }
+    }
+    if (!jakisCzytnik)
+        g.MaskaCzytnikow.fill(1);
+    g.MaskaCzytnikow[0] = 1;
+    // 7. The name is taken by creating the file new, so no other program
+    // sharing TEMP gets it.
+    platform::FileError blad = platform::FileError::None;
+    const auto plik = exchangename::createExportFile(temp, &blad);
+    if (!plik) {
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+        setEnabled(true);
+        return;
+    }
+    // 8.
+    postep_->ustawStatus("Przygotowanie danych do raportu");
+    postep_->ustawPasek(0);
+    postep_->setWindowState(Qt::WindowNoState);
+    postep_->show();
+    seams::pump();
+    // 9. The event store is read relative to the data directory.
+    const std::string dane = kontekst().dane();
+    if (const int32_t wynik = libbind::velbase().ZGRB_SetDir(platform::utf8ToCp1250(dane).c_str()); wynik != 0) {
+        files::UsunPlik(plik->path, false, {});
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(wynik, dane)), "", "", true);
+        zakonczPrzebieg();
+        return;
+    }
+    // 10.-11.
+    const uint8_t wynik = libbind::velevedt().ZGRE_ExportEvents(
+        plik->path.c_str(), od, do_ + 1440, g.MaskaKart.data(), g.MaskaCzytnikow.data(), postep_->pasekBiblioteki());
+    postep_->ustawPasek(100);
+    if (PokazBladBiblioteki(wynik, true) != 0) {
+        zakonczPrzebieg();
+        return;
+    }
+    // 12.
+    postep_->ustawStatus("Odczyt zdarzeń");
+    OdczytZdarzen o;
+    o.pasek = [this](int v) { postep_->ustawPasek(v); };
+    o.pompa = [] { seams::pump(); };
+    o.przerwano = [this] { return postep_->przerwano(); };
+    o.bezRecznych = jakisCzytnik;
+    switch (WczytajPlikZdarzen(plik->path, g.TabelaZdarzen, o)) {
+    case 0:
+        seams::messageBox("Nieudana próba przygotowania danych do raportu.", seams::Buttons::Ok,
+                          seams::Icon::Critical, g.ProgramTitle, this);
+        zakonczPrzebieg();
+        return;
+    case 1:
+        seams::messageBox("Brak danych dla ustawionych parametrów raportu.", seams::Buttons::Ok,
+                          seams::Icon::Information, g.ProgramTitle, this);
+        zakonczPrzebieg();
+        return;
+    case 2:
+        zakonczPrzebieg();
+        return;
+    default:
+        break;
+    }
+    // 13.-14.
+    postep_->ustawStatus("Generowanie raportu");
+    postep_->ustawPasek(0);
+    lblOkres->setText(g.OkresOd + " do " + g.OkresDo);
+    const size_t n = g.TabelaZdarzen.size() - 1;
+    const double krok = n ? 100.0 / static_cast<double>(n) : 100.0;
+    lstRaportTemp->show();
+    lstRaport->hide();
+    lstRaport->clear();
+    seams::pump();
+    // 15. The rows are made apart from the list and go in in one batch.
+    QList<QTreeWidgetItem*> wiersze;
+    wiersze.reserve(static_cast<qsizetype>(n));
+    double postep = 0;
+    bool przerwano = false;
+    for (size_t d = 1; d <= n; ++d) {
+        const WierszRaportu w = zbudujWiersz(g.TabelaZdarzen[d], g.pracownicy, g.czytniki);
+        auto* item = new QTreeWidgetItem;
+        for (int c = 0; c < 8; ++c)
+            item->setText(c, w.kolumny[static_cast<size_t>(c)]);
+        item->setForeground(0, kolorKodu(w.kolor));
+        wiersze.push_back(item);
+        if (postep_->przerwano()) {
+            seams::pump();
+            przerwano = true;
+            break;
+        }
+        postep = std::min(100.0, postep + krok);
+        postep_->ustawPasek(static_cast<int>(postep + 0.5));
+        if (d % 100 == 0)
+            seams::pump();
+    }
+    if (przerwano) {
+        qDeleteAll(wiersze);
+        lblOkres->setText(kBrakOkresu);
+        lstRaport->clear();
+    } else {
+        lstRaport->addTopLevelItems(wiersze);
+    }
+    // 16.
+    lstRaport->show();
+    lstRaportTemp->hide();
+    zakonczPrzebieg();
+}
+
+void frmRoot::cmdCopyright_Click()
+{
+    JzGlobals& g = globalne();
+    okna::frmAbout about(g.ProgramTitle, kWersjaProgramu, this);
+    about.lblPakiet->setText(g.nazwaPakietu);
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    int32_t iface = 0;
+    libbind::velevedt().ZGRE_GetVersion(&major, &minor, &iface);
+    about.lblCommVersion->setText("Biblioteka edytora zdarzeń " + okna::tekstWersjiBiblioteki(major, minor));
+    libbind::velbase().ZGRB_GetVersion(&major, &minor, &iface);
+    about.lblBaseVersion->setText("Biblioteka podstawowa " + okna::tekstWersjiBiblioteki(major, minor));
+    seams::execDialog(about);
+}
+
+bool frmRoot::zakoncz()
+{
+    if (zakonczono_)
+        return true;
+    if (seams::messageBox("Czy na pewno zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
+                          globalne().ProgramTitle, this) != seams::Answer::Yes)
+        return false;
+    ZapiszPlikINI();
+    zakonczono_ = true;
+    seams::endProgram(0);
+    return true;
+}
+
+void frmRoot::cmdZamknij_Click() { zakoncz(); }
+
+void frmRoot::closeEvent(QCloseEvent* event)
+{
+    if (zakoncz())
+        event->accept();
+    else
+        event->ignore();
+}
+
+int16_t frmRoot::CzytajPlikINI()
+{
+    JzGlobals& g = globalne();
+    const std::string path = platform::resolvePath(platform::joinPath(katalogProgramu(), "JZ.INI"));
+    if (!files::PlikIstnieje(path))
+        return -1;
+    platform::FileError error = platform::FileError::None;
+    platform::File f = platform::File::openForReading(path, &error);
+    std::string content;
+    if (!f.isOpen() || !f.readAll(content)) {
+        if (f.isOpen())
+            error = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", true);
+        return 0;
+    }
+    const UstawieniaINI u = czytajUstawienia(content);
+    {
+        // The days as the file has them; the change rules act on the user's changes.
+        const QSignalBlocker blokadaOd(dtpOd);
+        const QSignalBlocker blokadaDo(dtpDo);
+        if (u.od && *u.od >= dtpOd->minimumDate())
+            dtpOd->setDate(*u.od);
+        if (u.do_ && *u.do_ >= dtpDo->minimumDate())
+            dtpDo->setDate(*u.do_);
+    }
+    if (u.drukarka && *u.drukarka < cboDrukarka->count()) {
+        cboDrukarka->setCurrentIndex(*u.drukarka);
+        cboDrukarka_Click();
+    }
+    if (u.lpt)
+        g.WyborPortu = *u.lpt;
+    if (u.inny)
+        g.InnyPort = *u.inny;
+    if (u.ogonki)
+        g.StandardOgonkow = *u.ogonki;
+    if (u.czcionka)
+        g.CzcionkaDrukarki = *u.czcionka;
+    return -1;
+}
+
+int16_t frmRoot::ZapiszPlikINI()
+{
+    JzGlobals& g = globalne();
+    ZapisINI z;
+    z.od = dtpOd->date();
+    z.do_ = dtpDo->date();
+    z.drukarka = std::max(cboDrukarka->currentIndex(), 0);
+    z.lpt = g.WyborPortu;
+    z.inny = g.InnyPort;
+    z.ogonki = g.StandardOgonkow;
+    z.czcionka = g.CzcionkaDrukarki;
+    const std::string path = platform::resolvePath(platform::joinPath(katalogProgramu(), "JZ.INI"));
+    platform::FileError error = platform::FileError::None;
+    platform::File lock;
+    if (files::PlikIstnieje(path))
+        lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
+                                    platform::Disposition::OpenExisting, &error);
+    if (error == platform::FileError::None)
+        platform::rewriteFile(path, trescPlikuINI(z).toStdString(), &error);
+    if (error != platform::FileError::None) {
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "",
+                       "Utworzenie pliku JZ.INI niemożliwe.", true);
+        return 0;
+    }
+    return -1;
+}
+
+} // namespace jz

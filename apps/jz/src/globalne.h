@@ -1,0 +1,75 @@
+#pragma once
+// The access-control report program's program-wide values, one instance for
+// the run.
+#include "admindata/kontekst.h"
+#include "admindata/tabele.h"
+#include "files/files.h"
+#include "seams/seams.h"
+#include "zdarzenia.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace jz {
+
+// Selectors of the program's lists for the shared list helpers.
+inline constexpr uint8_t kListaRaportu = 1;      // frmRoot.lstRaport
+inline constexpr uint8_t kListaGrup = 2;         // frmGrupy.lstGrupy
+inline constexpr uint8_t kListaPracownikow = 3;  // frmRoot.lstPracownicy
+inline constexpr uint8_t kListaCzytnikow = 4;    // frmRoot.lstCzytniki
+
+inline constexpr const char* kBezGrupy = "Bez przydzielonej grupy";
+inline constexpr const char* kCzcionkaDomyslna = "Courier New CE";
+inline constexpr const char* kBrakOkresu = "--------------------------";
+
+struct JzGlobals {
+    QString ProgramTitle = "Raderuri zuzuvuz";
+    QString sciezkaDanych;  // the data root
+    QString katalogDanych = "DANE";
+    QString nazwaPakietu;
+
+    // Output of the printout: 0 printer, 1 port, 2 text file, 3 port window cancelled.
+    uint8_t KanalWydruku = 0;
+    uint8_t WyborPortu = 0;       // 0 LPT1, 1 LPT2, 2 LPT3, 3 another port
+    QString InnyPort;             // the other port's name as typed
+    uint8_t StandardOgonkow = 0;  // recoding table of text printing, 0..4
+    QString CzcionkaDrukarki = kCzcionkaDomyslna;
+
+    admindata::EmployeeTable pracownicy;
+    std::array<int16_t, 1000> indeksGrupy{};  // group index per card
+    admindata::ReaderTable czytniki;
+    std::vector<QString> TabelaGrup{kBezGrupy};
+    std::vector<bool> WyborGrup{true};        // group choice flags, one per group
+    std::array<bool, 1000> ZaznaczeniPracownicy{};  // tick snapshot per card 1..999
+
+    // The passage list's run.
+    std::vector<RekordZdarzenia> TabelaZdarzen;
+    std::array<uint8_t, 1000> MaskaKart{};
+    std::array<uint8_t, 251> MaskaCzytnikow{};
+    QString OkresOd, OkresDo;
+
+    seams::WindowRegistry okna;
+};
+
+JzGlobals& globalne();
+// Fresh values (tests).
+void resetGlobalne();
+
+// The program's file-error table and library table, under its title.
+bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show);
+int16_t PokazBladBiblioteki(uint8_t code, bool show);
+files::ReporterBledu reporterBledu();
+admindata::Kontekst kontekst();
+
+// Only spaces at both ends are removed.
+QString przytnij(const QString& text);
+// Trimmed and upper-cased (Polish letters too), for comparing group names.
+QString kluczGrupy(const QString& text);
+
+// Appends the groups that employee files name but the table lacks, then
+// gives each present employee its group index (0 for none or an unknown one).
+void DopiszGrupyPracownikow(JzGlobals& g);
+
+} // namespace jz

@@ -1,0 +1,81 @@
+#include "listy_jz.h"
+
+#include "listy/listy.h"
+#include "zdarzenia.h"
+
+#include <QHeaderView>
+
+namespace jz {
+
+void KolorWiersza(int16_t column, int16_t row, int kod, uint8_t selector)
+{
+    if (column < 1 && row < 1)
+        return;
+    QTreeWidget* lista = listy::lista(selector);
+    if (!lista || column != 1 || row < 1 || row > lista->topLevelItemCount())
+        return;
+    QTreeWidgetItem* item = lista->topLevelItem(row - 1);
+    item->setForeground(0, kolorKodu(kod));
+    QFont f = item->font(0);
+    f.setBold(false);
+    item->setFont(0, f);
+}
+
+int16_t kodKlawiszaListy(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Insert)
+        return 45;
+    if (key == Qt::Key_Asterisk && modifiers.testFlag(Qt::KeypadModifier))
+        return 106;
+    if (key == Qt::Key_Escape)
+        return 27;
+    return 0;
+}
+
+void KlawiszListy(QTreeWidget* lista, int16_t kod)
+{
+    if (kod == 45) {
+        QTreeWidgetItem* biezacy = lista->currentItem();
+        if (!biezacy)
+            return;
+        biezacy->setCheckState(0, biezacy->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        biezacy->setSelected(false);
+        lista->setFocus();
+        const int i = lista->indexOfTopLevelItem(biezacy);
+        if (i + 1 < lista->topLevelItemCount()) {
+            QTreeWidgetItem* nastepny = lista->topLevelItem(i + 1);
+            lista->setCurrentItem(nastepny);
+            nastepny->setSelected(true);
+        } else {
+            lista->clearSelection();
+        }
+    } else if (kod == 106) {
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = lista->topLevelItem(i);
+            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+    }
+}
+
+void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz)
+{
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lista->topLevelItem(i);
+        if (item->isSelected())
+            item->setCheckState(0, zaznacz ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QTreeWidget* listaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
+{
+    auto* l = new QTreeWidget(rodzic);
+    l->setObjectName(nazwa);
+    l->setRootIsDecorated(false);
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l->setHeaderLabels(kolumny);
+    l->header()->setSectionsClickable(true);
+    l->header()->setSortIndicatorShown(false);
+    return l;
+}
+
+} // namespace jz

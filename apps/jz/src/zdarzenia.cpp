@@ -1,0 +1,131 @@
+#include "zdarzenia.h"
+
+#include "files/files.h"
+#include "platform/file.h"
+#include "platform/le.h"
+
+#include <QDate>
+#include <algorithm>
+#include <filesystem>
+
+namespace jz {
+namespace {
+
+int32_t dzienMinuty(int32_t minuta)
+{
+    int32_t d = minuta / 1440;
+    if (minuta < 0 && minuta % 1440 != 0)
+        --d;
+    return d;
+}
+
+} // namespace
+
+uint8_t WczytajPlikZdarzen(const std::string& path, std::vector<RekordZdarzenia>& tabela, const OdczytZdarzen& o)
+{
+    tabela.assign(1, RekordZdarzenia{});
+    std::error_code blad;
+    const auto dlugosc = std::filesystem::file_size(path, blad);
+    const uint64_t rekordy = blad ? 0 : dlugosc / 8;
+    if (rekordy == 0)
+        return 1;
+    platform::File f = platform::File::openForReading(path);
+    if (!f.isOpen())
+        return 0;
+    std::string bajty;
+    if (!f.readAll(bajty))
+        return 0;
+    f.close();
+
+    const double krok = 100.0 / static_cast<double>(rekordy);
+    double postep = 0;
+    int odPompy = 0;
+    bool przerwane = false;
+    for (uint64_t i = 0; i < rekordy; ++i) {
+        const char* p = bajty.data() + i * 8;
+        RekordZdarzenia r;
+        r.minuta = platform::getI32(p);
+        r.karta = platform::getU16(p + 4);
+        r.typ = static_cast<uint8_t>(p[6]);
+        r.czytnik = static_cast<uint8_t>(p[7]);
+        if (!(o.bezRecznych && r.czytnik == 0))
+            tabela.push_back(r);
+        postep = std::min(100.0, postep + krok);
+        if (o.pasek)
+            o.pasek(static_cast<int>(postep));
+        if (++odPompy > 100) {
+            if (o.pompa)
+                o.pompa();
+            odPompy = 0;
+        }
+        if (o.przerwano && o.przerwano()) {
+            przerwane = true;
+            break;
+        }
+    }
+    files::UsunPlik(path, false, {});
+    if (przerwane)
+        return 2;
+    return tabela.size() > 1 ? 255 : 1;
+}
+
+QString MinutyNaDate(int32_t minuta)
+{
+    return QDate(2000, 1, 1).addDays(dzienMinuty(minuta)).toString("dd-MM-yyyy");
+}
+
+QString MinutyNaCzas(int32_t minuty)
+{
+    auto dwie = [](int32_t n) { return n < 10 ? "0" + QString::number(n) : QString::number(n); };
+    return dwie(minuty / 60) + ":" + dwie(minuty % 60);
+}
+
+QString DzienTygodnia(int32_t minuta)
+{
+    static const char* const kDni[7] = {"So", "Wt", "Pt", "Pn", "Cz", "N ", "Śr"};
+    const int64_t poczatek = static_cast<int64_t>(dzienMinuty(minuta)) * 1440;
+    return QString::fromUtf8(kDni[((poczatek % 7) + 7) % 7]);
+}
+
+QString NumerTrzycyfrowy(int numer) { return QString::number(numer).rightJustified(3, '0'); }
+
+QColor kolorKodu(int kod)
+{
+    switch (kod) {
+    case 1: return QColor(204, 204, 204);
+    case 2: return QColor(30, 170, 30);
+    case 3: return QColor(170, 30, 30);
+    case 4: return QColor(153, 1, 1);
+    default: return QColor(0, 0, 0);
+    }
+}
+
+WierszRaportu zbudujWiersz(const RekordZdarzenia& r, const admindata::EmployeeTable& pracownicy,
+                           const admindata::ReaderTable& czytniki)
+{
+    auto przytnij = [](const QString& t) { return t.trimmed(); };
+    WierszRaportu w;
+    const QString dzien = DzienTygodnia(r.minuta);
+    w.kolumny[0] = przytnij(MinutyNaDate(r.minuta) + " " + dzien);
+    const QChar litera = dzien.at(0).toUpper();
+    w.kolor = litera == 'N' ? 3 : litera == 'S' ? 2 : 0;
+    w.kolumny[1] = NumerTrzycyfrowy(r.czytnik);
+    if (r.czytnik < czytniki.size() && czytniki[r.czytnik].present)
+        w.kolumny[2] = przytnij(czytniki[r.czytnik].nazwa);
+    const int32_t wDniu = r.minuta - dzienMinuty(r.minuta) * 1440;
+    const QString czas = MinutyNaCzas(wDniu);
+    if (r.typ == 0)
+        w.kolumny[3] = czas;
+    else if (r.typ == 1)
+        w.kolumny[4] = czas;
+    else if (r.typ == 2)
+        w.kolumny[4] = czas + "Sł.";
+    w.kolumny[5] = NumerTrzycyfrowy(r.karta);
+    if (r.karta < pracownicy.size() && pracownicy[r.karta].present) {
+        w.kolumny[6] = przytnij(pracownicy[r.karta].nazwisko);
+        w.kolumny[7] = przytnij(pracownicy[r.karta].imie);
+    }
+    return w;
+}
+
+} // namespace jz

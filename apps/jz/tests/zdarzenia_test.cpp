@@ -1,0 +1,139 @@
+// The export file read back and the texts of a passage row.
+#include "jz_fixture.h"
+#include "platform/le.h"
+#include "zdarzenia.h"
+
+#include "platform/file.h"
+
+namespace {
+
+using namespace jz_test;
+
+std::string rekord(int32_t minuta, uint16_t karta, uint8_t typ, uint8_t czytnik)
+{
+    std::string b;
+    platform::putI32(b, minuta);
+    platform::putU16(b, karta);
+    platform::putU8(b, typ);
+    platform::putU8(b, czytnik);
+    return b;
+}
+
+class PlikZdarzen : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    fs::path plik = dir / "5.tmp";
+    std::vector<jz::RekordZdarzenia> tabela;
+};
+
+TEST_F(PlikZdarzen, SeventeenBytesGiveTwoRecordsAndTheFileGoes)
+{
+    writeFile(plik, rekord(100, 7, 0, 3) + rekord(200, 8, 2, 0) + "x");
+    int pasek = -1;
+    jz::OdczytZdarzen o;
+    o.pasek = [&](int v) { pasek = v; };
+    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela, o), 255);
+    ASSERT_EQ(tabela.size(), 3u);
+    EXPECT_EQ(tabela[1].minuta, 100);
+    EXPECT_EQ(tabela[1].karta, 7);
+    EXPECT_EQ(tabela[1].czytnik, 3);
+    EXPECT_EQ(tabela[2].typ, 2);
+    EXPECT_EQ(pasek, 100);
+    EXPECT_FALSE(fs::exists(plik));
+}
+
+TEST_F(PlikZdarzen, NoWholeRecordGivesOneAndTheFileStays)
+{
+    for (const std::string& bajty : {std::string(), std::string(7, '\1')}) {
+        writeFile(plik, bajty);
+        EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela), 1);
+        EXPECT_TRUE(fs::exists(plik));
+    }
+}
+
+TEST_F(PlikZdarzen, AFileThatCannotBeOpenedGivesZeroAndStays)
+{
+    writeFile(plik, rekord(100, 7, 0, 3));
+    // Another program holds it exclusively.
+    const platform::File inny = platform::File::open(plik.string(), platform::Access::ReadWrite,
+                                                     platform::Share::None, platform::Disposition::OpenExisting);
+    ASSERT_TRUE(inny.isOpen());
+    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela), 0);
+    EXPECT_TRUE(fs::exists(plik));
+}
+
+TEST_F(PlikZdarzen, ACancelIsSeenAtTheFirstRecordAndTheFileGoes)
+{
+    writeFile(plik, rekord(100, 7, 0, 3) + rekord(200, 8, 1, 3));
+    jz::OdczytZdarzen o;
+    o.przerwano = [] { return true; };
+    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela, o), 2);
+    EXPECT_EQ(tabela.size(), 2u);
+    EXPECT_FALSE(fs::exists(plik));
+}
+
+TEST_F(PlikZdarzen, RecordsAddedByHandAreDroppedWhenAskedAndNoneLeftGivesOne)
+{
+    writeFile(plik, rekord(100, 7, 0, 0) + rekord(200, 8, 1, 4));
+    jz::OdczytZdarzen o;
+    o.bezRecznych = true;
+    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela, o), 255);
+    ASSERT_EQ(tabela.size(), 2u);
+    EXPECT_EQ(tabela[1].czytnik, 4);
+
+    writeFile(plik, rekord(100, 7, 0, 0));
+    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela, o), 1);
+    EXPECT_FALSE(fs::exists(plik));
+}
+
+TEST(Teksty, DatesTimesAndWeekdays)
+{
+    EXPECT_EQ(jz::MinutyNaDate(0), "01-01-2000");
+    EXPECT_EQ(jz::MinutyNaCzas(5), "00:05");
+    EXPECT_EQ(jz::MinutyNaCzas(600), "10:00");
+    EXPECT_EQ(jz::MinutyNaCzas(1439), "23:59");
+    struct Case {
+        QDate dzien;
+        const char* nazwa;
+    } cases[] = {{{2000, 1, 1}, "So"}, {{2004, 3, 7}, "N "}, {{2004, 3, 6}, "So"}, {{2004, 3, 3}, "Śr"},
+                 {{2004, 3, 1}, "Pn"}, {{2004, 3, 2}, "Wt"}, {{2004, 3, 4}, "Cz"}, {{2004, 3, 5}, "Pt"}};
+    for (const Case& c : cases) {
+        const auto m = static_cast<int32_t>(QDate(2000, 1, 1).daysTo(c.dzien) * 1440 + 754);
+        EXPECT_EQ(jz::DzienTygodnia(m), QString::fromUtf8(c.nazwa)) << c.dzien.toString().toStdString();
+        EXPECT_EQ(jz::MinutyNaDate(m), c.dzien.toString("dd-MM-yyyy"));
+    }
+}
+
+TEST(Wiersz, TheColumnsAndTheDateColour)
+{
+    admindata::EmployeeTable p;
+    p[7].present = true;
+    p[7].nazwisko = "Kowalski";
+    p[7].imie = "Jan";
+    admindata::ReaderTable c;
+    c[3].present = true;
+    c[3].nazwa = QString("Brama").leftJustified(30);
+    auto m = [](QDate d, int h, int min) {
+        return static_cast<int32_t>(QDate(2000, 1, 1).daysTo(d) * 1440 + h * 60 + min);
+    };
+    struct Case {
+        jz::RekordZdarzenia r;
+        std::array<QString, 8> kolumny;
+        int kolor;
+    } cases[] = {
+        {{m({2004, 3, 7}, 8, 0), 7, 0, 3}, {"07-03-2004 N", "003", "Brama", "08:00", "", "007", "Kowalski", "Jan"}, 3},
+        {{m({2004, 3, 6}, 16, 5), 7, 1, 3}, {"06-03-2004 So", "003", "Brama", "", "16:05", "007", "Kowalski", "Jan"}, 2},
+        {{m({2004, 3, 3}, 7, 45), 9, 2, 0}, {"03-03-2004 Śr", "000", "", "", "07:45Sł.", "009", "", ""}, 0},
+        {{m({2004, 3, 3}, 7, 45), 9, 5, 3}, {"03-03-2004 Śr", "003", "Brama", "", "", "009", "", ""}, 0},
+    };
+    for (const Case& k : cases) {
+        const jz::WierszRaportu w = jz::zbudujWiersz(k.r, p, c);
+        EXPECT_EQ(w.kolumny, k.kolumny);
+        EXPECT_EQ(w.kolor, k.kolor);
+    }
+    EXPECT_EQ(jz::kolorKodu(3), QColor(170, 30, 30));
+    EXPECT_EQ(jz::kolorKodu(2), QColor(30, 170, 30));
+    EXPECT_EQ(jz::kolorKodu(0), QColor(0, 0, 0));
+}
+
+} // namespace
