@@ -259,6 +259,9 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     connect(dtpDo, &QDateEdit::dateChanged, this, &frmListaPracownikow::dtpDo_Change);
     connect(lstListaPracownikow, &QTreeWidget::itemClicked, this,
             &frmListaPracownikow::lstListaPracownikow_ItemClick);
+    connect(lstListaPracownikow, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+        lstListaPracownikow_DblClick(static_cast<int16_t>(lstListaPracownikow->indexOfTopLevelItem(item) + 1));
+    });
     connect(lstListaPracownikow->header(), &QHeaderView::sectionClicked, this,
             &frmListaPracownikow::lstListaPracownikow_ColumnClick);
     lstListaPracownikow->header()->setSectionsClickable(true);
@@ -481,6 +484,10 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
         return true;  // nothing can be typed into the box
     }
     if (watched == lstListaPracownikow) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            lstListaPracownikow_DblClick(0);
+            return true;
+        }
         if (key->key() == Qt::Key_Escape
             && seams::messageBox("Czy zamknąć aplikacje?", seams::Buttons::YesNo, seams::Icon::Question,
                                  g().TytulProgramu, this)

@@ -92,6 +92,12 @@ public:
     void CzyscListe(int16_t mode);
     void UstawPrzyciskiListy();
 
+    // The personal report of a row (1..; 0: the current row) and the
+    // attendance list it opens.
+    void lstListaPracownikow_DblClick(int16_t row = 0);
+    // The sums of a personal report's exchange files into the card's hidden row.
+    void Click(const QString& base, int16_t card);
+
     // The printer box's choice: n entries, index i.
     void cboDrukarka_Click();
 

@@ -107,6 +107,25 @@ struct Globalne {
     std::vector<QString> NazwyPlanowRaportu{QString()};
     std::vector<QString> KopiePlanowRaportu{QString()};
 
+    // The last report run: the exchange files' path without extension and
+    // the period (first minute of accounting, first minute after it).
+    QString BazaRaportu;
+    int32_t RaportOd = 0;
+    int32_t RaportDo = 0;
+
+    // The attendance list: filled since a run last showed it, the selected
+    // row, the event editor's day or period, the last day row's date.
+    bool ListaWypelniona = false;
+    int32_t WybranyWiersz = 0;
+    bool JedenDzien = false;
+    QString WybranyDzien;
+    QString OstatniDzien;
+    // The suspect events of the last filling (index 0 unused) and the plan's
+    // day table (0: first day's midnight, 1..d the days, d + 1 the reserve).
+    std::vector<int32_t> MinutyPodejrzanych{0};
+    std::vector<int32_t> KodyPodejrzanych{0};
+    std::vector<int32_t> DniPlanu{0};
+
     // The groups: entry 0 empty, 1..n-1 the groups, n "Bez przydzielonej grupy".
     std::vector<QString> TablicaGrup{QString()};
     std::vector<bool> FlagiGrup{false};
