@@ -308,7 +308,7 @@ TEST_F(ListaPracownikow, DecliningCheckPrintsNothingAndClosesThePort)
 
 // ---- the attendance list ------------------------------------------------------
 
-class ListaObecnosci : public Wydruk {
+class WydrukListyObecnosci : public Wydruk {
 protected:
     void SetUp() override
     {
@@ -397,7 +397,7 @@ protected:
     static std::string cp(const std::string& s) { return platform::utf8ToCp1250(s); }
 };
 
-TEST_F(ListaObecnosci, FileWithAndWithoutSignatures)
+TEST_F(WydrukListyObecnosci, FileWithAndWithoutSignatures)
 {
     kanal(cboObecnosci, 2);
     for (int podpis : {1, 0}) {
@@ -410,7 +410,7 @@ TEST_F(ListaObecnosci, FileWithAndWithoutSignatures)
 }
 
 // Twelve columns: nine and three on the port (CR CR LF between), one line in the file.
-TEST_F(ListaObecnosci, TwelveColumnsBreakOnThePortOnly)
+TEST_F(WydrukListyObecnosci, TwelveColumnsBreakOnThePortOnly)
 {
     Env lpt1("ZELVARO_LPT1", (dir / "lpt").string());
     uklad(12);
@@ -424,7 +424,7 @@ TEST_F(ListaObecnosci, TwelveColumnsBreakOnThePortOnly)
     EXPECT_EQ(readFile(dir / "lpt"), kKody + cp(naglowek()) + cp(cialo(12, 9, "\r\r\n")) + cp(zakonczenie(false)));
 }
 
-TEST_F(ListaObecnosci, AutomaticRunToTheFileAsksOnceAndKeepsAllThree)
+TEST_F(WydrukListyObecnosci, AutomaticRunToTheFileAsksOnceAndKeepsAllThree)
 {
     writeFile(plik, "stary raport\r\n");
     g().ust.podpis = 0;
@@ -439,7 +439,7 @@ TEST_F(ListaObecnosci, AutomaticRunToTheFileAsksOnceAndKeepsAllThree)
     EXPECT_EQ(pytanOPlik, 1);
 }
 
-TEST_F(ListaObecnosci, AutomaticRunToThePortAsksOnceAndSetsUpEachList)
+TEST_F(WydrukListyObecnosci, AutomaticRunToThePortAsksOnceAndSetsUpEachList)
 {
     Env lpt1("ZELVARO_LPT1", (dir / "lpt").string());
     g().ust.podpis = 0;
@@ -455,7 +455,7 @@ TEST_F(ListaObecnosci, AutomaticRunToThePortAsksOnceAndSetsUpEachList)
     EXPECT_EQ(g().PlikWydruku, "wybrano drukarke");
 }
 
-TEST_F(ListaObecnosci, CancelledWindowsPrintNothingAndShowNothing)
+TEST_F(WydrukListyObecnosci, CancelledWindowsPrintNothingAndShowNothing)
 {
     Env lpt1("ZELVARO_LPT1", (dir / "lpt").string());
     kanal(cboObecnosci, 1);
@@ -473,7 +473,7 @@ TEST_F(ListaObecnosci, CancelledWindowsPrintNothingAndShowNothing)
     EXPECT_TRUE(seams.boxes.empty());
 }
 
-TEST_F(ListaObecnosci, OpenErrorsOfPortsAndFiles)
+TEST_F(WydrukListyObecnosci, OpenErrorsOfPortsAndFiles)
 {
     Env lpt1("ZELVARO_LPT1", (dir / "lpt").string());
     Env lpt2("ZELVARO_LPT2", "");
@@ -504,7 +504,7 @@ TEST_F(ListaObecnosci, OpenErrorsOfPortsAndFiles)
     EXPECT_EQ(bledy[0].tekst, "");
 }
 
-TEST_F(ListaObecnosci, AFailedWriteStopsTheRunWithTheFileError)
+TEST_F(WydrukListyObecnosci, AFailedWriteStopsTheRunWithTheFileError)
 {
     kanal(cboObecnosci, 2);
     int zapisow = 0;
@@ -520,11 +520,11 @@ TEST_F(ListaObecnosci, AFailedWriteStopsTheRunWithTheFileError)
 
 // ---- the printer --------------------------------------------------------------
 
-class NaDrukarce : public ListaObecnosci {
+class NaDrukarce : public WydrukListyObecnosci {
 protected:
     void SetUp() override
     {
-        ListaObecnosci::SetUp();
+        WydrukListyObecnosci::SetUp();
         wydruk::ustawFabrykePowierzchni([this](const QString& nazwa, const QString& czcionka) {
             drukarka = nazwa;
             this->czcionka = czcionka;
