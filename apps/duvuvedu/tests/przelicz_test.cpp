@@ -377,5 +377,28 @@ TEST_F(Wsadowo, AStopBetweenTwoReportsKeepsTheFirstList)
     EXPECT_TRUE(okno->isEnabled());
 }
 
+TEST_F(Wsadowo, APlanCutInsideItsDayTableStopsAtTheSecondEmployeeAndKeepsTheFirstList)
+{
+    karta(1, "PLAN1");
+    karta(2, "CUT");
+    plan("CUT", 1);
+    // The header with the plan's range stays whole; the day table is cut in
+    // its middle (112 + 31 per-day bytes + 8 + half the 31 days).
+    fs::resize_file(prog / "DANE" / "PLANY" / "CUT.PLN", 112 + 31 + 8 + 4 * 15);
+    start({1, 2});
+    wyjscie(2);
+    seams.answer(seams::Answer::Ok);
+    okno->cmdAutomatycznie->click();
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    const std::string tresc = plik();
+    EXPECT_NE(tresc.find("S001"), std::string::npos);
+    EXPECT_EQ(tresc.find("S002"), std::string::npos);
+    EXPECT_EQ(okno->StanWyniku(wierszTemp(1)) & 1, 1);
+    EXPECT_EQ(okno->StanWyniku(wierszTemp(2)), 0);
+    EXPECT_FALSE(g().DrukAutomatyczny);
+    EXPECT_TRUE(okno->isEnabled());
+    EXPECT_FALSE(okno->okna.get<duvuvedu::frmLoad>().isVisible());
+}
+
 } // namespace
 } // namespace duvuvedu_test
