@@ -1,4 +1,5 @@
 #include "frm_lista_pracownikow.h"
+#include "raport_grupowy.h"
 
 #include "drukuj_liste.h"
 #include "frm_grupy.h"
@@ -251,6 +252,8 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
 
     lstListaPracownikow->installEventFilter(this);
     connect(cmdDrukuj, &QPushButton::clicked, this, &frmListaPracownikow::cmdDrukuj_Click);
+    connect(cmdWyswietl, &QPushButton::clicked, this, &frmListaPracownikow::cmdWyswietl_Click);
+    connect(cmdAutomatycznie, &QPushButton::clicked, this, &frmListaPracownikow::cmdAutomatycznie_Click);
     connect(cmdWyjdz, &QPushButton::clicked, this, &frmListaPracownikow::cmdWyjdz_Click);
     connect(cmdTyp, &QPushButton::clicked, this, &frmListaPracownikow::cmdTyp_Click);
     connect(cmdAbout, &QPushButton::clicked, this, &frmListaPracownikow::cmdAbout_Click);
@@ -350,6 +353,7 @@ bool frmListaPracownikow::Form_Load()
     gl.NazwaPortu = gl.ust.lpt < 3 ? QString("lpt%1").arg(gl.ust.lpt + 1) : gl.ust.inny;
     gl.StandardOgonkow = static_cast<uint8_t>(gl.ust.ogonki);
     PodlaczWydruki(*this);
+    PodlaczRaportGrupowy(*this);
     PodlaczGrupy(*this);
     gl.OkresZmieniony = false;
 

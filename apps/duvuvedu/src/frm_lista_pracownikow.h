@@ -138,6 +138,10 @@ public:
     QDate PoprzedniDo;
 
 public slots:
+    // The group report of the selected employees.
+    void cmdWyswietl_Click();
+    // The attendance lists of the selected employees, printed one by one.
+    void cmdAutomatycznie_Click();
     void cmdDrukuj_Click();
     void cmdWyjdz_Click();
     void cmdTyp_Click();

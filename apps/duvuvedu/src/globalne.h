@@ -133,6 +133,13 @@ struct Globalne {
 
     bool koniecProgramu = false;  // the program was told to end
 
+    // The group and batch runs: the mismatch list's answer (true: Anuluj),
+    // the stop the batch's progress window asks for, and a group run that
+    // did not reach its end.
+    bool AnulujNiezgodnosc = true;
+    bool PrzerwijGeneracje = false;
+    bool BladPrzeliczenia = false;
+
     Globalne() = default;
     Globalne(const Globalne&) = delete;
     Globalne& operator=(const Globalne&) = delete;
