@@ -14,6 +14,7 @@
 #include "seams/seams.h"
 #include "files/files.h"
 
+#include <platform/file.h>
 #include <platform/paths.h>
 
 #include <QCheckBox>
@@ -1006,8 +1007,19 @@ void frmEdytorPlanuPracy::cmdUsun_Click()
     if (n == kBrakPlanu)
         return;
     const std::string sciezka = platform::resolvePath((katalogPlanow() + n + ".PLN").toStdString());
+    // A plan another program holds open is refused as a file in use; the
+    // file is held while it is removed, so nobody takes it meanwhile.
+    platform::FileError blad = platform::FileError::None;
+    platform::File trzymany = platform::File::open(sciezka, platform::Access::ReadWrite, platform::Share::None,
+                                                   platform::Disposition::OpenExisting, &blad);
+    if (!trzymany.isOpen() && blad != platform::FileError::NotFound) {
+        const int numer = files::numerBleduPliku(blad);
+        PokazBladPliku(static_cast<int16_t>(numer == 0 ? 75 : numer), QString(), QString(), true);
+        return;
+    }
     if (!files::UsunPlik(sciezka, true, reporterBleduPliku))
         return;
+    trzymany = platform::File();
     const int i = cboPlany->findText(n, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i < 0)
         return;
