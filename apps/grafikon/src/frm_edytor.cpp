@@ -991,7 +991,8 @@ void frmEdytorPlanuPracy::cboPlany_Click()
 void frmEdytorPlanuPracy::cmdZapisz_Click()
 {
     auto& g = globalne();
-    if (g.BiezacyPlan == kBrakPlanu)
+    // Nothing is saved while no plan is open, nor over a plan that failed to open.
+    if (g.BiezacyPlan == kBrakPlanu || !cmdZapisz->isEnabled())
         return;
     zapiszOtwarty(g.BiezacyPlan, true);
 }
@@ -1078,7 +1079,7 @@ void frmEdytorPlanuPracy::cmdOProgramie_Click()
 
 void frmEdytorPlanuPracy::lstListaPracownikow_ColumnClick(int kolumna)
 {
-    lstListaPracownikow->sortItems(kolumna - 1, lstListaPracownikow->header()->sortIndicatorOrder());
+    lstListaPracownikow->sortItems(kolumna - 1, Qt::AscendingOrder);
 }
 
 bool frmEdytorPlanuPracy::cmdWyjdz_Click()

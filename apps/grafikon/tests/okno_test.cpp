@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QTest>
 #include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
@@ -204,6 +205,51 @@ TEST_F(Okno, FieldsStoreMinutesAndRejectWithOneBox)
     w().ustawTekst(Pole::Od, 2, "8:00");
     w().utrataFokusu(Pole::Od, 2);
     EXPECT_TRUE(g.ZmianyNiezapisane);
+}
+
+TEST_F(Okno, KeyFilterAndEnterMoveAlongTheRow)
+{
+    otwartyPlan();
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    w().txtOd[1]->setFocus();
+    QTest::keyClicks(w().txtOd[1], "8x:a3b0");
+    EXPECT_EQ(w().txtOd[1]->text(), "8:30");
+    QTest::keyClick(w().txtOd[1], Qt::Key_Return);
+    EXPECT_TRUE(w().txtdo[1]->hasFocus());
+    EXPECT_EQ(w().txtOd[1]->text(), "08:30");  // validated on the way out
+    EXPECT_EQ(w().wartosc(Pole::Od, 1), "510");
+    QTest::keyClick(w().txtdo[1], Qt::Key_Enter);
+    EXPECT_TRUE(w().txtPrzeOd[1]->hasFocus());
+    QTest::keyClicks(w().txtPrzeOd[1], "x");  // no filter here
+    EXPECT_EQ(w().txtPrzeOd[1]->text(), "x");
+    w().txtPrzeOd[1]->clear();
+    QTest::keyClick(w().txtPrzeOd[1], Qt::Key_Return);
+    EXPECT_TRUE(w().txtPrzeDo[1]->hasFocus());
+}
+
+TEST_F(Okno, TwoBadFieldsDoNotAnswerEachOther)
+{
+    otwartyPlan();
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    w().txtPrzeOd[0]->setFocus();
+    w().txtPrzeOd[0]->setText("99:99");
+    w().txtPrzeDo[0]->setText("88:88");
+    w().txtPrzeDo[0]->setFocus();  // leaving the first bad field
+    QApplication::processEvents();
+    EXPECT_EQ(seams.boxes.size(), 1u);
+    EXPECT_TRUE(w().txtPrzeOd[0]->hasFocus());
+}
+
+TEST_F(Okno, ColumnClickSortsTheEmployees)
+{
+    for (const auto& [nr, nazwisko] : {std::pair{"001", "Nowak"}, std::pair{"002", "Adamska"}})
+        new QTreeWidgetItem(w().lstListaPracownikow, {nr, nazwisko, "Jan", "<BRAK>", ""});
+    w().lstListaPracownikow_ColumnClick(2);
+    EXPECT_EQ(w().lstListaPracownikow->topLevelItem(0)->text(1), "Adamska");
+    w().lstListaPracownikow_ColumnClick(1);
+    EXPECT_EQ(w().lstListaPracownikow->topLevelItem(0)->text(0), "001");
 }
 
 // ---- calendar -------------------------------------------------------------------
