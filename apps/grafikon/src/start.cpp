@@ -36,7 +36,8 @@ bool frmEdytorPlanuPracy::Form_Load()
     }
     seams::pump();
     g.KatalogDanych = QStringLiteral("DANE");
-    if (!libcheck::SprawdzBiblioteki(g.TytulProgramu, {libbind::Lib::Velbase}))
+    if (!libcheck::SprawdzBiblioteki(g.TytulProgramu, {libbind::Lib::Velbase},
+                                     QStringLiteral("Ustawienie ścieżki aplikacji nie powiodlo się.")))
         return false;
     const QString programDir = QDir(seams::programDir()).absolutePath();
     if (libbind::velbase().ZGRB_SetDir(doBiblioteki(programDir).c_str()) != 0) {
