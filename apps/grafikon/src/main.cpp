@@ -1,13 +1,20 @@
+#include "frm_edytor.h"
 #include "globalne.h"
 #include "seams/seams.h"
+#include "tlumaczenia/tlumaczenia.h"
 
 #include <QApplication>
 
-// The editor's main window comes with the editor; until then the program
-// starts its application object and ends.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(grafikon::globalne().TytulProgramu);
-    return seams::ended() ? seams::exitCode() : 0;
+    tlumaczenia::ZaladujTlumaczenieQt(app);
+    grafikon::frmEdytorPlanuPracy window;
+    if (!window.Form_Load())
+        return seams::exitCode();
+    window.show();
+    seams::noteShown(&window);
+    const int code = app.exec();
+    return seams::ended() ? seams::exitCode() : code;
 }

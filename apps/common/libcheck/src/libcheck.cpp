@@ -15,12 +15,14 @@ bool fail(const QString& title, const QString& text)
     return false;
 }
 
+const char* const kTekstSciezki = "Ustawienie ścieżki aplikacji nie powiodło się.";
+
 bool sprawdz(const QString& title, const std::vector<libbind::Lib>& pliki,
-             const std::vector<Wersja>& wersje)
+             const std::vector<Wersja>& wersje, const QString& tekstSciezki = kTekstSciezki)
 {
     const QString dir = seams::programDir();
     if (!QDir::setCurrent(dir))
-        return fail(title, "Ustawienie ścieżki aplikacji nie powiodło się.");
+        return fail(title, tekstSciezki);
     libbind::setDirectory(QDir(dir).absolutePath().toStdString());
 
     for (libbind::Lib lib : pliki)
@@ -47,6 +49,13 @@ bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib>
 {
     std::vector<Wersja> wersje(libs.begin(), libs.end());
     return sprawdz(title, std::vector<libbind::Lib>(libs), wersje);
+}
+
+bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs,
+                       const QString& tekstSciezki)
+{
+    std::vector<Wersja> wersje(libs.begin(), libs.end());
+    return sprawdz(title, std::vector<libbind::Lib>(libs), wersje, tekstSciezki);
 }
 
 bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> pliki,

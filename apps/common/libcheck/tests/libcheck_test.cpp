@@ -103,6 +103,15 @@ TEST_F(LibraryCheck, UnreachableProgramFolder)
     EXPECT_EQ(seams_.boxes[0].text, "Ustawienie ścieżki aplikacji nie powiodło się.");
 }
 
+TEST_F(LibraryCheck, UnreachableProgramFolderInTheCallersWords)
+{
+    seams_.setProgramDir(QString::fromStdString((programDir / "brak").string()));
+    seams_.answer(seams::Answer::Ok);
+    EXPECT_FALSE(libcheck::SprawdzBiblioteki("Tytul", {libbind::Lib::Velbase}, "Inny tekst."));
+    ASSERT_EQ(seams_.boxes.size(), 1u);
+    EXPECT_EQ(seams_.boxes[0].text, "Inny tekst.");
+}
+
 TEST_F(LibraryCheck, FilesInOneOrderInterfacesInAnother)
 {
     struct Case {

@@ -14,6 +14,9 @@ namespace libcheck {
 // biblioteki libvelbase.so.", "Nieprawidłowa wersja biblioteki libvelbase.so".
 // Returns false when it ended the program (the caller stops at once).
 bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs);
+// The same with the program's own wording of the first failure.
+bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs,
+                       const QString& tekstSciezki);
 
 // A library whose interface is checked, and the name its wrong-version
 // message gives (empty: the file's own name).

@@ -1,0 +1,96 @@
+// The work plan editor's start-up.
+#include "bledy.h"
+#include "frm_edytor.h"
+#include "globalne.h"
+#include "odczyty.h"
+
+#include "inifile/inifile.h"
+#include "instancja/instancja.h"
+#include "libbind/libbind.h"
+#include "libcheck/libcheck.h"
+#include "okna/frm_obrazek.h"
+#include "rejestr/rejestr.h"
+#include "seams/seams.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace grafikon {
+
+namespace {
+const char* const kProgram = "grafikon";
+}
+
+bool frmEdytorPlanuPracy::Form_Load()
+{
+    GrafikonGlobals& g = globalne();
+    g.TytulProgramu = QStringLiteral("Edytor planu pracy");
+    if (!instancja::Zajmij(kProgram, seams::userName())) {
+        seams::messageBox("Program " + g.TytulProgramu + " jest już uruchomiony.", seams::Buttons::Ok,
+                          seams::Icon::Critical, g.TytulProgramu);
+        seams::endProgram(1);
+        return false;
+    }
+    seams::pump();
+    g.KatalogDanych = QStringLiteral("DANE");
+    if (!libcheck::SprawdzBiblioteki(g.TytulProgramu, {libbind::Lib::Velbase},
+                                     QStringLiteral("Ustawienie ścieżki aplikacji nie powiodlo się.")))
+        return false;
+    const QString programDir = QDir(seams::programDir()).absolutePath();
+    if (libbind::velbase().ZGRB_SetDir(doBiblioteki(programDir).c_str()) != 0) {
+        seams::endProgram(1);
+        return false;
+    }
+    g.BlokadaPlanu = -1;
+    g.HarmonogramyWczytane = false;
+    g.SciezkaDanych = programDir;
+    g.TablicaDniGotowa = false;
+    g.ZmianyNiezapisane = false;
+    g.KatalogTymczasowy = programDir + "/TEMP/";
+    if (!QDir(programDir + "/TEMP").exists() && !QDir(programDir).mkdir("TEMP")) {
+        // The folder could not be made: the program cannot write a plan.
+        PokazBladPliku(75, QString(), QStringLiteral("Utworzenie katalogu TEMP niemożliwe"), true);
+        seams::endProgram(1);
+        return false;
+    }
+
+    okna::frmObrazek obrazek(g.TytulProgramu);
+    obrazek.show();
+    seams::pump();
+    std::string root = g.SciezkaDanych.toStdString();
+    inifile::WczytajSciezkeDanych(programDir.toStdString(), root, inifile::RegulaSciezki::OstatniaNiepusta);
+    g.SciezkaDanych = QString::fromStdString(root);
+    if (QDir::isRelativePath(g.SciezkaDanych))
+        g.SciezkaDanych = QDir(programDir).absoluteFilePath(g.SciezkaDanych);
+    if (uslugi.wczytajDniWolne)
+        uslugi.wczytajDniWolne();
+    if (seams::ended())
+        return false;
+    bool lista = true;
+    if (uslugi.wczytajPracownikow)
+        lista = uslugi.wczytajPracownikow(*lstListaPracownikow, *obrazek.prgBar);
+    if (seams::ended())
+        return false;
+    txtKomunikat->setVisible(!lista);
+    if (lstListaPracownikow->topLevelItemCount() > 0)
+        lstListaPracownikow->setCurrentItem(lstListaPracownikow->topLevelItem(0));
+    else
+        cmdPrzydziel->setEnabled(false);
+    WczytajListePlanow();
+    if (seams::ended())
+        return false;
+    ustawMiesiac(zakresOd(Zakres::NowyPlan));
+    UstawTypPlanu(1);
+    if (!g.HarmonogramyWczytane)
+        Blokuj_Przyciski(true);
+    cmdUsun->setEnabled(false);
+    obrazek.hide();
+    setWindowTitle(g.TytulProgramu);
+    g.NazwaPakietu = rejestr::CzytajPakiet();
+    return true;
+}
+
+} // namespace grafikon

@@ -1,0 +1,782 @@
+// The editor window over temporary data trees: the time fields, the month
+// calendar, opening plans, the plan commands and dialogs, and the exit.
+#include "bledy.h"
+#include "blokada/blokada.h"
+#include "dialogi.h"
+#include "edytor_fake.h"
+#include "frm_edytor.h"
+#include "odczyty.h"
+#include "pola.h"
+#include "zapis.h"
+
+#include <platform/file.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QTest>
+#include <QTimer>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <deque>
+#include <fstream>
+#include <memory>
+
+namespace grafikon_test {
+namespace {
+
+using grafikon::BladGodziny;
+using seams::Answer;
+
+class Okno : public GrafikonFixture {
+protected:
+    void SetUp() override
+    {
+        GrafikonFixture::SetUp();
+        if (IsSkipped())
+            return;
+        // Answers given in order; a box with none left is answered OK.
+        seams.hooks().box = [this](const seams::BoxRecord& r) -> std::optional<Answer> {
+            seams.boxes.push_back(r);
+            Answer a = Answer::Ok;
+            if (!odpowiedzi.empty()) {
+                a = odpowiedzi.front();
+                odpowiedzi.pop_front();
+            }
+            seams.boxes.back().answer = a;
+            return a;
+        };
+        fs::create_directories(plany());
+        fs::create_directories(tree.path() / "TEMP");
+        okno = std::make_unique<grafikon::frmEdytorPlanuPracy>();
+    }
+    void TearDown() override
+    {
+        okno.reset();
+        GrafikonFixture::TearDown();
+        EXPECT_TRUE(odpowiedzi.empty());
+    }
+
+    grafikon::frmEdytorPlanuPracy& w() { return *okno; }
+
+    // A schedule plan file from `od` to `doDnia`: schedule 0 08:00-16:00 on
+    // every day but the first (schedule 4).
+    void zrobPlan(const QString& nazwa, QDate od, QDate doDnia)
+    {
+        auto& g = grafikon::globalne();
+        w().ustawTekst(Pole::Od, 0, "08:00");
+        w().utrataFokusu(Pole::Od, 0);
+        w().ustawTekst(Pole::Do, 0, "16:00");
+        w().utrataFokusu(Pole::Do, 0);
+        g.PierwszyDzienTablicy = grafikon::dzienDaty(od);
+        g.TablicaDni.assign(static_cast<size_t>(od.daysTo(doDnia) + 1), 0);
+        g.TablicaDni[0] = 4;
+        ASSERT_TRUE(grafikon::ZapiszPlanHarmonogramowy(nazwa, false));
+        g.TablicaDni.clear();
+        grafikon::WyczyscHarmonogramy();
+        g.ZmianyNiezapisane = false;
+    }
+    void zrobPlanBez(const QString& nazwa)
+    {
+        w().ustawZakres(Zakres::Edytor, QDate(2001, 1, 1), QDate(2001, 12, 31));
+        w().ustawTekst(Pole::Norma, 0, "08:00");
+        w().utrataFokusu(Pole::Norma, 0);
+        w().ustawTekst(Pole::StartDnia, 0, "06:00");
+        w().utrataFokusu(Pole::StartDnia, 0);
+        ASSERT_TRUE(grafikon::ZapiszPlanBezPlanuPracy(nazwa, false, true));
+        grafikon::globalne().ZmianyNiezapisane = false;
+    }
+    void lista()
+    {
+        grafikon::WczytajListePlanow();
+    }
+    void wybierz(const QString& nazwa)
+    {
+        w().cboPlany->setCurrentText(nazwa);
+        w().cboPlany_Click();
+    }
+    // The cell of day d of the shown month.
+    int komorka(int d) const { return grafikon::globalne().PierwszyDzienMiesiaca - 1 + d - 1; }
+    std::string bajty(const fs::path& p) const
+    {
+        std::ifstream f(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+    // Opens a schedule plan shown in March 2001 with schedules 0 and 1 set.
+    void otwartyPlan(QDate od = QDate(2001, 3, 15), QDate doDnia = QDate(2001, 4, 10))
+    {
+        zrobPlan("MARZEC", od, doDnia);
+        lista();
+        wybierz("MARZEC");
+        ASSERT_EQ(grafikon::globalne().BiezacyPlan, "MARZEC");
+    }
+
+    std::unique_ptr<grafikon::frmEdytorPlanuPracy> okno;
+    std::deque<Answer> odpowiedzi;
+};
+
+// ---- time fields --------------------------------------------------------------
+
+TEST(Godziny, ValidationTable)
+{
+    struct Przypadek {
+        const char* tekst;
+        BladGodziny blad;
+        int minuty;
+        const char* wynik;
+    };
+    const Przypadek przypadki[] = {
+        {"8:5", BladGodziny::Brak, 485, "08:05"},     {"08:00", BladGodziny::Brak, 480, "08:00"},
+        {"  12:30 ", BladGodziny::Brak, 750, "12:30"}, {"0:0", BladGodziny::Brak, 0, "00:00"},
+        {"23:59", BladGodziny::Brak, 1439, "23:59"},   {"", BladGodziny::Brak, -1, ""},
+        {"   ", BladGodziny::Brak, -1, ""},            {"5", BladGodziny::Format, -1, ""},
+        {"12", BladGodziny::Format, -1, ""},           {"8:", BladGodziny::Format, -1, ""},
+        {":30", BladGodziny::Format, -1, ""},          {"1230", BladGodziny::Format, -1, ""},
+        {"123:00", BladGodziny::Format, -1, ""},       {"10:300", BladGodziny::Format, -1, ""},
+        {"1:2:3", BladGodziny::Format, -1, ""},        {"ab:30", BladGodziny::Format, -1, ""},
+        {"8:ab", BladGodziny::Format, -1, ""},         {"-1:30", BladGodziny::Format, -1, ""},
+        {"24:00", BladGodziny::Godziny, -1, ""},       {"23:60", BladGodziny::Minuty, -1, ""},
+        {"25:99", BladGodziny::Godziny, -1, ""},
+    };
+    for (const auto& p : przypadki) {
+        const auto r = grafikon::SprawdzGodzine(p.tekst, false);
+        EXPECT_EQ(r.blad, p.blad) << p.tekst;
+        if (p.blad == BladGodziny::Brak) {
+            EXPECT_EQ(r.minuty, p.minuty) << p.tekst;
+            EXPECT_EQ(r.tekst, p.wynik) << p.tekst;
+        }
+    }
+    EXPECT_EQ(grafikon::SprawdzGodzine("0:0", true).tekst, "00:01");
+    EXPECT_EQ(grafikon::SprawdzGodzine("0:0", true).minuty, 1);
+    EXPECT_EQ(grafikon::SprawdzGodzine("0:1", true).minuty, 1);
+}
+
+TEST(Godziny, MonthLengths)
+{
+    EXPECT_EQ(grafikon::DniWMiesiacu(2, 2000), 29);
+    EXPECT_EQ(grafikon::DniWMiesiacu(2, 2004), 29);
+    EXPECT_EQ(grafikon::DniWMiesiacu(2, 2001), 28);
+    EXPECT_EQ(grafikon::DniWMiesiacu(12, 2001), 31);
+    EXPECT_EQ(grafikon::DniWMiesiacu(4, 2001), 30);
+}
+
+TEST_F(Okno, FieldsStoreMinutesAndRejectWithOneBox)
+{
+    auto& g = grafikon::globalne();
+    // 00:00 is 00:01 only for the entry and exit allowances.
+    for (int i = 0; i < 4; ++i) {
+        w().ustawTekst(Pole::Pozostale, i, "0:0");
+        w().utrataFokusu(Pole::Pozostale, i);
+    }
+    EXPECT_EQ(w().tekst(Pole::Pozostale, 0), "00:01");
+    EXPECT_EQ(w().wartosc(Pole::Pozostale, 0), "1");
+    EXPECT_EQ(w().tekst(Pole::Pozostale, 3), "00:01");
+    EXPECT_EQ(w().wartosc(Pole::Pozostale, 1), "0");
+    EXPECT_EQ(w().tekst(Pole::Pozostale, 2), "00:00");
+    w().ustawTekst(Pole::Norma, 0, "0:0");
+    w().utrataFokusu(Pole::Norma, 0);
+    EXPECT_EQ(w().wartosc(Pole::Norma, 0), "0");
+    EXPECT_TRUE(seams.boxes.empty());
+
+    // A rejected text: its box, text and value kept.
+    w().ustawTekst(Pole::Od, 2, "7:15");
+    w().utrataFokusu(Pole::Od, 2);
+    w().ustawTekst(Pole::Od, 2, "24:00");
+    w().utrataFokusu(Pole::Od, 2);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(lastBox().text, "Niepoprawnie wprowadzona godzina. Zakres godzin od 00 do 23.");
+    EXPECT_EQ(lastBox().icon, seams::Icon::Exclamation);
+    EXPECT_EQ(lastBox().title, "Edytor planu pracy");
+    EXPECT_EQ(w().tekst(Pole::Od, 2), "24:00");
+    EXPECT_EQ(w().wartosc(Pole::Od, 2), "435");
+
+    // Clearing stores -1 and leaves the changed flag as it was.
+    g.ZmianyNiezapisane = false;
+    w().ustawTekst(Pole::Od, 2, "  ");
+    w().utrataFokusu(Pole::Od, 2);
+    EXPECT_EQ(w().wartosc(Pole::Od, 2), "-1");
+    EXPECT_EQ(w().tekst(Pole::Od, 2), "");
+    EXPECT_FALSE(g.ZmianyNiezapisane);
+    w().ustawTekst(Pole::Od, 2, "8:00");
+    w().utrataFokusu(Pole::Od, 2);
+    EXPECT_TRUE(g.ZmianyNiezapisane);
+}
+
+TEST_F(Okno, KeyFilterAndEnterMoveAlongTheRow)
+{
+    otwartyPlan();
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    w().txtOd[1]->setFocus();
+    QTest::keyClicks(w().txtOd[1], "8x:a3b0");
+    EXPECT_EQ(w().txtOd[1]->text(), "8:30");
+    QTest::keyClick(w().txtOd[1], Qt::Key_Return);
+    EXPECT_TRUE(w().txtdo[1]->hasFocus());
+    EXPECT_EQ(w().txtOd[1]->text(), "08:30");  // validated on the way out
+    EXPECT_EQ(w().wartosc(Pole::Od, 1), "510");
+    QTest::keyClick(w().txtdo[1], Qt::Key_Enter);
+    EXPECT_TRUE(w().txtPrzeOd[1]->hasFocus());
+    QTest::keyClicks(w().txtPrzeOd[1], "x");  // no filter here
+    EXPECT_EQ(w().txtPrzeOd[1]->text(), "x");
+    w().txtPrzeOd[1]->clear();
+    QTest::keyClick(w().txtPrzeOd[1], Qt::Key_Return);
+    EXPECT_TRUE(w().txtPrzeDo[1]->hasFocus());
+}
+
+TEST_F(Okno, TwoBadFieldsDoNotAnswerEachOther)
+{
+    otwartyPlan();
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    w().txtPrzeOd[0]->setFocus();
+    w().txtPrzeOd[0]->setText("99:99");
+    w().txtPrzeDo[0]->setText("88:88");
+    w().txtPrzeDo[0]->setFocus();  // leaving the first bad field
+    QApplication::processEvents();
+    EXPECT_EQ(seams.boxes.size(), 1u);
+    EXPECT_TRUE(w().txtPrzeOd[0]->hasFocus());
+}
+
+TEST_F(Okno, ColumnClickSortsTheEmployees)
+{
+    for (const auto& [nr, nazwisko] : {std::pair{"001", "Nowak"}, std::pair{"002", "Adamska"}})
+        new QTreeWidgetItem(w().lstListaPracownikow, {nr, nazwisko, "Jan", "<BRAK>", ""});
+    w().lstListaPracownikow_ColumnClick(2);
+    EXPECT_EQ(w().lstListaPracownikow->topLevelItem(0)->text(1), "Adamska");
+    w().lstListaPracownikow_ColumnClick(1);
+    EXPECT_EQ(w().lstListaPracownikow->topLevelItem(0)->text(0), "001");
+}
+
+// ---- calendar -------------------------------------------------------------------
+
+TEST_F(Okno, FirstCellFollowsTheWeekdayOfTheFirst)
+{
+    auto& g = grafikon::globalne();
+    struct Przypadek {
+        QDate miesiac;
+        int pierwsza, ostatnia;
+    };
+    // April 2001 starts on a Sunday, December 2001 on a Saturday (31 days).
+    for (const Przypadek p : {Przypadek{QDate(2001, 4, 1), 0, 29}, Przypadek{QDate(2001, 12, 1), 6, 36}}) {
+        w().ustawZakres(Zakres::NowyPlan, QDate(2001, 1, 1), QDate(2002, 12, 31));
+        w().UstawTabliceDni();
+        w().ustawMiesiac(p.miesiac);
+        w().cmdMiesiac_Click(255);
+        EXPECT_EQ(w().cmdDzien[static_cast<size_t>(p.pierwsza)]->text(), "1");
+        EXPECT_EQ(w().cmdDzien[static_cast<size_t>(p.ostatnia)]->text(),
+                  QString::number(p.miesiac.daysInMonth()));
+        EXPECT_EQ(w().cmdDzien[static_cast<size_t>(p.ostatnia + 1)]->text(), "");
+        if (p.pierwsza > 0) {
+            EXPECT_EQ(w().cmdDzien[static_cast<size_t>(p.pierwsza - 1)]->text(), "");
+        }
+        EXPECT_EQ(komorka(1), p.pierwsza);
+    }
+    EXPECT_EQ(g.PierwszyDzienMiesiaca, 7);
+}
+
+TEST_F(Okno, MonthButtonsCrossTheYearAndStopAtThePlansEnds)
+{
+    w().ustawZakres(Zakres::NowyPlan, QDate(2001, 11, 20), QDate(2002, 2, 5));
+    w().UstawTabliceDni();
+    w().ustawMiesiac(QDate(2001, 12, 1));
+    w().Blokuj_Przyciski(false);
+    w().cmdMiesiac_Click(1);
+    EXPECT_EQ(w().miesiac(), QDate(2002, 1, 1));
+    EXPECT_EQ(w().lblMiesiac->text(), "STYCZEŃ 2002");
+    w().cmdMiesiac_Click(0);
+    EXPECT_EQ(w().miesiac(), QDate(2001, 12, 1));
+    w().cmdMiesiac_Click(0);
+    EXPECT_EQ(w().miesiac(), QDate(2001, 11, 1));
+    EXPECT_FALSE(w().cmdMiesiac[0]->isEnabled());
+    w().cmdMiesiac_Click(0);  // refused at the first month
+    EXPECT_EQ(w().miesiac(), QDate(2001, 11, 1));
+    for (int i = 0; i < 5; ++i)
+        w().cmdMiesiac_Click(1);
+    EXPECT_EQ(w().miesiac(), QDate(2002, 2, 1));
+    EXPECT_FALSE(w().cmdMiesiac[1]->isEnabled());
+    EXPECT_TRUE(w().cmdMiesiac[0]->isEnabled());
+}
+
+TEST_F(Okno, PlanFromMidMarchToAprilEnablesOnlyItsDays)
+{
+    otwartyPlan();
+    auto& g = grafikon::globalne();
+    EXPECT_EQ(w().miesiac(), QDate(2001, 3, 1));
+    for (int d = 1; d <= 31; ++d)
+        EXPECT_EQ(w().cmdDzien[static_cast<size_t>(komorka(d))]->isEnabled(), d >= 15) << d;
+    // The 15th has schedule 4 (the window's colour), the 16th schedule 0.
+    EXPECT_EQ(w().kolorDnia(komorka(15)), g.KoloryHarmonogramow[4]);
+    EXPECT_EQ(w().kolorDnia(komorka(16)), g.KoloryHarmonogramow[0]);
+    EXPECT_EQ(w().kolorDnia(komorka(14)), g.KoloryHarmonogramow[4]);
+    EXPECT_FALSE(w().cmdMiesiac[0]->isEnabled());
+    EXPECT_TRUE(w().cmdMiesiac[1]->isEnabled());
+    w().cmdMiesiac_Click(1);
+    for (int d = 1; d <= 30; ++d)
+        EXPECT_EQ(w().cmdDzien[static_cast<size_t>(komorka(d))]->isEnabled(), d <= 10) << d;
+    EXPECT_FALSE(w().cmdMiesiac[1]->isEnabled());
+    EXPECT_TRUE(w().cmdMiesiac[0]->isEnabled());
+}
+
+TEST_F(Okno, DayClickAssignsTheChosenScheduleOrRefuses)
+{
+    otwartyPlan();
+    auto& g = grafikon::globalne();
+    const int k20 = komorka(20);
+    const size_t i20 = static_cast<size_t>(grafikon::dzienDaty(QDate(2001, 3, 20)) - g.PierwszyDzienTablicy);
+    // Schedule 2 has no hours: refused with the exclamation box.
+    w().WybierzHarmonogram(2);
+    g.ZmianyNiezapisane = false;
+    w().cmdDzien_Click(k20);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_TRUE(lastBox().text.startsWith("Przypisanie wybranego harmonogrmu na dzień jest niemożliwe."));
+    EXPECT_EQ(lastBox().icon, seams::Icon::Exclamation);
+    EXPECT_EQ(g.TablicaDni[i20], 0);
+    EXPECT_FALSE(g.ZmianyNiezapisane);
+    // Hours without a break are enough.
+    w().ustawTekst(Pole::Od, 2, "10:00");
+    w().utrataFokusu(Pole::Od, 2);
+    w().ustawTekst(Pole::Do, 2, "12:00");
+    w().utrataFokusu(Pole::Do, 2);
+    g.ZmianyNiezapisane = false;
+    w().cmdDzien_Click(k20);
+    EXPECT_EQ(g.TablicaDni[i20], 2);
+    EXPECT_EQ(w().tagDnia(k20), "2");
+    EXPECT_EQ(w().kolorDnia(k20), g.KoloryHarmonogramow[2]);
+    EXPECT_TRUE(g.ZmianyNiezapisane);
+    // The day off needs no hours.
+    w().WybierzHarmonogram(4);
+    EXPECT_TRUE(w().tglKolor[4]->isChecked());
+    EXPECT_FALSE(w().tglKolor[2]->isChecked());
+    w().cmdDzien_Click(k20);
+    EXPECT_EQ(g.TablicaDni[i20], 4);
+    EXPECT_EQ(w().kolorDnia(k20), g.KoloryHarmonogramow[4]);
+}
+
+TEST_F(Okno, EntryWindowBeforeTheYear2000IsRefused)
+{
+    auto& g = grafikon::globalne();
+    otwartyPlan(QDate(2000, 1, 1), QDate(2000, 1, 31));
+    w().ustawTekst(Pole::Od, 0, "00:10");
+    w().utrataFokusu(Pole::Od, 0);
+    w().ustawTekst(Pole::Pozostale, 0, "00:30");
+    w().utrataFokusu(Pole::Pozostale, 0);
+    w().WybierzHarmonogram(0);
+    w().cmdDzien_Click(komorka(1));
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(lastBox().text, "Poczatek okresu wejść wypda przed 01-01-2000.\rZapis planu pracy niemżliwy.");
+    EXPECT_EQ(lastBox().icon, seams::Icon::Critical);
+    EXPECT_EQ(g.TablicaDni[0], 4);
+    // The 2nd is no problem.
+    w().cmdDzien_Click(komorka(2));
+    EXPECT_EQ(g.TablicaDni[1], 0);
+}
+
+TEST_F(Okno, RangeChangeKeepsTheOverlapAndGivesNewDaysTheDayOff)
+{
+    auto& g = grafikon::globalne();
+    w().ustawZakres(Zakres::NowyPlan, QDate(2001, 3, 1), QDate(2001, 3, 5));
+    g.TablicaDni.clear();
+    g.TablicaDniGotowa = false;
+    w().UstawTabliceDni();
+    EXPECT_EQ(g.TablicaDni, (std::vector<int32_t>{4, 4, 4, 4, 4}));
+    g.TablicaDni = {0, 1, 2, 3, 5};
+    // Extend on both sides.
+    w().ustawZakres(Zakres::NowyPlan, QDate(2001, 2, 27), QDate(2001, 3, 7));
+    w().UstawTabliceDni();
+    EXPECT_EQ(g.PierwszyDzienTablicy, grafikon::dzienDaty(QDate(2001, 2, 27)));
+    EXPECT_EQ(g.TablicaDni, (std::vector<int32_t>{4, 4, 0, 1, 2, 3, 5, 4, 4}));
+    // Shrink.
+    w().ustawZakres(Zakres::NowyPlan, QDate(2001, 3, 2), QDate(2001, 3, 3));
+    w().UstawTabliceDni();
+    EXPECT_EQ(g.TablicaDni, (std::vector<int32_t>{1, 2}));
+    // No overlap: everything the day off.
+    w().ustawZakres(Zakres::NowyPlan, QDate(2001, 5, 1), QDate(2001, 5, 2));
+    w().UstawTabliceDni();
+    EXPECT_EQ(g.TablicaDni, (std::vector<int32_t>{4, 4}));
+}
+
+TEST_F(Okno, PresencePlanClickMarksTheWholeWeekdayColumn)
+{
+    zrobPlanBez("OBECNOSC");
+    lista();
+    wybierz("OBECNOSC");
+    auto& g = grafikon::globalne();
+    ASSERT_EQ(g.BiezacyTypPlanu, 0);
+    EXPECT_TRUE(w().ramZakresPlanu->isVisibleTo(okno.get()));
+    EXPECT_FALSE(w().txtOd[0]->isVisibleTo(okno.get()));
+    EXPECT_FALSE(w().cmdZakres->isVisibleTo(okno.get()));
+    EXPECT_TRUE(w().chkDniWolne->isVisibleTo(okno.get()));
+    EXPECT_FALSE(w().chkDniWolne->isEnabled());  // no days-off file read
+    w().WybierzRodzajDnia(1);
+    w().cmdDzien_Click(9);  // a Tuesday
+    for (int k = 0; k < 42; ++k) {
+        const bool wtorek = k % 7 == 2;
+        EXPECT_EQ(w().tagDnia(k), wtorek ? "2" : "1") << k;
+        EXPECT_EQ(w().kolorDnia(k), g.KoloryHarmonogramow[wtorek ? 1 : 0]) << k;
+    }
+    EXPECT_TRUE(g.ZmianyNiezapisane);
+    // A schedule plan afterwards restores its layout.
+    zrobPlan("HARM", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    lista();
+    g.ZmianyNiezapisane = true;
+    odpowiedzi = {Answer::No};
+    wybierz("HARM");
+    EXPECT_FALSE(w().ramZakresPlanu->isVisibleTo(okno.get()));
+    EXPECT_TRUE(w().cmdZakres->isVisibleTo(okno.get()));
+    EXPECT_FALSE(w().chkDniWolne->isVisibleTo(okno.get()));
+}
+
+TEST_F(Okno, RejectedDayBlinksOnTheClockAndStopsOnARecolouringClick)
+{
+    otwartyPlan();
+    auto& g = grafikon::globalne();
+    g.dzienBledu = {19, g.KoloryHarmonogramow[0]};
+    w().uruchomMiganie();
+    EXPECT_TRUE(w().Timer->isActive());
+    EXPECT_EQ(w().Timer->interval(), 300);
+    const int k = komorka(20);
+    w().Timer_Timer();
+    EXPECT_EQ(w().kolorDnia(k), QColor(255, 249, 240));
+    w().Timer_Timer();
+    EXPECT_EQ(w().kolorDnia(k), g.KoloryHarmonogramow[0]);
+    // A click with the same colour leaves it blinking; another stops it.
+    w().WybierzHarmonogram(0);
+    w().cmdDzien_Click(k);
+    EXPECT_TRUE(w().Timer->isActive());
+    w().WybierzHarmonogram(4);
+    w().cmdDzien_Click(k);
+    EXPECT_FALSE(w().Timer->isActive());
+}
+
+// ---- opening --------------------------------------------------------------------
+
+TEST_F(Okno, OpeningAndLeavingPlans)
+{
+    auto& g = grafikon::globalne();
+    zrobPlan("A", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    zrobPlan("B", QDate(2001, 5, 1), QDate(2001, 5, 31));
+    lista();
+    EXPECT_EQ(w().cboPlany->currentText(), "<BRAK>");
+    wybierz("A");
+    EXPECT_EQ(g.BiezacyPlan, "A");
+    EXPECT_GT(g.BlokadaPlanu, 0);
+    const ZgrLockHandle blokadaA = g.BlokadaPlanu;
+    EXPECT_TRUE(w().cmdZapisz->isEnabled());
+    // The same name again: nothing, not even a question.
+    g.ZmianyNiezapisane = true;
+    wybierz("A");
+    EXPECT_TRUE(seams.boxes.empty());
+
+    // Cancel and a failing save keep A open, its lock, the list on A.
+    odpowiedzi = {Answer::Cancel};
+    wybierz("B");
+    EXPECT_EQ(seams.boxes.back().buttons, seams::Buttons::YesNoCancel);
+    EXPECT_EQ(g.BiezacyPlan, "A");
+    EXPECT_EQ(g.BlokadaPlanu, blokadaA);
+    EXPECT_EQ(w().cboPlany->currentText(), "A");
+    EXPECT_TRUE(g.ZmianyNiezapisane);
+
+    fs::remove_all(tree.path() / "TEMP");  // the schedule writer lays out its file there
+    odpowiedzi = {Answer::Yes};
+    wybierz("B");
+    EXPECT_EQ(g.BiezacyPlan, "A");
+    EXPECT_EQ(g.BlokadaPlanu, blokadaA);
+    EXPECT_EQ(w().cboPlany->currentText(), "A");
+    fs::create_directories(tree.path() / "TEMP");
+
+    // No: B opens, A's lock goes.
+    seams.boxes.clear();
+    odpowiedzi = {Answer::No};
+    wybierz("B");
+    EXPECT_EQ(g.BiezacyPlan, "B");
+    EXPECT_FALSE(g.ZmianyNiezapisane);
+    EXPECT_EQ(w().miesiac(), QDate(2001, 5, 1));
+    const blokada::Wynik a = blokada::Zajmij("PlnEdit", "A.PLN");
+    EXPECT_NE(a.uchwyt, -1) << "A's lock was released";
+    if (a.uchwyt > 0)
+        libbind::velbase().ZGRB_DeleteLock(a.uchwyt);
+
+    // The user's own "<BRAK>" with changes asks; Yes saves B.
+    g.ZmianyNiezapisane = true;
+    odpowiedzi = {Answer::Yes};
+    seams.boxes.clear();
+    wybierz("<BRAK>");
+    ASSERT_GE(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes.front().text,
+              "Edytowany plan pracy lub dokonane zmiany nie zostały zapisane do pliku. Czy dokonać zapisu planu pracy?");
+    EXPECT_EQ(g.BiezacyPlan, "<BRAK>");
+    EXPECT_LE(g.BlokadaPlanu, 0);
+    EXPECT_FALSE(w().cmdZapisz->isEnabled());
+    EXPECT_FALSE(w().cmdUsun->isEnabled());
+}
+
+TEST_F(Okno, PlanHeldElsewhereAndDamagedPlan)
+{
+    auto& g = grafikon::globalne();
+    zrobPlan("ZAJETY", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    testing_support::writeFile(plan("ZLY"), std::string(120, '\0'));
+    lista();
+    libbind::velbase().ZGRB_SetDir(grafikon::doBiblioteki(grafikon::katalogDanych()).c_str());
+    seams.setUser("inny", "PC02");
+    const blokada::Wynik obcy = blokada::Zajmij("PlnEdit", "ZAJETY.PLN");
+    ASSERT_GT(obcy.uchwyt, 0);
+    seams.setUser("operator", "PC01");
+    wybierz("ZAJETY");
+    ASSERT_FALSE(seams.boxes.empty());
+    EXPECT_TRUE(lastBox().text.startsWith("Plan pracy: ZAJETY jest zablokowana przez: ")) << lastBox().text.toStdString();
+    EXPECT_FALSE(w().cmdUsun->isEnabled());
+    EXPECT_FALSE(w().cmdZapisz->isEnabled());
+    EXPECT_EQ(g.BiezacyPlan, "ZAJETY");
+    libbind::velbase().ZGRB_DeleteLock(obcy.uchwyt);
+
+    seams.boxes.clear();
+    wybierz("ZLY");
+    ASSERT_FALSE(seams.boxes.empty());
+    EXPECT_EQ(lastBox().text, "Plik planu pracy jest uszkodzony.\rOdczyt niemożliwy.");
+    EXPECT_TRUE(w().cmdUsun->isEnabled());
+    EXPECT_FALSE(w().cmdZapisz->isEnabled());
+    EXPECT_FALSE(w().cmdPrzydziel->isEnabled());
+}
+
+// ---- commands ---------------------------------------------------------------------
+
+TEST_F(Okno, DeleteEndsWithoutAPlanAndKeepsAHeldFilesRow)
+{
+    auto& g = grafikon::globalne();
+    zrobPlan("A", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    lista();
+    wybierz("A");
+    odpowiedzi = {Answer::No};
+    w().cmdUsun_Click();
+    EXPECT_TRUE(fs::exists(plan("A")));
+
+    odpowiedzi = {Answer::Yes};
+    w().cmdUsun_Click();
+    EXPECT_FALSE(fs::exists(plan("A")));
+    EXPECT_EQ(w().cboPlany->count(), 1);
+    EXPECT_EQ(w().cboPlany->currentText(), "<BRAK>");
+    EXPECT_EQ(g.BiezacyPlan, "<BRAK>");
+    EXPECT_LE(g.BlokadaPlanu, 0);
+    EXPECT_FALSE(g.ZmianyNiezapisane);
+
+    // A file another process holds keeps its row.
+    zrobPlan("B", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    lista();
+    wybierz("B");
+    platform::FileError e{};
+    auto held = platform::File::open(plan("B").string(), platform::Access::ReadWrite, platform::Share::None,
+                                     platform::Disposition::OpenExisting, &e);
+    ASSERT_TRUE(held.isOpen());
+    seams.boxes.clear();
+    odpowiedzi = {Answer::Yes};
+    w().cmdUsun_Click();
+    EXPECT_EQ(seams.boxes.size(), 2u);
+    EXPECT_TRUE(fs::exists(plan("B")));
+    EXPECT_EQ(w().cboPlany->currentText(), "B");
+    EXPECT_EQ(g.BiezacyPlan, "B");
+}
+
+TEST_F(Okno, NewThenCancelThenSaveRewritesThePlanUnchanged)
+{
+    otwartyPlan();
+    const std::string przed = bajty(plan("MARZEC"));
+    seams.onDialog("frmNowyPlan", [](QDialog& d) {
+        d.reject();
+        return 0;
+    });
+    w().cmdNowy_Click();
+    EXPECT_TRUE(w().isEnabled());
+    w().cmdZapisz_Click();
+    EXPECT_EQ(bajty(plan("MARZEC")), przed);
+}
+
+TEST_F(Okno, NewPlanNamesAreChecked)
+{
+    lista();
+    struct Przypadek {
+        const char* nazwa;
+        const char* komunikat;
+    };
+    zrobPlan("Biuro", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    lista();
+    const Przypadek przypadki[] = {
+        {"", "Wprowadź nazwę planu pracy"},
+        {"   ", "Wprowadź nazwę planu pracy"},
+        {"a:b", "Błędna nazwa planu pracy.\rNazwa nie może zawierać znaków :,\\,/"},
+        {"a\\b", "Błędna nazwa planu pracy.\rNazwa nie może zawierać znaków :,\\,/"},
+        {"a/b", "Błędna nazwa planu pracy.\rNazwa nie może zawierać znaków :,\\,/"},
+        {"<BRAK>", "Błędna nazwa planu pracy.\rNazwa zawiera niedozwolony znak."},
+        {"****", "Błędna nazwa planu pracy.\rNazwa zawiera niedozwolony znak."},
+        {"a?", "Błędna nazwa planu pracy.\rNazwa zawiera niedozwolony znak."},
+        {"a\"b", "Błędna nazwa planu pracy.\rNazwa zawiera niedozwolony znak."},
+        {"a|b", "Błędna nazwa planu pracy.\rNazwa zawiera niedozwolony znak."},
+        {".ukryty", "Błędna nazwa planu pracy.\rNazwa zawiera niedozwolony znak."},
+        {"a\tb", "Błędna nazwa planu pracy.\rNazwa zawiera niedozwolony znak."},
+        {"plan€", nullptr},
+        {"日本", "Błędna nazwa planu pracy.\rNazwa zawiera niedozwolony znak."},
+        {"BIURO", "Plan o podanej nazwie już został utworzony.\rZmień nazwę planu pracy"},
+    };
+    auto& d = w().nowyPlan();
+    for (const auto& p : przypadki) {
+        if (!p.komunikat) {
+            EXPECT_TRUE(grafikon::BladNazwyPlanu(QString::fromUtf8(p.nazwa)).isEmpty()) << p.nazwa;
+            continue;
+        }
+        seams.boxes.clear();
+        d.txtNazwa->setText(QString::fromUtf8(p.nazwa));
+        d.cmdOk_Click();
+        ASSERT_EQ(seams.boxes.size(), 1u) << p.nazwa;
+        EXPECT_EQ(lastBox().text, QString::fromUtf8(p.komunikat)) << p.nazwa;
+        EXPECT_TRUE(d.isEnabled());
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(plany()), fs::directory_iterator{}), 1);
+}
+
+TEST_F(Okno, NewPlansGetTheirDefaultsAndBecomeTheOpenPlan)
+{
+    auto& g = grafikon::globalne();
+    otwartyPlan();
+    auto& d = w().nowyPlan();
+    seams.onDialog("frmNowyPlan", [&](QDialog&) {
+        d.txtNazwa->setText("  Nowy ");
+        d.dtpDo->setDate(QDate(2002, 2, 10));
+        d.dtpOd->setDate(QDate(2002, 2, 3));
+        d.cmdOk_Click();
+        return 1;
+    });
+    w().cmdNowy_Click();
+    EXPECT_TRUE(fs::exists(plan("Nowy")));
+    EXPECT_EQ(g.BiezacyPlan, "Nowy");
+    EXPECT_EQ(w().cboPlany->currentText(), "Nowy");
+    EXPECT_EQ(w().cboPlany->itemText(w().cboPlany->count() - 1), "<BRAK>");
+    EXPECT_GT(g.BlokadaPlanu, 0);
+    EXPECT_EQ(w().tekst(Pole::Pozostale, 0), "00:01");
+    EXPECT_EQ(w().tekst(Pole::Pozostale, 3), "00:01");
+    EXPECT_EQ(w().tekst(Pole::Pozostale, 1), "00:00");
+    EXPECT_EQ(w().tekst(Pole::Od, 0), "");
+    EXPECT_EQ(g.TablicaDni, std::vector<int32_t>(8, 4));
+    EXPECT_EQ(w().miesiac(), QDate(2002, 2, 1));
+    EXPECT_FALSE(d.KopiaIstniejacegoPlanu);
+    // The old plan's lock went.
+    const blokada::Wynik m = blokada::Zajmij("PlnEdit", "MARZEC.PLN");
+    EXPECT_NE(m.uchwyt, -1);
+    if (m.uchwyt > 0)
+        libbind::velbase().ZGRB_DeleteLock(m.uchwyt);
+
+    seams.onDialog("frmNowyPlan", [&](QDialog&) {
+        d.txtNazwa->setText("Obecnosc");
+        d.chkBezPlanu->setChecked(true);
+        d.chkBezPlanu_Click();
+        d.cmdOk_Click();
+        return 1;
+    });
+    w().cmdNowy_Click();
+    EXPECT_EQ(g.BiezacyPlan, "Obecnosc");
+    EXPECT_EQ(g.BiezacyTypPlanu, 0);
+    EXPECT_EQ(w().dtpOd->date(), QDate(2001, 1, 1));
+    EXPECT_EQ(w().dtpDo->date(), QDate(2002, 1, 1));
+    EXPECT_EQ(w().tekst(Pole::Norma, 0), "08:00");
+    EXPECT_EQ(w().tekst(Pole::StartDnia, 0), "00:00");
+    EXPECT_EQ(w().tagDnia(0), "1");
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("Obecnosc"), 0);
+}
+
+TEST_F(Okno, CopyOpensTheCopyUnderItsOwnLock)
+{
+    auto& g = grafikon::globalne();
+    zrobPlan("WZOR", QDate(2001, 6, 1), QDate(2001, 6, 30));
+    lista();
+    auto& d = w().nowyPlan();
+    seams.onDialog("frmNowyPlan", [&](QDialog&) {
+        d.txtNazwa->setText("KOPIA");
+        d.chkUtworz->setChecked(true);
+        d.chkUtworz_Click();
+        d.cmdOk_Click();
+        return 1;
+    });
+    w().cmdNowy_Click();
+    EXPECT_EQ(bajty(plan("KOPIA")), bajty(plan("WZOR")));
+    EXPECT_EQ(g.BiezacyPlan, "KOPIA");
+    EXPECT_EQ(w().cboPlany->currentText(), "KOPIA");
+    EXPECT_GT(g.BlokadaPlanu, 0);
+    EXPECT_EQ(w().miesiac(), QDate(2001, 6, 1));
+    EXPECT_FALSE(d.KopiaIstniejacegoPlanu);
+}
+
+TEST_F(Okno, RangeDialogAppliesOrRestores)
+{
+    otwartyPlan();
+    auto& g = grafikon::globalne();
+    auto& z = w().zmianaZakresu();
+    g.ZmianyNiezapisane = false;
+    seams.onDialog("frmZmianaZakresu", [&](QDialog&) {
+        EXPECT_EQ(z.dtpOd->date(), QDate(2001, 3, 15));
+        EXPECT_EQ(z.dtpDo->date(), QDate(2001, 4, 10));
+        z.dtpOd->setDate(QDate(2001, 2, 1));
+        z.dtpDo->setDate(QDate(2001, 2, 20));
+        z.cmdAnuluj_Click();
+        return 0;
+    });
+    w().cmdZakres_Click();
+    EXPECT_EQ(w().zakresOd(Zakres::NowyPlan), QDate(2001, 3, 15));
+    EXPECT_EQ(z.dtpOd->date(), QDate(2001, 3, 15));
+    EXPECT_FALSE(g.ZmianyNiezapisane);
+
+    seams.onDialog("frmZmianaZakresu", [&](QDialog&) {
+        z.dtpOd->setDate(QDate(2001, 3, 20));
+        z.dtpOd->setDate(QDate(2001, 5, 1));  // past the end: snaps back
+        EXPECT_EQ(z.dtpOd->date(), QDate(2001, 4, 10));
+        z.dtpOd->setDate(QDate(2001, 3, 20));
+        z.cmdOk_Click();
+        return 1;
+    });
+    w().cmdZakres_Click();
+    EXPECT_EQ(w().zakresOd(Zakres::NowyPlan), QDate(2001, 3, 20));
+    EXPECT_EQ(g.TablicaDni.size(), 22u);
+    EXPECT_EQ(g.TablicaDni[0], 0);
+    EXPECT_TRUE(g.ZmianyNiezapisane);
+    EXPECT_EQ(w().lblOd1->text(), "20-03-2001");
+    EXPECT_EQ(w().miesiac(), QDate(2001, 3, 1));
+}
+
+// ---- exit -------------------------------------------------------------------------
+
+TEST_F(Okno, ExitAsksAndStaysOpenWhenASaveFails)
+{
+    otwartyPlan();
+    auto& g = grafikon::globalne();
+    odpowiedzi = {Answer::No};
+    EXPECT_FALSE(w().cmdWyjdz_Click());
+    g.ZmianyNiezapisane = true;
+    odpowiedzi = {Answer::Yes, Answer::Cancel};
+    EXPECT_FALSE(w().cmdWyjdz_Click());
+    EXPECT_TRUE(g.ZmianyNiezapisane);
+    EXPECT_TRUE(seams.ends.empty());
+
+    fs::remove_all(tree.path() / "TEMP");
+    odpowiedzi = {Answer::Yes, Answer::Yes};
+    seams.boxes.clear();
+    EXPECT_FALSE(w().cmdWyjdz_Click());
+    EXPECT_EQ(lastBox().text, "Nieudana próba zapisu pliku planu pracy.");
+    EXPECT_TRUE(seams.ends.empty());
+    fs::create_directories(tree.path() / "TEMP");
+
+    // A close request runs the same procedure and is refused.
+    odpowiedzi = {Answer::No};
+    QCloseEvent zamkniecie;
+    QApplication::sendEvent(okno.get(), &zamkniecie);
+    EXPECT_FALSE(zamkniecie.isAccepted());
+
+    odpowiedzi = {Answer::Yes, Answer::No};
+    EXPECT_TRUE(w().cmdWyjdz_Click());
+    EXPECT_EQ(seams.ends, std::vector<int>{0});
+    EXPECT_EQ(g.BlokadaPlanu, -1);
+}
+
+} // namespace
+} // namespace grafikon_test
