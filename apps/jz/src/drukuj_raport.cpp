@@ -1,0 +1,236 @@
+#include "drukuj_raport.h"
+
+#include "seams/drukowanie.h"
+#include "wydruk/frm_wybor_drukarki.h"
+#include "wydruk/kanal.h"
+#include "wydruk/powierzchnie.h"
+#include "wydruk/sesja.h"
+
+#include <QComboBox>
+#include <memory>
+
+namespace jz {
+
+namespace {
+
+constexpr int kLiniiGlowy = 6;
+constexpr int kPustychZakonczenia = 4;
+
+// Where each cell starts and the column the row moves on to after it.
+struct Pole {
+    int przed;
+    int po;
+};
+constexpr Pole kPola[] = {{2, 15}, {17, 20}, {22, 38}, {40, 45}, {47, 52}, {54, 57}, {59, 92}, {92, 0}};
+
+} // namespace
+
+QString UzupelnijKropkami(const QString& tekst, int szerokosc)
+{
+    QString wynik = tekst;
+    const bool parzysty = tekst.size() % 2 == 0;
+    const QChar pierwszy = parzysty ? QChar(' ') : QChar('.');
+    const QChar drugi = parzysty ? QChar('.') : QChar(' ');
+    for (int i = 0; i < szerokosc / 2; ++i) {
+        wynik += pierwszy;
+        if (wynik.size() >= szerokosc)
+            break;
+        wynik += drugi;
+    }
+    return wynik;
+}
+
+bool DrukowanieRaportu::blad() const { return dt_ && dt_->blad() != 0; }
+
+void DrukowanieRaportu::DrukujRaport()
+{
+    UstawieniaRaportu& u = ustawienia;
+    ramka_ = wydruk::RamkaStron{};
+    ramka_.data = wydruk::DataWydruku();
+    ramka_.notka = wydruk::NotkaWydruku("JZ");
+    QComboBox* cbo = zrodlo.cboDrukarka;
+    if (!cbo || !u.KanalWydruku)
+        return;
+    const int pozycja = cbo->currentIndex();
+    *u.KanalWydruku = wydruk::KanalZPozycji(pozycja, cbo->count());
+    const files::ReporterBledu raport = raportBledu;
+
+    std::unique_ptr<wydruk::Ujscie> ujscie;
+    QString nazwa;
+    bool port = false;
+    uint8_t tabela = 0;
+    if (*u.KanalWydruku == wydruk::KanalPort) {
+        if (!oknoPortu || oknoPortu().Pokaz() != wydruk::KanalPort)
+            return;
+        tabela = u.StandardOgonkow ? *u.StandardOgonkow : 0;
+        nazwa = u.NazwaPortu ? u.NazwaPortu->trimmed() : QString();
+        ujscie = wydruk::OtworzPortWydruku(nazwa, raport);
+        if (!ujscie)
+            return;
+        port = true;
+    } else if (*u.KanalWydruku == wydruk::KanalPlik) {
+        const QString sciezka = u.SciezkaDanych ? *u.SciezkaDanych : QString();
+        std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(sciezka, kPlikRaportu));
+        if (!plik)
+            return;
+        nazwa = *plik;
+        // The chosen file is replaced, never appended to.
+        ujscie = wydruk::OtworzPlikWydruku(nazwa, wydruk::TrybPliku::Zastap, raport);
+        if (!ujscie)
+            return;
+    } else {
+        std::unique_ptr<wydruk::Powierzchnia> p =
+            wydruk::PowierzchniaDlaDrukarki(cbo->itemText(pozycja), u.Czcionka ? *u.Czcionka : QString());
+        wydruk::DrukarzDrukarki d(*p);
+        if (!d.TestDrukarki()) {
+            wydruk::PokazBladDrukarki(u.TytulProgramu);
+            return;
+        }
+        wydruk::DrukujZLiczeniemStron(d, [&](wydruk::DrukarzDrukarki& dd, int wszystkich) {
+            ramka_ = wydruk::RamkaStron{1, wszystkich, false, ramka_.data, ramka_.notka};
+            d_ = &dd;
+            dp_ = &dd;
+            dt_ = nullptr;
+            const bool ok = Tresc();
+            d_ = nullptr;
+            dp_ = nullptr;
+            return ok;
+        });
+        return;
+    }
+
+    wydruk::DrukarzTekstowy d(*ujscie, tabela);
+    d_ = &d;
+    dt_ = &d;
+    dp_ = nullptr;
+    Tresc();
+    d_ = nullptr;
+    dt_ = nullptr;
+    wydruk::ZamknijKanal(ujscie, port, nazwa, raport);
+}
+
+bool DrukowanieRaportu::Tresc()
+{
+    ramka_.licznik = 1;
+    ramka_.stopka = false;
+    DrukujNaglowek();
+    DrukujTytulyKolumn();
+    wierszy_ = zrodlo.wierszy ? zrodlo.wierszy() : 0;
+    for (int i = 1; i <= wierszy_; ++i) {
+        DrukujWiersz(i);
+        if (dp_ && wydruk::StronaPelna(*dp_, ramka_, kLiniiGlowy)) {
+            DrukujStopke();
+            if (i < wierszy_)
+                NowaStrona();
+        }
+        if (blad())
+            return false;
+    }
+    DrukujZakonczenie();
+    // Every page has exactly one footer, the last one too.
+    if (dp_ && !ramka_.stopka)
+        DrukujStopke();
+    return !blad();
+}
+
+void DrukowanieRaportu::DrukujNaglowek()
+{
+    const QString raport = zrodlo.lblRaport ? zrodlo.lblRaport() : QString();
+    const QString okres = zrodlo.lblOkres ? zrodlo.lblOkres() : QString();
+    d_->linia(raport + "  " + okres, true);
+    for (int i = 0; i < 3; ++i)
+        d_->linia();
+    ramka_.licznik = kLiniiGlowy;
+}
+
+void DrukowanieRaportu::DrukujTytulyKolumn()
+{
+    d_->tab(2);
+    d_->pisz("Data");
+    d_->tab(16);
+    d_->pisz("Czyt.");
+    d_->tab(22);
+    d_->pisz("Nazwa czyt.");
+    d_->tab(41);
+    d_->pisz("We.");
+    d_->tab(49);
+    d_->pisz("Wy.");
+    d_->tab(53);
+    d_->pisz("Karta");
+    d_->tab(61);
+    d_->pisz("Nazwisko");
+    d_->tab(92);
+    d_->pisz("Imię", true);
+    ++ramka_.licznik;
+    PustaLinia();
+    PustaLinia();
+}
+
+void DrukowanieRaportu::DrukujWiersz(int wiersz)
+{
+    auto komorka = [&](int k) { return zrodlo.CzytajZListy ? zrodlo.CzytajZListy(k, wiersz) : QString(); };
+    // The column the row has reached, on every channel: a cell that runs
+    // past the next column (a business exit's "HH:MMSł.") is followed by
+    // one blank instead of a tab, so the row stays on one line.
+    int kolumna = 1;
+    for (int k = 1; k <= 8; ++k) {
+        const Pole& pole = kPola[k - 1];
+        QString tekst = komorka(k);
+        if (k == 3)
+            tekst = tekst.left(16);
+        else if (k == 7)
+            tekst = UzupelnijKropkami(tekst, 32);
+        else if (k == 8)
+            tekst = UzupelnijKropkami(tekst, 16);
+        if (kolumna <= pole.przed) {
+            d_->tab(pole.przed);
+            kolumna = pole.przed;
+        } else {
+            d_->spacje(1);
+            ++kolumna;
+        }
+        const bool przekoduj = k != 2 && k != 4;
+        d_->pisz(tekst, przekoduj);
+        kolumna += static_cast<int>(tekst.size());
+        if (pole.po != 0 && kolumna <= pole.po) {
+            d_->tab(pole.po);
+            kolumna = pole.po;
+        }
+    }
+    d_->koniecLinii();
+    ++ramka_.licznik;
+}
+
+void DrukowanieRaportu::PustaLinia()
+{
+    d_->linia();
+    ++ramka_.licznik;
+}
+
+void DrukowanieRaportu::NowaStrona()
+{
+    wydruk::NowaStronaRamki(*dp_, ramka_);
+    DrukujNaglowek();
+    DrukujTytulyKolumn();
+}
+
+void DrukowanieRaportu::DrukujStopke()
+{
+    if (dp_)
+        wydruk::DrukujStopke(*dp_, ramka_, wydruk::LiniiNaStronie(*dp_) - 1);
+}
+
+void DrukowanieRaportu::DrukujZakonczenie()
+{
+    if (dp_)
+        return;
+    for (int i = 0; i < kPustychZakonczenia; ++i)
+        d_->linia();
+    d_->pisz("Wydrukowano : " + ramka_.data);
+    d_->spacje(14);
+    d_->linia(ramka_.notka, true);
+    for (int i = 0; i < kPustychZakonczenia; ++i)
+        d_->linia();
+}
+
+} // namespace jz
