@@ -80,6 +80,8 @@ TEST(Niezgodnosc, OnlyGenerujGoesOnWhateverCameBefore)
 
 TEST(Load, AnulujAsksTheRunToStopAndTheWindowStays)
 {
+    // Przerwij calls the report engine's abort: the library must be bound.
+    libbind::setDirectory(binDir().string());
     duvuvedu::wyczyscGlobalne();
     duvuvedu::frmLoad okno;
     okno.pokaz(nullptr);
