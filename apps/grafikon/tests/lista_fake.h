@@ -3,6 +3,7 @@
 // fixture that writes employee files.
 #include "edytor_fake.h"
 #include "pracownicy.h"
+#include "przydziel.h"
 
 #include <admindata/plik_pracownika.h>
 #include <platform/clock.h>
@@ -40,6 +41,14 @@ class PasekFake : public grafikon::PasekPostepu {
 public:
     void ustaw(int w) override { wartosci.push_back(w); }
     std::vector<int> wartosci;
+};
+
+class OknoFake : public grafikon::OknoPostepu {
+public:
+    void pokaz() override { log << "pokaz"; }
+    void ustaw(int w) override { log << QString::number(w); }
+    void ukryj() override { log << "ukryj"; }
+    QStringList log;
 };
 
 // Holds a file the way another program does, for as long as it lives.
@@ -102,6 +111,7 @@ protected:
     platform::FakeClock zegar;
     ListaFake lista;
     PasekFake pasek;
+    OknoFake okno;
 
 private:
     platform::Clock* poprzedni_ = nullptr;
