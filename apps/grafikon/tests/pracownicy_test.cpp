@@ -178,7 +178,7 @@ TEST_F(Wczytywanie, ListCellsAndSelection)
     EXPECT_EQ(lista.log, (QStringList{"Enabled 0", "Enabled 1"}));
 }
 
-TEST(NazwaPlikuZTekstu, KeepsTheLengthAndReplacesOtherCharacters)
+TEST_F(Wczytywanie, NazwaPlikuZTekstuKeepsTheLengthAndReplacesOtherCharacters)
 {
     EXPECT_EQ(grafikon::NazwaPlikuZTekstu("Kowalska-Nowicka"), "KOWALSKA_NOWICKA");
     EXPECT_EQ(grafikon::NazwaPlikuZTekstu("Żółć 7"), "_____7");
