@@ -12,6 +12,7 @@
 namespace grafikon {
 
 class EdytorPlanu;
+class ListaPracownikow;
 
 inline const QString kBrakPlanu = QStringLiteral("<BRAK>");
 
@@ -66,6 +67,14 @@ struct GrafikonGlobals {
     std::vector<DzienWolnyPlanu> DniWolne;
 
     EdytorPlanu* edytor = nullptr;  // the main window, or a test's fake
+
+    // The employee list and its tables: the selection flags (0..rows, index
+    // 0 belongs to no row), the cards that two files claim and the cards of
+    // those met by the loader (card c at c - 1).
+    ListaPracownikow* listaPracownikow = nullptr;  // lstListaPracownikow, or a test's fake
+    std::vector<bool> WybraniPracownicy;
+    std::array<bool, 999> PowtorzoneNumery{};
+    std::array<bool, 999> NapotkaneNumery{};
 };
 
 GrafikonGlobals& globalne();

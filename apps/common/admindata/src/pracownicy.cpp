@@ -268,8 +268,13 @@ bool CzytajNazwiskoKarty(const Kontekst& k, int16_t karta, QString& imie, QStrin
     return true;
 }
 
-bool ZapiszGrupePracownika(const Kontekst& k, const QString& stem, const QString& rozszerzenie,
-                           const QString& grupa)
+namespace {
+
+// The rewriters' common path: the file found by stem and extension, held
+// exclusively (six attempts), judged whole, changed by `zmien` and replaced
+// whole, or left untouched.
+bool przepiszPlikPracownika(const Kontekst& k, const QString& stem, const QString& rozszerzenie,
+                            const std::function<void(EmployeeFile&)>& zmien)
 {
     const std::string dir = k.wDanych("PERSONEL");
     const std::string stemUtf8 = stem.toStdString();
@@ -320,13 +325,31 @@ bool ZapiszGrupePracownika(const Kontekst& k, const QString& stem, const QString
     }
 
     EmployeeFile out = o.plik;
-    out.group = bezSpacji(do1250(grupa));
+    zmien(out);
     const std::string content = zapiszPlikPracownika(out);
     files::UstawPozycje(h, 0);
     for (char c : content)
         files::ZapiszBajt(h, static_cast<uint8_t>(c));
     files::UstawKoniecPliku(h);
     return files::ZamknijPlik(h);
+}
+
+} // namespace
+
+bool ZapiszGrupePracownika(const Kontekst& k, const QString& stem, const QString& rozszerzenie,
+                           const QString& grupa)
+{
+    return przepiszPlikPracownika(k, stem, rozszerzenie,
+                                  [&](EmployeeFile& f) { f.group = bezSpacji(do1250(grupa)); });
+}
+
+bool ZapiszPlanPracownika(const Kontekst& k, const QString& stem, const QString& numer, const QString& plan)
+{
+    return przepiszPlikPracownika(k, stem, numer, [&](EmployeeFile& f) {
+        f.plan = bezSpacji(do1250(plan));
+        if (f.group && f.group->empty())
+            f.group.reset();
+    });
 }
 
 } // namespace admindata

@@ -104,4 +104,12 @@ bool CzytajNazwiskoKarty(const Kontekst& k, int16_t karta, QString& imie, QStrin
 bool ZapiszGrupePracownika(const Kontekst& k, const QString& stem, const QString& rozszerzenie,
                            const QString& grupa);
 
+// Rewrites the plan field of DANE/PERSONEL/<stem>.<numer> the same way:
+// the names, the reserved value, a non-empty group and the card history
+// stay as read, an empty group field is dropped, the plan becomes `plan`
+// trimmed ("****" for none). False when the file is missing, stays busy,
+// fails the identity check, is damaged or holds no whole history record, or
+// the new content could not be committed; the file is then untouched.
+bool ZapiszPlanPracownika(const Kontekst& k, const QString& stem, const QString& numer, const QString& plan);
+
 } // namespace admindata

@@ -1,0 +1,85 @@
+#include "dni_wolne.h"
+
+#include "bledy.h"
+#include "czas.h"
+#include "globalne.h"
+
+#include <dniwolne/dniwolne.h>
+#include <files/files.h>
+#include <seams/seams.h>
+
+namespace grafikon {
+
+namespace {
+
+const DzienWolnyPlanu* znajdz(const QDate& dzien)
+{
+    const GrafikonGlobals& g = globalne();
+    if (!g.DniWolneWczytane || !dzien.isValid())
+        return nullptr;
+    const int32_t klucz = dzienDaty(QDate(2000, dzien.month(), dzien.day())) * 1440;
+    for (const DzienWolnyPlanu& d : g.DniWolne) {
+        if (d.data == klucz && (d.cykl != 0 || d.rok + 2000 == dzien.year()))
+            return &d;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void WczytajDniWolne()
+{
+    GrafikonGlobals& g = globalne();
+    g.DniWolneWczytane = false;
+    if (!files::PlikIstnieje(dniwolne::SciezkaPliku(katalogDanych().toStdString())))
+        return;
+    if (CzytajPlikDniWolnych())
+        RozdzielDaty();
+}
+
+bool CzytajPlikDniWolnych()
+{
+    GrafikonGlobals& g = globalne();
+    const dniwolne::Odczyt odczyt =
+        dniwolne::CzytajDniWolne(g.TytulProgramu, katalogDanych().toStdString(), reporterBleduPliku);
+    switch (odczyt.wynik) {
+    case dniwolne::WynikOdczytu::Odmowa:
+        seams::endProgram(1);
+        return false;
+    case dniwolne::WynikOdczytu::BrakPliku:
+    case dniwolne::WynikOdczytu::BladOtwarcia:
+        return false;
+    case dniwolne::WynikOdczytu::Odczytano:
+        break;
+    }
+    g.DniWolne.clear();
+    for (const dniwolne::DzienWolny& d : odczyt.dni) {
+        DzienWolnyPlanu w;
+        w.data = d.data;
+        w.cykl = d.cykl;
+        w.opis = dniwolne::Opis(d);
+        g.DniWolne.push_back(w);
+    }
+    g.DniWolneWczytane = true;
+    return true;
+}
+
+void RozdzielDaty()
+{
+    GrafikonGlobals& g = globalne();
+    for (DzienWolnyPlanu& d : g.DniWolne) {
+        const QDate data = dataDnia(d.data / 1440);
+        d.rok = data.year() - 2000;
+        d.data = dzienDaty(QDate(2000, data.month(), data.day())) * 1440;
+    }
+}
+
+bool JestDniemWolnym(const QDate& dzien) { return znajdz(dzien) != nullptr; }
+
+QString OpisDniaWolnego(const QDate& dzien)
+{
+    const DzienWolnyPlanu* d = znajdz(dzien);
+    return d ? d->opis : QString();
+}
+
+} // namespace grafikon
