@@ -74,6 +74,8 @@ public:
                "Eksport/run_all_cards_year_1y/floor", 8.0);
         target(out, "readout of 8 blocks at 9600 baud / its floor", "ZGRC_Read/8_blocks_9600_baud",
                "ZGRC_Read/8_blocks_9600_baud/floor", 1.05);
+        target(out, "work plan program's employee list / its floor", "Grafikon/WczytajPracownikow/999",
+               "Grafikon/WczytajPracownikow/999/floor", 3.0);
     }
 
 private:
