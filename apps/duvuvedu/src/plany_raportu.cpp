@@ -4,6 +4,7 @@
 #include "files/files.h"
 #include "globalne.h"
 #include "libbind/libbind.h"
+#include "planfile/old_plan.h"
 #include "platform/file.h"
 #include "platform/le.h"
 #include "platform/paths.h"
@@ -40,9 +41,7 @@ int32_t i32(const std::string& b, size_t offset) { return platform::getI32(b.dat
 
 // Offsets in the header that follows the first 20 bytes.
 constexpr size_t kNaglowekBiezacy = 88;
-constexpr size_t kNaglowekStary = 54;  // on disk; 56 in memory with padding
 constexpr size_t kFlagiBiezace = 79, kOdBiezacy = 80, kDoBiezacy = 84;
-constexpr size_t kFlagiStare = 45, kOdStary = 46, kDoStary = 50;
 constexpr int32_t kOstatniDzien = 18500;
 
 } // namespace
@@ -97,7 +96,8 @@ uint8_t SprawdzTypPlanu(const QString& path)
     const int32_t mark = i32(b, 20 + 4);
     if (mark == 84 || mark == -84 || mark == 88 || mark == -88)
         return (static_cast<uint8_t>(b[20 + kFlagiBiezace]) & 1) ? 3 : 2;
-    return (static_cast<uint8_t>(b[20 + kFlagiStare]) & 1) ? 1 : 0;
+    const auto stary = planfile::decodeOldPlanHeader(b);
+    return stary && stary->scheduleKind() ? 1 : 0;
 }
 
 bool WczytajDniPlanu(const QString& path, uint8_t typ)
@@ -109,12 +109,19 @@ bool WczytajDniPlanu(const QString& path, uint8_t typ)
     if (!f.isOpen())
         return false;
     const bool biezacy = typ == 2 || typ == 3;
-    const std::string b = czytajBajty(f, 20 + (biezacy ? kNaglowekBiezacy : kNaglowekStary));
+    const std::string b =
+        czytajBajty(f, biezacy ? 20 + kNaglowekBiezacy : static_cast<size_t>(planfile::kOldPerDayOffset));
     const int64_t entry = i32(b, 0);
     const int64_t l1 = i32(b, 4);
     const int64_t lb = i32(b, 20);
-    const int32_t first = i32(b, 20 + (biezacy ? kOdBiezacy : kOdStary));
-    const int32_t last = i32(b, 20 + (biezacy ? kDoBiezacy : kDoStary));
+    int32_t first = -1, last = -1;
+    if (biezacy) {
+        first = i32(b, 20 + kOdBiezacy);
+        last = i32(b, 20 + kDoBiezacy);
+    } else if (const auto stary = planfile::decodeOldPlanHeader(b)) {
+        first = stary->firstDay;
+        last = stary->lastDay;
+    }
     if (entry > size || first < 0 || last < first || last > kOstatniDzien)
         return false;
     // The day-table section follows the parameter and header sections.
