@@ -119,7 +119,8 @@ TEST_F(Przelicz, AnEmployeeWithoutAPlanStopsTheRunBeforeAnyReport)
                                    "pracownicy mają przydzielony plan pracy.");
     EXPECT_TRUE(g().BladPrzeliczenia);
     EXPECT_EQ(okno->StanWyniku(wierszTemp(1)), 0);
-    EXPECT_TRUE(wTemp().empty() || std::none_of(wTemp().begin(), wTemp().end(), [](const std::string& n) {
+    const std::vector<std::string> pliki = wTemp();
+    EXPECT_TRUE(std::none_of(pliki.begin(), pliki.end(), [](const std::string& n) {
         return n.ends_with(".PLN") || n.ends_with(".pln");
     }));
     EXPECT_TRUE(okno->isEnabled());
