@@ -1,5 +1,6 @@
 // Start-up of the administrator program as real processes on a temporary
 // program folder: boxes are answered from a script and recorded.
+#include "testing/seam_process.h"
 #include "testing/temp_tree.h"
 
 #include <QProcess>
@@ -20,46 +21,8 @@ fs::path binDir()
     return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
 }
 
-QString unescape(const QString& field)
-{
-    QString out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 1 < field.size()) {
-            const QChar c = field[++i];
-            out += c == 'r' ? QChar('\r') : c == 'n' ? QChar('\n') : c == 't' ? QChar('\t') : c;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
-struct Record {
-    QString kind;       // box, unscripted, show, end, url
-    QStringList fields; // the rest, unescaped
-};
-
-struct Result {
-    std::vector<Record> records;
-    int exitCode = -1;
-    bool stopped = false;  // ended by the test after its window showed
-
-    std::vector<Record> boxes() const
-    {
-        std::vector<Record> b;
-        for (const Record& r : records)
-            if (r.kind == "box" || r.kind == "unscripted")
-                b.push_back(r);
-        return b;
-    }
-    bool ended(int code) const
-    {
-        for (const Record& r : records)
-            if (r.kind == "end")
-                return r.fields.value(0) == QString::number(code);
-        return false;
-    }
-};
+using Record = testing_support::SeamRecord;
+using Result = testing_support::SeamRun;
 
 class AdminProcess : public ::testing::Test {
 protected:
@@ -81,71 +44,10 @@ protected:
 
     void start(QProcess& p, const QStringList& answers, const fs::path& script)
     {
-        QString text;
-        for (const QString& a : answers)
-            text += a + "\n";
-        testing_support::writeFile(script, text.toStdString());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", QString::fromStdString(tmp.string()));
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(tmp.string()));
-        env.insert("XDG_CONFIG_DIRS", QString::fromStdString((root / "xdg").string()));
-        env.insert("ZELVARO_SEAM_SCRIPT", QString::fromStdString(script.string()));
-        env.insert("ZELVARO_SEAM_LOG", "-");
-        p.setProcessEnvironment(env);
-        p.setProgram(QString::fromStdString((prog / "admin").string()));
-        p.setWorkingDirectory(QString::fromStdString(root.path().string()));
-        p.start();
-        ASSERT_TRUE(p.waitForStarted(30000));
+        ASSERT_TRUE(testing_support::startWithSeams(p, prog / "admin", root.path(), tmp, script, answers));
     }
-
-    // Reads the records until the program ends, or until its main window
-    // shows (then it is ended when `stopWhenShown`, else left running).
-    Result collect(QProcess& p, bool stopWhenShown = true)
-    {
-        Result r;
-        QByteArray pending;
-        bool shown = false;
-        auto take = [&] {
-            pending += p.readAllStandardOutput();
-            qsizetype nl;
-            while ((nl = pending.indexOf('\n')) >= 0) {
-                const QStringList parts = QString::fromUtf8(pending.left(nl)).split('\t');
-                pending.remove(0, nl + 1);
-                Record rec{parts.value(0), {}};
-                for (qsizetype i = 1; i < parts.size(); ++i)
-                    rec.fields << unescape(parts[i]);
-                shown = shown || rec.kind == "show";
-                r.records.push_back(rec);
-            }
-        };
-        while (p.state() != QProcess::NotRunning && !shown) {
-            const bool ready = p.waitForReadyRead(60000);
-            take();
-            if (!ready && p.state() != QProcess::NotRunning && !shown) {
-                ADD_FAILURE() << "the program neither ended nor showed its window";
-                p.kill();
-                p.waitForFinished(30000);
-            }
-        }
-        if (shown && !stopWhenShown)
-            return r;
-        if (shown) {
-            r.stopped = true;
-            p.terminate();
-        }
-        p.waitForFinished(30000);
-        take();
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return r;
-    }
-
-    Result run(const QStringList& answers)
-    {
-        QProcess p;
-        start(p, answers, root / "script");
-        return collect(p);
-    }
+    Result collect(QProcess& p, bool stopWhenShown = true) { return testing_support::collectSeams(p, stopWhenShown); }
+    Result run(const QStringList& answers) { return testing_support::runWithSeams(prog / "admin", root.path(), tmp, answers); }
 
     static void expectOnlyBox(const Result& r, const QString& text, const char* answer = "OK")
     {

@@ -1,5 +1,6 @@
 // Start-up of the layout editor as real processes on a temporary program
 // folder: boxes are answered from a script and recorded.
+#include "testing/seam_process.h"
 #include "testing/temp_tree.h"
 
 #include <QProcess>
@@ -19,10 +20,7 @@ fs::path binDir()
     return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
 }
 
-struct Record {
-    QString kind;        // box, unscripted, show, end, url
-    QStringList fields;  // the rest, as logged
-};
+using Record = testing_support::SeamRecord;
 
 class WzornikProcess : public ::testing::Test {
 protected:
@@ -38,50 +36,12 @@ protected:
 
     void start(QProcess& p, const QStringList& answers, const fs::path& script)
     {
-        testing_support::writeFile(script, (answers.join('\n') + '\n').toStdString());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", QString::fromStdString(tmp.string()));
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(tmp.string()));
-        env.insert("XDG_CONFIG_DIRS", QString::fromStdString((root / "xdg").string()));
-        env.insert("ZELVARO_SEAM_SCRIPT", QString::fromStdString(script.string()));
-        env.insert("ZELVARO_SEAM_LOG", "-");
-        p.setProcessEnvironment(env);
-        p.setProgram(QString::fromStdString((prog / "wzornik").string()));
-        p.setWorkingDirectory(QString::fromStdString(root.path().string()));
-        p.start();
-        ASSERT_TRUE(p.waitForStarted(30000));
+        ASSERT_TRUE(testing_support::startWithSeams(p, prog / "wzornik", root.path(), tmp, script, answers));
     }
 
-    // The records up to the end of the program or the showing of its window.
-    std::vector<Record> collect(QProcess& p)
-    {
-        std::vector<Record> records;
-        QByteArray pending;
-        bool shown = false;
-        auto take = [&] {
-            pending += p.readAllStandardOutput();
-            qsizetype nl;
-            while ((nl = pending.indexOf('\n')) >= 0) {
-                const QStringList parts = QString::fromUtf8(pending.left(nl)).split('\t');
-                pending.remove(0, nl + 1);
-                records.push_back({parts.value(0), parts.mid(1)});
-                shown = shown || records.back().kind == "show";
-            }
-        };
-        while (p.state() != QProcess::NotRunning && !shown) {
-            if (!p.waitForReadyRead(60000) && p.state() != QProcess::NotRunning) {
-                ADD_FAILURE() << "the program neither ended nor showed its window";
-                p.kill();
-            }
-            take();
-        }
-        if (!shown) {
-            p.waitForFinished(30000);
-            take();
-        }
-        return records;
-    }
+    // The records up to the end of the program or the showing of its window
+    // (a shown window is left running).
+    std::vector<Record> collect(QProcess& p) { return testing_support::collectSeams(p, false).records; }
 
     TempDir root;
     fs::path prog = root / "prog";
