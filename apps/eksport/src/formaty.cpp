@@ -1,6 +1,7 @@
 #include "formaty.h"
 
 #include "globalne.h"
+#include "przebieg/przebieg.h"
 #include "platform/paths.h"
 
 #include <sys/stat.h>
@@ -74,14 +75,11 @@ int16_t ZnajdzFormat(const QString& nazwa)
 
 int16_t ZnajdzZywyFormat(const QString& nazwa)
 {
-    const std::string k = klucz(nazwa);
-    if (k.empty())
-        return -1;
+    // The same lookup a run makes, so the editor accepts exactly the formats
+    // a run will find.
     const auto& t = globalne().TabelaFormatow;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (!exportfile::isDeleted(t[i]) && exportfile::upper1250(exportfile::trimSpaces(t[i].name)) == k)
-            return static_cast<int16_t>(i);
-    return -1;
+    const exportfile::ExportFormat* f = przebieg::znajdzFormatUruchomienia(t, do1250(nazwa));
+    return f ? static_cast<int16_t>(f - t.data()) : int16_t(-1);
 }
 
 } // namespace eksport
