@@ -476,26 +476,12 @@ void File::close()
     }
 }
 
-bool rewriteFile(const std::string& path, std::string_view data, FileError* error)
+// Writes `data` to a new temporary file in `dir` with `mode`, synced and
+// closed, and gives its name; on failure nothing of it is left.
+static bool writeSyncedTemp(const std::string& dir, mode_t mode, std::string_view data, std::string& temp,
+                            FileError* error)
 {
-    if (path.empty()) {
-        setError(error, FileError::BadName);
-        return false;
-    }
-    const std::string dir = parentOf(path);
-    struct stat old{};
-    mode_t mode;
-    if (::stat(path.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) {
-            setError(error, FileError::AccessDenied);
-            return false;
-        }
-        mode = old.st_mode & 07777;
-    } else {
-        mode = defaultCreateMode();
-    }
-
-    std::string temp = dir + "/" + std::string(kTempPrefix) + "XXXXXX" + std::string(kTempSuffix);
+    temp = dir + "/" + std::string(kTempPrefix) + "XXXXXX" + std::string(kTempSuffix);
     const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
     if (fd < 0) {
         setError(error, errorForPath(errno, temp));
@@ -516,8 +502,37 @@ bool rewriteFile(const std::string& path, std::string_view data, FileError* erro
         return fail(errno, true);
     if (::close(fd) != 0)
         return fail(errno, false);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail(errno, false);
+    return true;
+}
+
+bool rewriteFile(const std::string& path, std::string_view data, FileError* error)
+{
+    if (path.empty()) {
+        setError(error, FileError::BadName);
+        return false;
+    }
+    const std::string dir = parentOf(path);
+    struct stat old{};
+    mode_t mode;
+    if (::stat(path.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            setError(error, FileError::AccessDenied);
+            return false;
+        }
+        mode = old.st_mode & 07777;
+    } else {
+        mode = defaultCreateMode();
+    }
+
+    std::string temp;
+    if (!writeSyncedTemp(dir, mode, data, temp, error))
+        return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        setError(error, fileErrorFromErrno(e));
+        return false;
+    }
     syncFolder(dir);
     setError(error, FileError::None);
     return true;
@@ -616,27 +631,9 @@ bool copyFileNoReplace(const std::string& from, const std::string& to, FileError
     }
 
     const std::string dir = parentOf(to);
-    std::string temp = dir + "/" + std::string(kTempPrefix) + "XXXXXX" + std::string(kTempSuffix);
-    const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, errorForPath(errno, temp));
+    std::string temp;
+    if (!writeSyncedTemp(dir, defaultCreateMode(), data, temp, error))
         return false;
-    }
-    auto fail = [&](int err, bool open) {
-        if (open)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        setError(error, fileErrorFromErrno(err));
-        return false;
-    };
-    if (::fchmod(fd, defaultCreateMode()) != 0)
-        return fail(errno, true);
-    if (!writeAll(fd, data.data(), data.size()))
-        return fail(errno, true);
-    if (::fsync(fd) != 0)
-        return fail(errno, true);
-    if (::close(fd) != 0)
-        return fail(errno, false);
     if (!moveNoReplace(temp, to, &e)) {
         ::unlink(temp.c_str());
         setError(error, e);
