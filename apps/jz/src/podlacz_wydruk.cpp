@@ -38,7 +38,7 @@ void PodlaczWydruk(frmRoot& okno)
     };
     d->ustawienia = {&g.KanalWydruku, &g.NazwaPortu, &g.StandardOgonkow,
                      &g.sciezkaDanych, &g.CzcionkaDrukarki, g.ProgramTitle};
-    d->oknoPortu = [] () -> wydruk::frmWyborDrukarki& { return OknoPortu(); };
+    d->oknoPortu = []() -> wydruk::frmWyborDrukarki& { return OknoPortu(); };
     d->raportBledu = reporterBledu();
     OknoPortu();
     okno.drukujRaport = [d] { d->DrukujRaport(); };
