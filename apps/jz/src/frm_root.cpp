@@ -4,6 +4,7 @@
 #include "exchangename/exchangename.h"
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_grupy.h"
+#include "frm_tmp.h"
 #include "globalne.h"
 #include "inifile/inifile.h"
 #include "instancja/instancja.h"
@@ -19,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "plik_ini.h"
+#include "podlacz_wydruk.h"
 #include "rejestr/rejestr.h"
 #include "zdarzenia.h"
 
@@ -270,8 +272,9 @@ bool frmRoot::Form_Load()
         cboDrukarka->setCurrentIndex(0);
     }
     cboDrukarka_Click();
-    // 15.-18.
+    // 15.-18. The port window takes the settings just read.
     CzytajPlikINI();
+    PodlaczWydruk(*this);
     g.nazwaPakietu = rejestr::CzytajPakiet();
     ustawSortowanie(lstPracownicy, true);
     ustawSortowanie(lstCzytniki, true);
@@ -355,17 +358,27 @@ bool frmRoot::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const int16_t kod = kodKlawiszaListy(k->key(), k->modifiers());
+        bool obsluzony = false;
         if (kod == 27) {
             zakoncz();
-            return true;
-        }
-        if (kod != 0) {
+            obsluzony = true;
+        } else if (kod != 0) {
             QTreeWidget* lista = watched == lstCzytniki || watched == cmdZC[0] || watched == cmdZC[1]
                                      ? lstCzytniki
                                      : lstPracownicy;
             KlawiszListy(lista, kod);
-            return true;
+            obsluzony = true;
         }
+        // The characters typed into the employee list gather for the hidden game.
+        if (watched == lstPracownicy && !zakonczono_) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                lstPracownicy_KeyPress(buforKlawiszy_, 13, this);
+            else
+                for (const QChar c : k->text())
+                    lstPracownicy_KeyPress(buforKlawiszy_, static_cast<int16_t>(c.unicode()), this);
+        }
+        if (obsluzony)
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

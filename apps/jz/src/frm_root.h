@@ -47,7 +47,7 @@ public:
 
     // The progress window of the last passage-list run (tests).
     frmEksportuj* oknoPostepu() const { return postep_.get(); }
-    // What prints the passage list (the printout module plugs in here).
+    // What prints the passage list; the start-up fills it.
     std::function<void()> drukujRaport;
 
     // JZ.INI: -1 when missing or read, 0 after a reported error.
@@ -85,6 +85,7 @@ private:
     void zakonczPrzebieg();
 
     std::unique_ptr<frmEksportuj> postep_;
+    QString buforKlawiszy_;  // what was typed into the employee list
     int kluczCzytnikow_ = 0;
     int kluczPracownikow_ = 0;
     bool zakonczono_ = false;

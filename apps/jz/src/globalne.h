@@ -34,6 +34,7 @@ struct JzGlobals {
     uint8_t KanalWydruku = 0;
     uint8_t WyborPortu = 0;       // 0 LPT1, 1 LPT2, 2 LPT3, 3 another port
     QString InnyPort;             // the other port's name as typed
+    QString NazwaPortu;           // the port a text printout opens, set by the port window
     uint8_t StandardOgonkow = 0;  // recoding table of text printing, 0..4
     QString CzcionkaDrukarki = kCzcionkaDomyslna;
 

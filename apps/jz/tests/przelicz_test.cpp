@@ -4,7 +4,9 @@
 #include "jz_fixture.h"
 #include "listy_jz.h"
 #include "platform/le.h"
+#include "seams/drukowanie.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QProgressBar>
@@ -236,6 +238,35 @@ TEST_F(Przelicz, DrukujOnAnEmptyListAsksAndBuildsItOnYes)
     EXPECT_EQ(wydruki, 1);
     w.cmdDrukuj->click();
     EXPECT_EQ(wydruki, 2);
+}
+
+TEST_F(Przelicz, DrukujOnAnEmptyListAnsweredYesPrintsTheBuiltListToTheFile)
+{
+    sklep();
+    const fs::path plik = tmp.path() / "raport.txt";
+    seams::DrukowanieHooks hooks;
+    hooks.zapiszPlik = [&](const seams::ZapisPliku&) -> std::optional<QString> {
+        return QString::fromStdString(plik.string());
+    };
+    seams::setDrukowanieHooks(&hooks);
+    uruchom();
+    jz::frmRoot& w = okres({2004, 3, 1}, {2004, 3, 31});
+    w.cboDrukarka->setCurrentIndex(w.cboDrukarka->count() - 1);
+    seams.answer(seams::Answer::Yes);
+    w.cmdDrukuj->click();
+    seams::setDrukowanieHooks(nullptr);
+    ASSERT_EQ(w.lstRaport->topLevelItemCount(), 6);
+    const QStringList linie = QString::fromStdString(platform::cp1250ToUtf8(readFile(plik))).split("\r\n");
+    ASSERT_EQ(linie.size(), 22) << linie.join("|").toStdString();  // 21 lines and the empty rest
+    EXPECT_EQ(linie[0], "Raport JZ za okres :  01-03-2004 do 31-03-2004");
+    // The business exit keeps its row on one line, the card one blank after it.
+    EXPECT_TRUE(linie[6].startsWith(" 03-03-2004 Śr  003  Brama" + QString(20, ' ') + "07:45Sł. 009"))
+        << linie[6].toStdString();
+    EXPECT_TRUE(linie[7].startsWith(" 04-03-2004 Cz  005  Magazyn" + QString(11, ' ') + "09:00" + QString(9, ' ') +
+                                    "007  Kowalski . ."))
+        << linie[7].toStdString();
+    EXPECT_TRUE(linie[16].startsWith("Wydrukowano : 12-12-2026"));
+    EXPECT_EQ(seams.boxes.size(), 1u);
 }
 
 TEST_F(Przelicz, ADataDirectoryGoneKeepsTheOldListAndColoursGoByCode)

@@ -1,0 +1,47 @@
+#include "podlacz_wydruk.h"
+
+#include "drukuj_raport.h"
+#include "frm_root.h"
+#include "globalne.h"
+#include "listy/listy.h"
+#include "wydruk/frm_wybor_drukarki.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+#include <memory>
+
+namespace jz {
+
+wydruk::frmWyborDrukarki& OknoPortu()
+{
+    JzGlobals& g = globalne();
+    const bool zaladowane = g.okna.isLoaded<wydruk::frmWyborDrukarki>();
+    wydruk::frmWyborDrukarki& okno = g.okna.get<wydruk::frmWyborDrukarki>();
+    if (!zaladowane) {
+        okno.Powiaz({&g.NazwaPortu, &g.WyborPortu, &g.StandardOgonkow, &g.InnyPort, &g.KanalWydruku});
+        okno.ZastosujUstawienia();
+    }
+    return okno;
+}
+
+void PodlaczWydruk(frmRoot& okno)
+{
+    JzGlobals& g = globalne();
+    auto d = std::make_shared<DrukowanieRaportu>();
+    ZrodloRaportu& z = d->zrodlo;
+    z.cboDrukarka = okno.cboDrukarka;
+    z.lblRaport = [&okno] { return okno.lblRaport->text(); };
+    z.lblOkres = [&okno] { return okno.lblOkres->text(); };
+    z.wierszy = [&okno] { return okno.lstRaport->topLevelItemCount(); };
+    z.CzytajZListy = [](int kolumna, int wiersz) {
+        return listy::CzytajZListy(static_cast<int16_t>(kolumna), static_cast<int16_t>(wiersz), kListaRaportu);
+    };
+    d->ustawienia = {&g.KanalWydruku, &g.NazwaPortu, &g.StandardOgonkow,
+                     &g.sciezkaDanych, &g.CzcionkaDrukarki, g.ProgramTitle};
+    d->oknoPortu = []() -> wydruk::frmWyborDrukarki& { return OknoPortu(); };
+    d->raportBledu = reporterBledu();
+    OknoPortu();
+    okno.drukujRaport = [d] { d->DrukujRaport(); };
+}
+
+} // namespace jz
