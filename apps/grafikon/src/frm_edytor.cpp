@@ -1,8 +1,10 @@
 #include "frm_edytor.h"
 
+#include "adaptery.h"
 #include "bledy.h"
 #include "czas.h"
 #include "dialogi.h"
+#include "frm_progress.h"
 #include "globalne.h"
 #include "odczyty.h"
 #include "pola.h"
@@ -29,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -268,6 +271,9 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     txtKomunikat->hide();
     prawa->addWidget(txtKomunikat);
     prawa->addWidget(lstListaPracownikow, 1);
+    lista_ = std::make_unique<ListaPracownikowOkna>(*lstListaPracownikow);
+    g.listaPracownikow = lista_.get();
+    postep_ = std::make_unique<frmProgress>();
 
     Timer = new QTimer(this);
     Timer->setObjectName("Timer");
@@ -315,6 +321,8 @@ frmEdytorPlanuPracy::~frmEdytorPlanuPracy()
     delete zmianaZakresu_;
     if (globalne().edytor == this)
         globalne().edytor = nullptr;
+    if (globalne().listaPracownikow == lista_.get())
+        globalne().listaPracownikow = nullptr;
 }
 
 // ---- fields -----------------------------------------------------------------
@@ -1060,10 +1068,11 @@ bool frmEdytorPlanuPracy::maPracownikow() const { return lstListaPracownikow->to
 
 void frmEdytorPlanuPracy::cmdPrzydziel_Click()
 {
+    postep_->prgBar->setValue(0);
     const QString plan = cboPlany->currentText();
     if (plan.isEmpty() || lstListaPracownikow->topLevelItemCount() == 0 || !uslugi.przydziel)
         return;
-    uslugi.przydziel(*lstListaPracownikow, plan);
+    uslugi.przydziel(plan, *postep_);
 }
 
 void frmEdytorPlanuPracy::cmdOProgramie_Click()

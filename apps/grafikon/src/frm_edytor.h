@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,6 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
@@ -23,18 +23,23 @@ class QTreeWidget;
 namespace grafikon {
 
 class frmNowyPlan;
+class frmProgress;
 class frmZmianaZakresu;
+class ListaPracownikowOkna;
+class OknoPostepu;
+class PasekPostepu;
 
-// What the window asks of the employee and assignment modules, set by the
-// start-up; unset members do nothing.
+// What the window asks of the days-off, employee and assignment modules,
+// set by the program before its start-up; unset members do nothing.
 struct UslugiPracownikow {
     // Reads the days-off calendar under its lock (may end the program).
     std::function<void()> wczytajDniWolne;
-    // Fills the list from the employee files, the bar following; false when
-    // the list could not be read.
-    std::function<bool(QTreeWidget& lista, QProgressBar& pasek)> wczytajPracownikow;
-    // Assigns `plan` to the employees selected in the list.
-    std::function<void(QTreeWidget& lista, const QString& plan)> przydziel;
+    // Fills lstListaPracownikow from the employee files, the bar following;
+    // false when the list could not be read (may end the program).
+    std::function<bool(PasekPostepu& pasek)> wczytajPracownikow;
+    // Assigns `plan` to the employees selected in lstListaPracownikow, `okno`
+    // showing the progress.
+    std::function<void(const QString& plan, OknoPostepu& okno)> przydziel;
 };
 
 class frmEdytorPlanuPracy : public QWidget, public EdytorPlanu {
@@ -116,6 +121,8 @@ public:
 
     frmNowyPlan& nowyPlan() { return *nowyPlan_; }
     frmZmianaZakresu& zmianaZakresu() { return *zmianaZakresu_; }
+    // The assignment's progress window, loaded for the whole run.
+    frmProgress& postep() { return *postep_; }
     UslugiPracownikow uslugi;
 
     // Controls, named as the tests and the key handlers find them.
@@ -164,6 +171,9 @@ private:
     bool odrzucone_ = false;
     frmNowyPlan* nowyPlan_;
     frmZmianaZakresu* zmianaZakresu_;
+    std::unique_ptr<frmProgress> postep_;
+    // lstListaPracownikow as the employee modules see it (globalne().listaPracownikow).
+    std::unique_ptr<ListaPracownikowOkna> lista_;
     QList<QWidget*> opisyHarmonogramow_;
 };
 

@@ -1,3 +1,4 @@
+#include "adaptery.h"
 #include "frm_edytor.h"
 #include "globalne.h"
 #include "seams/seams.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     app.setApplicationName(grafikon::globalne().TytulProgramu);
     tlumaczenia::ZaladujTlumaczenieQt(app);
     grafikon::frmEdytorPlanuPracy window;
+    // The days-off calendar, the employee list and the assignment behind the window.
+    window.uslugi = grafikon::UslugiProgramu();
     if (!window.Form_Load())
         return seams::exitCode();
     window.show();

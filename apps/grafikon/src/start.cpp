@@ -1,4 +1,5 @@
 // The work plan editor's start-up.
+#include "adaptery.h"
 #include "bledy.h"
 #include "frm_edytor.h"
 #include "globalne.h"
@@ -13,6 +14,8 @@
 #include "seams/seams.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,6 +61,9 @@ bool frmEdytorPlanuPracy::Form_Load()
     }
 
     okna::frmObrazek obrazek(g.TytulProgramu);
+    auto* napis = new QLabel(QStringLiteral("Trwa ładowanie danych"), &obrazek);
+    napis->setObjectName("lblLadowanie");
+    obrazek.layout()->addWidget(napis);
     obrazek.show();
     seams::pump();
     std::string root = g.SciezkaDanych.toStdString();
@@ -70,8 +76,10 @@ bool frmEdytorPlanuPracy::Form_Load()
     if (seams::ended())
         return false;
     bool lista = true;
-    if (uslugi.wczytajPracownikow)
-        lista = uslugi.wczytajPracownikow(*lstListaPracownikow, *obrazek.prgBar);
+    if (uslugi.wczytajPracownikow) {
+        PasekOkna pasek(*obrazek.prgBar);
+        lista = uslugi.wczytajPracownikow(pasek);
+    }
     if (seams::ended())
         return false;
     txtKomunikat->setVisible(!lista);

@@ -1,6 +1,9 @@
 // Start-up of the work plan editor as real processes on a temporary program
 // folder: boxes are answered from a script and recorded.
+#include "testing/seam_process.h"
 #include "testing/temp_tree.h"
+
+#include <dniwolne/dniwolne.h>
 
 #include <QProcess>
 #include <QStringList>
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+using testing_support::SeamRecord;
+using testing_support::SeamRun;
 using testing_support::TempDir;
 
 namespace {
@@ -19,11 +24,6 @@ fs::path binDir()
     return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
 }
 
-struct Record {
-    QString kind;        // box, unscripted, show, end, url
-    QStringList fields;  // the rest, as logged
-};
-
 class GrafikonProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -31,60 +31,17 @@ protected:
         if (!fs::exists(binDir() / "libvelbase.so"))
             GTEST_SKIP() << "libvelbase.so is not built";
         fs::create_directories(prog / "DANE" / "PLANY");
+        fs::create_directories(prog / "DANE" / "PERSONEL");
         fs::create_directories(tmp);
         fs::copy_file(binDir() / "grafikon", prog / "grafikon");
-        if (zBiblioteka)
-            fs::create_symlink(binDir() / "libvelbase.so", prog / "libvelbase.so");
+        fs::create_symlink(binDir() / "libvelbase.so", prog / "libvelbase.so");
     }
 
-    void start(QProcess& p, const QStringList& answers, const fs::path& script)
+    SeamRun run(const QStringList& answers)
     {
-        testing_support::writeFile(script, (answers.join('\n') + '\n').toStdString());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", QString::fromStdString(tmp.string()));
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(tmp.string()));
-        env.insert("XDG_CONFIG_DIRS", QString::fromStdString((root / "xdg").string()));
-        env.insert("ZELVARO_SEAM_SCRIPT", QString::fromStdString(script.string()));
-        env.insert("ZELVARO_SEAM_LOG", "-");
-        p.setProcessEnvironment(env);
-        p.setProgram(QString::fromStdString((prog / "grafikon").string()));
-        p.setWorkingDirectory(QString::fromStdString(root.path().string()));
-        p.start();
-        ASSERT_TRUE(p.waitForStarted(30000));
+        return testing_support::runWithSeams(prog / "grafikon", root.path(), tmp, answers);
     }
 
-    // The records up to the end of the program or the showing of its window.
-    std::vector<Record> collect(QProcess& p)
-    {
-        std::vector<Record> records;
-        QByteArray pending;
-        bool shown = false;
-        auto take = [&] {
-            pending += p.readAllStandardOutput();
-            qsizetype nl;
-            while ((nl = pending.indexOf('\n')) >= 0) {
-                const QStringList parts = QString::fromUtf8(pending.left(nl)).split('\t');
-                pending.remove(0, nl + 1);
-                records.push_back({parts.value(0), parts.mid(1)});
-                shown = shown || records.back().kind == "show";
-            }
-        };
-        while (p.state() != QProcess::NotRunning && !shown) {
-            if (!p.waitForReadyRead(60000) && p.state() != QProcess::NotRunning) {
-                ADD_FAILURE() << "the program neither ended nor showed its window";
-                p.kill();
-            }
-            take();
-        }
-        if (!shown) {
-            p.waitForFinished(30000);
-            take();
-        }
-        return records;
-    }
-
-    bool zBiblioteka = true;
     TempDir root;
     fs::path prog = root / "prog";
     fs::path tmp = root / "tmp";
@@ -94,22 +51,21 @@ TEST_F(GrafikonProcess, StartsWithTempAndNoPlanOpenAndRefusesASecondInstance)
 {
     ASSERT_FALSE(fs::exists(prog / "TEMP"));
     QProcess first;
-    start(first, {}, root / "script1");
-    const std::vector<Record> a = collect(first);
-    ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a.back().kind, "show");
-    EXPECT_EQ(a.back().fields.value(0), "frmEdytorPlanuPracy");
+    ASSERT_TRUE(testing_support::startWithSeams(first, prog / "grafikon", root.path(), tmp, root / "script1", {}));
+    const SeamRun a = testing_support::collectSeams(first, false);
+    ASSERT_FALSE(a.records.empty());
+    EXPECT_EQ(a.records.back().kind, "show");
+    EXPECT_EQ(a.records.back().fields.value(0), "frmEdytorPlanuPracy");
+    EXPECT_TRUE(a.boxes().empty());
     EXPECT_TRUE(fs::is_directory(prog / "TEMP"));
 
-    QProcess second;
-    start(second, {"OK"}, root / "script2");
-    const std::vector<Record> b = collect(second);
-    ASSERT_EQ(b.size(), 2u);
-    EXPECT_EQ(b[0].kind, "box");
-    EXPECT_EQ(b[0].fields, (QStringList{"krytyczny", "OK", "Edytor planu pracy",
-                                        "Program Edytor planu pracy jest już uruchomiony.", "OK"}));
-    EXPECT_EQ(b[1].kind, "end");
-    EXPECT_NE(second.exitCode(), 0);
+    const SeamRun b = run({"OK"});
+    ASSERT_EQ(b.records.size(), 2u);
+    EXPECT_EQ(b.records[0].kind, "box");
+    EXPECT_EQ(b.records[0].fields, (QStringList{"krytyczny", "OK", "Edytor planu pracy",
+                                                "Program Edytor planu pracy jest już uruchomiony.", "OK"}));
+    EXPECT_TRUE(b.ended(1));
+    EXPECT_NE(b.exitCode, 0);
 
     first.terminate();
     first.waitForFinished(30000);
@@ -118,15 +74,39 @@ TEST_F(GrafikonProcess, StartsWithTempAndNoPlanOpenAndRefusesASecondInstance)
 TEST_F(GrafikonProcess, MissingBaseLibraryEndsTheProgram)
 {
     fs::remove(prog / "libvelbase.so");
-    QProcess p;
-    start(p, {"OK"}, root / "script");
-    const std::vector<Record> r = collect(p);
-    ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0].kind, "box");
-    EXPECT_EQ(r[0].fields.value(2), "Edytor planu pracy");
-    EXPECT_EQ(r[0].fields.value(3), "Nie odnaleziono biblioteki libvelbase.so.");
-    EXPECT_EQ(r[1].kind, "end");
+    const SeamRun r = run({"OK"});
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_EQ(r.records[0].kind, "box");
+    EXPECT_EQ(r.records[0].fields.value(2), "Edytor planu pracy");
+    EXPECT_EQ(r.records[0].fields.value(3), "Nie odnaleziono biblioteki libvelbase.so.");
+    EXPECT_TRUE(r.ended(1));
     EXPECT_FALSE(fs::exists(prog / "TEMP"));
+}
+
+// The program reads the days-off file first, then the employee folder: a
+// damaged days-off record is reported, then the missing folder ends it.
+TEST_F(GrafikonProcess, ReadsTheDaysOffThenTheEmployees)
+{
+    fs::remove(prog / "DANE" / "PERSONEL");
+    testing_support::writeFile(prog / "DANE" / "PLANY" / "WOLNE.DAT",
+                               dniwolne::Koduj(dniwolne::Zbuduj(-1440, "zly", false)));
+    const SeamRun r = run({"OK", "OK"});
+    const std::vector<SeamRecord> boxes = r.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].fields.value(3), "Błędny plik. Odczyt danych dni wolnych anulowany.");
+    EXPECT_EQ(boxes[1].fields.value(3), "Nie odnazliono katalogu z danymi pracowników.\r"
+                                        "W celu skonfigurowania na nowo katalogu, uruchom program Administrator.");
+    EXPECT_TRUE(r.ended(1));
+}
+
+// No employee at all: the window comes up without a word.
+TEST_F(GrafikonProcess, EmptyEmployeeFolderStillStarts)
+{
+    const SeamRun r = run({});
+    ASSERT_FALSE(r.records.empty());
+    EXPECT_TRUE(r.boxes().empty());
+    EXPECT_EQ(r.records.back().kind, "show");
+    EXPECT_TRUE(r.stopped);
 }
 
 } // namespace

@@ -1,0 +1,313 @@
+// The editor window after the program's own start-up, with the real days-off,
+// employee and assignment modules behind it: what the user meets at start,
+// Przydziel, an older plan and the about box.
+#include "adaptery.h"
+#include "frm_edytor.h"
+#include "frm_progress.h"
+#include "lista_fake.h"
+#include "odczyty.h"
+#include "stary_plan.h"
+#include "zapis.h"
+
+#include <admindata/plik_pracownika.h>
+#include <datagen/datagen.h>
+#include <dniwolne/dniwolne.h>
+#include <instancja/instancja.h>
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTreeWidget>
+#include <okna/frm_about.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+
+namespace grafikon_test {
+namespace {
+
+using seams::Answer;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+// The tree's root is the program folder: the base library beside the
+// program, the single-instance lock and the package name kept apart.
+class Uruchomienie : public PracownicyFixture {
+protected:
+    void SetUp() override
+    {
+        PracownicyFixture::SetUp();
+        if (IsSkipped())
+            return;
+        fs::create_symlink(binDir() / "libvelbase.so", tree.path() / "libvelbase.so");
+        const char* tmpdir = std::getenv("TMPDIR");
+        staryTmp_ = tmpdir ? std::optional<std::string>(tmpdir) : std::nullopt;
+        setenv("TMPDIR", tmp.path().c_str(), 1);
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                           QString::fromStdString((tmp.path() / "xdg").string()));
+        writeFile(tmp.path() / "xdg" / "Morvela" / "Morvela RCP.ini", "[General]\nPakiet=Pakiet testowy\n");
+        seams.hooks().box = [this](const seams::BoxRecord& r) -> std::optional<Answer> {
+            seams.boxes.push_back(r);
+            Answer a = Answer::Ok;
+            if (!odpowiedzi.empty()) {
+                a = odpowiedzi.front();
+                odpowiedzi.pop_front();
+            }
+            seams.boxes.back().answer = a;
+            return a;
+        };
+    }
+    void TearDown() override
+    {
+        okno.reset();
+        instancja::Zwolnij("grafikon");
+        if (staryTmp_)
+            setenv("TMPDIR", staryTmp_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        PracownicyFixture::TearDown();
+        EXPECT_TRUE(odpowiedzi.empty());
+    }
+
+    // The window as the program makes it, then its start-up.
+    bool uruchom()
+    {
+        okno = std::make_unique<grafikon::frmEdytorPlanuPracy>();
+        okno->uslugi = grafikon::UslugiProgramu();
+        return okno->Form_Load();
+    }
+    grafikon::frmEdytorPlanuPracy& w() { return *okno; }
+
+    // An employee file named as the administrator program names it.
+    void zatrudnij(const std::string& nazwisko, const std::string& imie, uint16_t karta, std::string planu = "****",
+                   std::optional<std::string> grupa = std::nullopt)
+    {
+        zapisz(plikPracownika(nazwisko, karta), pracownik(nazwisko, imie, karta, std::move(planu), std::move(grupa)));
+    }
+    static std::string plikPracownika(const std::string& nazwisko, uint16_t karta)
+    {
+        char numer[8];
+        std::snprintf(numer, sizeof numer, "%03d", karta);
+        return admindata::NazwaPlikuZTekstu(cp(nazwisko)) + "." + numer;
+    }
+    // The list's rows, each its five columns, in card order.
+    std::vector<QStringList> wiersze() const
+    {
+        std::vector<QStringList> out;
+        for (int r = 0; r < okno->lstListaPracownikow->topLevelItemCount(); ++r) {
+            QStringList kolumny;
+            for (int k = 0; k < 5; ++k)
+                kolumny << okno->lstListaPracownikow->topLevelItem(r)->text(k);
+            out.push_back(kolumny);
+        }
+        std::sort(out.begin(), out.end(), [](const QStringList& a, const QStringList& b) { return a[0] < b[0]; });
+        return out;
+    }
+    QTreeWidgetItem* wiersz(const QString& numer) const
+    {
+        const auto znalezione = okno->lstListaPracownikow->findItems(numer, Qt::MatchExactly, 0);
+        return znalezione.isEmpty() ? nullptr : znalezione.first();
+    }
+    void wybierz(const QString& nazwa)
+    {
+        w().cboPlany->setCurrentText(nazwa);
+        w().cboPlany_Click();
+    }
+    // PLAN1: a schedule plan over the whole of 2001 from the generated company.
+    void planRoku()
+    {
+        datagen::Params p;
+        p.employees = 1;
+        p.readers = 1;
+        p.lastYear = 2001;
+        p.plans = 1;
+        datagen::writePlans(datagen::Model(p), tree.dane());
+    }
+    int komorka(int dzien) const { return grafikon::globalne().PierwszyDzienMiesiaca - 1 + dzien - 1; }
+
+    testing_support::TempDir tmp;
+    std::unique_ptr<grafikon::frmEdytorPlanuPracy> okno;
+    std::deque<Answer> odpowiedzi;
+
+private:
+    std::optional<std::string> staryTmp_;
+};
+
+TEST_F(Uruchomienie, EmployeesFillTheListColumnByColumn)
+{
+    zatrudnij("Nowak", "Jan", 12, "NOCNA", std::string("Kadry"));
+    zatrudnij("Żak", "Ewa", 3);
+    ASSERT_TRUE(uruchom());
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(wiersze(), (std::vector<QStringList>{{"003", "Żak", "Ewa", "<BRAK>", ""},
+                                                   {"012", "Nowak", "Jan", "NOCNA", "Kadry"}}));
+    EXPECT_EQ(w().lstListaPracownikow->currentItem(), w().lstListaPracownikow->topLevelItem(0));
+    EXPECT_TRUE(w().cmdPrzydziel->isEnabled());
+    EXPECT_FALSE(w().txtKomunikat->isVisibleTo(okno.get()));
+    EXPECT_EQ(w().cboPlany->currentText(), "<BRAK>");
+}
+
+TEST_F(Uruchomienie, EmptyEmployeeFolderDisablesPrzydziel)
+{
+    ASSERT_TRUE(uruchom());
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(w().lstListaPracownikow->topLevelItemCount(), 0);
+    EXPECT_FALSE(w().cmdPrzydziel->isEnabled());
+    EXPECT_FALSE(w().txtKomunikat->isVisibleTo(okno.get()));
+    // Nothing to assign to: a click does nothing.
+    w().cmdPrzydziel_Click();
+    EXPECT_FALSE(w().postep().isVisible());
+}
+
+TEST_F(Uruchomienie, AFileHeldElsewhereLeavesTheListUnavailableAndTheStartGoesOn)
+{
+    zatrudnij("Nowak", "Jan", 12);
+    InnyProgram inny(personel() / plikPracownika("Nowak", 12));
+    ASSERT_TRUE(uruchom());
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(lastBox().text, "Dane pracowników są zablokowane przez inny program.\r"
+                              "Poczekaj chwilę i uruchom program ponownie.");
+    EXPECT_TRUE(seams.ends.empty());
+    EXPECT_TRUE(w().txtKomunikat->isVisibleTo(okno.get()));
+    EXPECT_EQ(w().txtKomunikat->text(), "Lista pracowników niedostępna");
+    EXPECT_FALSE(w().cmdPrzydziel->isEnabled());
+}
+
+TEST_F(Uruchomienie, DaysOffReachTheCalendarAndThePresencePlan)
+{
+    const auto minuta = [](int r, int m, int d) { return grafikon::dzienDaty(QDate(r, m, d)) * 1440; };
+    writeFile(plany() / "WOLNE.DAT",
+              dniwolne::Koduj(dniwolne::Zbuduj(minuta(2000, 11, 11), "Niepodległość", true)) +
+                  dniwolne::Koduj(dniwolne::Zbuduj(minuta(2001, 11, 2), "Zaduszki", false)) +
+                  dniwolne::Koduj(dniwolne::Zbuduj(minuta(2002, 11, 5), "Inny rok", false)));
+    planRoku();
+    ASSERT_TRUE(uruchom());
+    ASSERT_TRUE(grafikon::globalne().DniWolneWczytane);
+    wybierz("PLAN1");
+    ASSERT_EQ(grafikon::globalne().BiezacyPlan, "PLAN1");
+    for (int i = 0; i < 10; ++i)
+        w().cmdMiesiac_Click(1);
+    ASSERT_EQ(w().miesiac(), QDate(2001, 11, 1));
+    for (int d = 1; d <= 30; ++d) {
+        QPushButton* b = w().cmdDzien[static_cast<size_t>(komorka(d))];
+        const QString opis = d == 11 ? "Niepodległość" : d == 2 ? "Zaduszki" : "";
+        EXPECT_EQ(b->toolTip(), opis) << d;
+        EXPECT_EQ(b->font().bold(), !opis.isEmpty()) << d;
+    }
+
+    // A presence plan may include them now that they were read.
+    w().ustawZakres(Zakres::Edytor, QDate(2001, 1, 1), QDate(2001, 12, 31));
+    w().ustawTekst(Pole::Norma, 0, "08:00");
+    w().utrataFokusu(Pole::Norma, 0);
+    w().ustawTekst(Pole::StartDnia, 0, "06:00");
+    w().utrataFokusu(Pole::StartDnia, 0);
+    ASSERT_TRUE(grafikon::ZapiszPlanBezPlanuPracy("OBECNOSC", false, true));
+    grafikon::globalne().ZmianyNiezapisane = false;
+    grafikon::WczytajListePlanow();
+    wybierz("OBECNOSC");
+    EXPECT_TRUE(w().chkDniWolne->isVisibleTo(okno.get()));
+    EXPECT_TRUE(w().chkDniWolne->isEnabled());
+    EXPECT_TRUE(seams.boxes.empty());
+}
+
+TEST_F(Uruchomienie, PrzydzielWritesTheSelectedEmployeesBehindItsProgressWindow)
+{
+    zatrudnij("Aaa", "Adam", 1, "STARY");
+    zatrudnij("Bbb", "Beata", 2, "****", std::string("Kadry"));
+    zatrudnij("Ccc", "Cezary", 3);
+    const std::string bbb = readFile(personel() / "BBB.002");
+    planRoku();
+    ASSERT_TRUE(uruchom());
+    wybierz("PLAN1");
+    ASSERT_TRUE(w().cmdPrzydziel->isEnabled());
+    okno->show();
+    wiersz("001")->setSelected(true);
+    wiersz("003")->setSelected(true);
+
+    grafikon::frmProgress& postep = w().postep();
+    EXPECT_EQ(postep.windowTitle(), "Postęp...");
+    EXPECT_EQ(postep.lblOpis->text(), "Trwa przydzielanie planu pracy");
+    postep.prgBar->setValue(50);  // a former run's value goes back to 0 first
+    std::vector<int> wartosci;
+    QObject::connect(postep.prgBar, &QProgressBar::valueChanged, [&](int v) { wartosci.push_back(v); });
+    bool widoczne = false, oknoWlaczone = true;
+    seams.onPump = [&](int) {
+        widoczne = widoczne || postep.isVisible();
+        oknoWlaczone = oknoWlaczone && w().isEnabled();
+    };
+    w().cmdPrzydziel->click();
+
+    EXPECT_TRUE(widoczne);
+    EXPECT_FALSE(oknoWlaczone);
+    EXPECT_EQ(wartosci, (std::vector<int>{0, 33, 66}));
+    EXPECT_FALSE(postep.isVisible());
+    EXPECT_TRUE(w().isEnabled());
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(readFile(personel() / "AAA.001"), admindata::zapiszPlikPracownika(pracownik("Aaa", "Adam", 1, "PLAN1")));
+    EXPECT_EQ(readFile(personel() / "CCC.003"), admindata::zapiszPlikPracownika(pracownik("Ccc", "Cezary", 3, "PLAN1")));
+    EXPECT_EQ(readFile(personel() / "BBB.002"), bbb);
+    EXPECT_EQ(wiersz("001")->text(3), "PLAN1");
+    EXPECT_EQ(wiersz("002")->text(3), "<BRAK>");
+    EXPECT_EQ(wiersz("003")->text(3), "PLAN1");
+}
+
+TEST_F(Uruchomienie, OldFormatSchedulePlanOpensInTheWindow)
+{
+    StaryPlan s;
+    s.flagi = 1;
+    s.pierwszy = 31;  // 1 February 2000
+    s.ostatni = 34;
+    s.wiersze = {{{480, 360, -1, -1}, {960, 840, -1, -1}, {720, -1, -1, -1}, {750, -1, -1, -1}, {30, 60, 15, -1}}};
+    s.dni = std::string("\x00\x01\x04\x01", 4);
+    writeFile(plan("STARY"), s.bajty());
+    ASSERT_TRUE(uruchom());
+    wybierz("STARY");
+    auto& g = grafikon::globalne();
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(g.BiezacyPlan, "STARY");
+    EXPECT_FALSE(g.NowyFormat);
+    EXPECT_GT(g.BlokadaPlanu, 0);
+    EXPECT_EQ(g.TablicaDni, (std::vector<int32_t>{0, 1, 4, 1}));
+    EXPECT_EQ(w().txtOd[0]->text(), "08:00");
+    EXPECT_EQ(w().txtdo[0]->text(), "16:00");
+    EXPECT_EQ(w().txtOd[1]->text(), "06:00");
+    EXPECT_EQ(w().txtPrzeOd[0]->text(), "12:00");
+    EXPECT_EQ(w().txtPozostale[2]->text(), "00:15");
+    EXPECT_EQ(w().wartosc(Pole::Od, 0), "480");
+    EXPECT_EQ(w().lblMiesiac->text(), "LUTY 2000");
+    EXPECT_EQ(w().kolorDnia(komorka(1)), g.KoloryHarmonogramow[0]);
+    EXPECT_EQ(w().kolorDnia(komorka(2)), g.KoloryHarmonogramow[1]);
+    EXPECT_TRUE(w().cmdDzien[static_cast<size_t>(komorka(4))]->isEnabled());
+    EXPECT_FALSE(w().cmdDzien[static_cast<size_t>(komorka(5))]->isEnabled());
+    EXPECT_TRUE(w().cmdZapisz->isEnabled());
+    EXPECT_FALSE(g.ZmianyNiezapisane);
+
+    // Saved from the window, it becomes a current file with the same days.
+    w().cmdZapisz_Click();
+    EXPECT_EQ(lastBox().text, "Plan pracy został poprawnie zapisany do pliku.");
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), 1);
+    EXPECT_TRUE(g.NowyFormat);
+}
+
+TEST_F(Uruchomienie, AboutBoxShowsTheVersionsAndThePackage)
+{
+    ASSERT_TRUE(uruchom());
+    QStringList linie;
+    seams.onDialog("frmAbout", [&](QDialog& d) {
+        auto& a = static_cast<okna::frmAbout&>(d);
+        linie << a.windowTitle() << a.lblTitle->text() << a.lblPakiet->text() << a.lblBaseVersion->text();
+        return 1;
+    });
+    w().cmdOProgramie->click();
+    EXPECT_EQ(linie, (QStringList{"Informacje o programie Edytor planu pracy", "Program wersja 2.00",
+                                  "Pakiet testowy", "Biblioteka podstawowa 1.02"}));
+}
+
+} // namespace
+} // namespace grafikon_test
