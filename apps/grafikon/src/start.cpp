@@ -60,10 +60,7 @@ bool frmEdytorPlanuPracy::Form_Load()
         return false;
     }
 
-    okna::frmObrazek obrazek(g.TytulProgramu);
-    auto* napis = new QLabel(QStringLiteral("Trwa ładowanie danych"), &obrazek);
-    napis->setObjectName("lblLadowanie");
-    obrazek.layout()->addWidget(napis);
+    okna::frmObrazek obrazek(g.TytulProgramu, QStringLiteral("Trwa ładowanie danych"));
     obrazek.show();
     seams::pump();
     std::string root = g.SciezkaDanych.toStdString();

@@ -285,10 +285,7 @@ bool frmRoot::Form_Load()
 void frmRoot::wczytajTabele()
 {
     JzGlobals& g = globalne();
-    okna::frmObrazek obrazek(g.ProgramTitle);
-    auto* napis = new QLabel("Trwa ładowanie danych", &obrazek);
-    napis->setObjectName("lblLadowanie");
-    obrazek.layout()->addWidget(napis);
+    okna::frmObrazek obrazek(g.ProgramTitle, QStringLiteral("Trwa ładowanie danych"));
     obrazek.show();
     seams::pump();
     PasekObrazka pasek(obrazek.prgBar);

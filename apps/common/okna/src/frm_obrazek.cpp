@@ -1,11 +1,13 @@
 #include "okna/frm_obrazek.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
 
 namespace okna {
 
-frmObrazek::frmObrazek(const QString& programName, QWidget* parent) : frmOknoPoczatkowe(programName, parent)
+frmObrazek::frmObrazek(const QString& programName, const QString& napis, QWidget* parent)
+    : frmOknoPoczatkowe(programName, parent)
 {
     setObjectName("frmObrazek");
     prgBar = new QProgressBar(this);
@@ -14,6 +16,11 @@ frmObrazek::frmObrazek(const QString& programName, QWidget* parent) : frmOknoPoc
     prgBar->setValue(0);
     prgBar->setTextVisible(false);
     layout()->addWidget(prgBar);
+    if (!napis.isEmpty()) {
+        auto* l = new QLabel(napis, this);
+        l->setObjectName("lblLadowanie");
+        layout()->addWidget(l);
+    }
 }
 
 } // namespace okna

@@ -11,7 +11,8 @@ namespace okna {
 class frmObrazek : public frmOknoPoczatkowe {
     Q_OBJECT
 public:
-    explicit frmObrazek(const QString& programName, QWidget* parent = nullptr);
+    // `napis`, when given, stands under the bar (`lblLadowanie`).
+    explicit frmObrazek(const QString& programName, const QString& napis = {}, QWidget* parent = nullptr);
 
     QProgressBar* prgBar;  // 0..100
 };
