@@ -2,6 +2,7 @@
 
 #include "testing/temp_tree.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -106,6 +107,56 @@ SeamRun runWithSeams(const std::filesystem::path& program, const std::filesystem
     if (!startWithSeams(p, program, root, tmp, root / "script", answers))
         return {};
     return collectSeams(p);
+}
+
+ProgramProcessTest::ProgramProcessTest(std::string program, std::vector<std::string> libraries, QString title,
+                                       const std::filesystem::path& builtIn)
+    : program_(std::move(program)), libraries_(std::move(libraries)), title_(std::move(title))
+{
+    const char* env = std::getenv("ZELVARO_BIN_DIR");
+    bin_ = env ? std::filesystem::path(env) : builtIn;
+}
+
+void ProgramProcessTest::SetUp()
+{
+    for (const std::string& lib : libraries_)
+        if (!std::filesystem::exists(bin_ / lib))
+            GTEST_SKIP() << lib << " is not built";
+    std::filesystem::create_directories(prog);
+    std::filesystem::create_directories(tmp);
+    std::filesystem::copy_file(bin_ / program_, prog / program_);
+}
+
+void ProgramProcessTest::putLibrary(const std::filesystem::path& from, const std::string& name)
+{
+    std::filesystem::create_symlink(from / name, prog / name);
+}
+
+void ProgramProcessTest::putLibraries()
+{
+    for (const std::string& lib : libraries_)
+        putLibrary(bin_, lib);
+}
+
+void ProgramProcessTest::start(QProcess& p, const QStringList& answers, const std::filesystem::path& script)
+{
+    ASSERT_TRUE(startWithSeams(p, prog / program_, root.path(), tmp, script, answers));
+}
+
+SeamRun ProgramProcessTest::run(const QStringList& answers)
+{
+    return runWithSeams(prog / program_, root.path(), tmp, answers);
+}
+
+void ProgramProcessTest::expectOnlyBox(const SeamRun& r, const QString& text, const char* answer) const
+{
+    const auto boxes = r.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, "box");
+    EXPECT_EQ(boxes[0].fields.value(0), "krytyczny");
+    EXPECT_EQ(boxes[0].fields.value(2), title_);
+    EXPECT_EQ(boxes[0].fields.value(3), text);
+    EXPECT_EQ(boxes[0].fields.value(4), answer);
 }
 
 } // namespace testing_support

@@ -15,54 +15,12 @@ using testing_support::TempDir;
 
 namespace {
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 using Record = testing_support::SeamRecord;
 using Result = testing_support::SeamRun;
 
-class AdminProcess : public ::testing::Test {
+class AdminProcess : public testing_support::ProgramProcessTest {
 protected:
-    void SetUp() override
-    {
-        for (const char* lib : {"libvelbase.so", "libvelcomm.so"})
-            if (!fs::exists(binDir() / lib))
-                GTEST_SKIP() << lib << " is not built";
-        fs::create_directories(prog);
-        fs::create_directories(tmp);
-        fs::copy_file(binDir() / "admin", prog / "admin");
-    }
-    void putLibrary(const fs::path& from, const char* name) { fs::create_symlink(from / name, prog / name); }
-    void putLibraries()
-    {
-        putLibrary(binDir(), "libvelbase.so");
-        putLibrary(binDir(), "libvelcomm.so");
-    }
-
-    void start(QProcess& p, const QStringList& answers, const fs::path& script)
-    {
-        ASSERT_TRUE(testing_support::startWithSeams(p, prog / "admin", root.path(), tmp, script, answers));
-    }
-    Result collect(QProcess& p, bool stopWhenShown = true) { return testing_support::collectSeams(p, stopWhenShown); }
-    Result run(const QStringList& answers) { return testing_support::runWithSeams(prog / "admin", root.path(), tmp, answers); }
-
-    static void expectOnlyBox(const Result& r, const QString& text, const char* answer = "OK")
-    {
-        const auto boxes = r.boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].kind, "box");
-        EXPECT_EQ(boxes[0].fields.value(0), "krytyczny");
-        EXPECT_EQ(boxes[0].fields.value(2), "Administrator");
-        EXPECT_EQ(boxes[0].fields.value(3), text);
-        EXPECT_EQ(boxes[0].fields.value(4), answer);
-    }
-
-    TempDir root;
-    fs::path prog = root / "prog";
-    fs::path tmp = root / "tmp";
+    AdminProcess() : ProgramProcessTest("admin", {"libvelbase.so", "libvelcomm.so"}, "Administrator", ZELVARO_TEST_BIN) {}
 };
 
 TEST_F(AdminProcess, SecondAdminOfTheSameUserIsRefused)

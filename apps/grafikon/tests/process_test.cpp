@@ -18,41 +18,26 @@ using testing_support::TempDir;
 
 namespace {
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
-class GrafikonProcess : public ::testing::Test {
+class GrafikonProcess : public testing_support::ProgramProcessTest {
 protected:
+    GrafikonProcess() : ProgramProcessTest("grafikon", {"libvelbase.so"}, "Edytor planu pracy", ZELVARO_TEST_BIN) {}
     void SetUp() override
     {
-        if (!fs::exists(binDir() / "libvelbase.so"))
-            GTEST_SKIP() << "libvelbase.so is not built";
+        ProgramProcessTest::SetUp();
+        if (IsSkipped())
+            return;
         fs::create_directories(prog / "DANE" / "PLANY");
         fs::create_directories(prog / "DANE" / "PERSONEL");
-        fs::create_directories(tmp);
-        fs::copy_file(binDir() / "grafikon", prog / "grafikon");
-        fs::create_symlink(binDir() / "libvelbase.so", prog / "libvelbase.so");
+        putLibraries();
     }
-
-    SeamRun run(const QStringList& answers)
-    {
-        return testing_support::runWithSeams(prog / "grafikon", root.path(), tmp, answers);
-    }
-
-    TempDir root;
-    fs::path prog = root / "prog";
-    fs::path tmp = root / "tmp";
 };
 
 TEST_F(GrafikonProcess, StartsWithTempAndNoPlanOpenAndRefusesASecondInstance)
 {
     ASSERT_FALSE(fs::exists(prog / "TEMP"));
     QProcess first;
-    ASSERT_TRUE(testing_support::startWithSeams(first, prog / "grafikon", root.path(), tmp, root / "script1", {}));
-    const SeamRun a = testing_support::collectSeams(first, false);
+    start(first, {}, root / "script1");
+    const SeamRun a = collect(first, false);
     ASSERT_FALSE(a.records.empty());
     EXPECT_EQ(a.records.back().kind, "show");
     EXPECT_EQ(a.records.back().fields.value(0), "frmEdytorPlanuPracy");

@@ -15,50 +15,11 @@ using testing_support::TempDir;
 
 namespace {
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 using Result = testing_support::SeamRun;
 
-class JzProcess : public ::testing::Test {
+class JzProcess : public testing_support::ProgramProcessTest {
 protected:
-    void SetUp() override
-    {
-        for (const char* lib : {"libvelbase.so", "libvelevedt.so"})
-            if (!fs::exists(binDir() / lib))
-                GTEST_SKIP() << lib << " is not built";
-        fs::create_directories(prog);
-        fs::create_directories(tmp);
-        fs::copy_file(binDir() / "jz", prog / "jz");
-    }
-    void putLibrary(const fs::path& from, const char* name) { fs::create_symlink(from / name, prog / name); }
-    void putLibraries()
-    {
-        putLibrary(binDir(), "libvelbase.so");
-        putLibrary(binDir(), "libvelevedt.so");
-    }
-
-    Result run(const QStringList& answers)
-    {
-        return testing_support::runWithSeams(prog / "jz", root.path(), tmp, answers);
-    }
-
-    static void expectOnlyBox(const Result& r, const QString& text)
-    {
-        const auto boxes = r.boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].kind, "box");
-        EXPECT_EQ(boxes[0].fields.value(0), "krytyczny");
-        EXPECT_EQ(boxes[0].fields.value(2), "Raderuri zuzuvuz");
-        EXPECT_EQ(boxes[0].fields.value(3), text);
-    }
-
-    TempDir root;
-    fs::path prog = root / "prog";
-    fs::path tmp = root / "tmp";
+    JzProcess() : ProgramProcessTest("jz", {"libvelbase.so", "libvelevedt.so"}, "Raderuri zuzuvuz", ZELVARO_TEST_BIN) {}
 };
 
 TEST_F(JzProcess, AMissingEventLibraryEnds)

@@ -15,58 +15,12 @@ using testing_support::TempDir;
 
 namespace {
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 using Result = testing_support::SeamRun;
 
-class WolnikProcess : public ::testing::Test {
+class WolnikProcess : public testing_support::ProgramProcessTest {
 protected:
-    void SetUp() override
-    {
-        if (!fs::exists(binDir() / "libvelbase.so"))
-            GTEST_SKIP() << "libvelbase.so is not built";
-        fs::create_directories(prog);
-        fs::create_directories(tmp);
-        fs::copy_file(binDir() / "wolnik", prog / "wolnik");
-    }
-    void putLibrary(const fs::path& from, const char* name) { fs::create_symlink(from / name, prog / name); }
-
-    void start(QProcess& p, const QStringList& answers, const fs::path& script)
-    {
-        ASSERT_TRUE(testing_support::startWithSeams(p, prog / "wolnik", root.path(), tmp, script, answers));
-    }
-
-    // Reads the records until the program ends, or until its main window
-    // shows (then it is ended when `stopWhenShown`, else left running).
-    Result collect(QProcess& p, bool stopWhenShown = true) { return testing_support::collectSeams(p, stopWhenShown); }
-
-    Result run(const QStringList& answers)
-    {
-        QProcess p;
-        start(p, answers, root / "script");
-        return collect(p);
-    }
-
-    static void expectOnlyBox(const Result& r, const QString& text, const char* answer = "OK")
-    {
-        const auto boxes = r.boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].kind, "box");
-        EXPECT_EQ(boxes[0].fields.value(0), "krytyczny");
-        EXPECT_EQ(boxes[0].fields.value(2), "Edytor dni wolnych");
-        EXPECT_EQ(boxes[0].fields.value(3), text);
-        EXPECT_EQ(boxes[0].fields.value(4), answer);
-    }
-
-    TempDir root;
-    fs::path prog = root / "prog";
-    fs::path tmp = root / "tmp";
+    WolnikProcess() : ProgramProcessTest("wolnik", {"libvelbase.so"}, "Edytor dni wolnych", ZELVARO_TEST_BIN) {}
 };
-
 
 TEST_F(WolnikProcess, StartUpChecksEndTheProgram)
 {

@@ -14,38 +14,23 @@ using testing_support::TempDir;
 
 namespace {
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 using Record = testing_support::SeamRecord;
 
-class WzornikProcess : public ::testing::Test {
+class WzornikProcess : public testing_support::ProgramProcessTest {
 protected:
+    WzornikProcess() : ProgramProcessTest("wzornik", {"libvelbase.so"}, "Edytor raportów", ZELVARO_TEST_BIN) {}
     void SetUp() override
     {
-        if (!fs::exists(binDir() / "libvelbase.so"))
-            GTEST_SKIP() << "libvelbase.so is not built";
+        ProgramProcessTest::SetUp();
+        if (IsSkipped())
+            return;
         fs::create_directories(prog / "DANE");
-        fs::create_directories(tmp);
-        fs::copy_file(binDir() / "wzornik", prog / "wzornik");
-        fs::create_symlink(binDir() / "libvelbase.so", prog / "libvelbase.so");
-    }
-
-    void start(QProcess& p, const QStringList& answers, const fs::path& script)
-    {
-        ASSERT_TRUE(testing_support::startWithSeams(p, prog / "wzornik", root.path(), tmp, script, answers));
+        putLibraries();
     }
 
     // The records up to the end of the program or the showing of its window
     // (a shown window is left running).
-    std::vector<Record> collect(QProcess& p) { return testing_support::collectSeams(p, false).records; }
-
-    TempDir root;
-    fs::path prog = root / "prog";
-    fs::path tmp = root / "tmp";
+    std::vector<Record> collect(QProcess& p) { return ProgramProcessTest::collect(p, false).records; }
 };
 
 TEST_F(WzornikProcess, ASecondInstanceOfTheSameUserIsRefused)
