@@ -51,14 +51,9 @@ std::optional<std::string> czytajPlik(const QString& name)
     const std::string path = platform::resolvePath(platform::joinPath(dir, name.toStdString()));
     if (!files::PlikIstnieje(path))
         return std::nullopt;
-    platform::FileError error = platform::FileError::None;
-    platform::File f = platform::File::open(path, platform::Access::Read, platform::Share::Read,
-                                            platform::Disposition::OpenExisting, &error);
     std::string content;
-    if (!f.isOpen() || !f.readAll(content)) {
-        if (error == platform::FileError::None)
-            error = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", true);
+    if (const int blad = files::CzytajCalyPlik(path, content)) {
+        PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
         return std::nullopt;
     }
     return content;

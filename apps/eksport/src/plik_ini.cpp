@@ -84,13 +84,9 @@ int16_t CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo)
     const std::string path = sciezkaPliku();
     if (!files::PlikIstnieje(path))
         return -1;
-    platform::FileError error = platform::FileError::None;
-    platform::File f = platform::File::openForReading(path, &error);
     std::string content;
-    if (!f.isOpen() || !f.readAll(content)) {
-        if (f.isOpen())
-            error = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", true);
+    if (const int blad = files::CzytajCalyPlik(path, content)) {
+        PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
         return 0;
     }
     // Each value counts as it stands, not as a rule on the other picker would change it.

@@ -684,13 +684,9 @@ int16_t frmRoot::CzytajPlikINI()
     const std::string path = platform::resolvePath(platform::joinPath(katalogProgramu(), "JZ.INI"));
     if (!files::PlikIstnieje(path))
         return -1;
-    platform::FileError error = platform::FileError::None;
-    platform::File f = platform::File::openForReading(path, &error);
     std::string content;
-    if (!f.isOpen() || !f.readAll(content)) {
-        if (f.isOpen())
-            error = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", true);
+    if (const int blad = files::CzytajCalyPlik(path, content)) {
+        PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
         return 0;
     }
     const UstawieniaINI u = czytajUstawienia(content);

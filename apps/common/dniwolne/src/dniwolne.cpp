@@ -140,18 +140,12 @@ Odczyt CzytajDniWolne(const QString& tytul, const std::string& katalogDanych,
         odczyt.wynik = WynikOdczytu::BrakPliku;
         return odczyt;
     }
-    platform::FileError error = platform::FileError::None;
-    platform::File f = platform::File::openForReading(path, &error);
     std::string content;
-    if (!f.isOpen() || !f.readAll(content)) {
-        if (error == platform::FileError::None)
-            error = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
-        pokazBladPliku(files::numerBleduPliku(error), "WOLNE.DAT", "Anulowano odczyt pliku dni wolnych.",
-                       true);
+    if (const int blad = files::CzytajCalyPlik(path, content)) {
+        pokazBladPliku(blad, "WOLNE.DAT", "Anulowano odczyt pliku dni wolnych.", true);
         odczyt.wynik = WynikOdczytu::BladOtwarcia;
         return odczyt;
     }
-    f.close();
     odczyt.wynik = WynikOdczytu::Odczytano;
     for (size_t pos = 0; pos + kRozmiarRekordu <= content.size(); pos += kRozmiarRekordu) {
         const DzienWolny d = Dekoduj(std::string_view(content).substr(pos, kRozmiarRekordu));

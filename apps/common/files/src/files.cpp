@@ -101,6 +101,17 @@ int numerBleduPliku(platform::FileError e)
     return 75;
 }
 
+int CzytajCalyPlik(const std::string& path, std::string& content)
+{
+    platform::FileError error = platform::FileError::None;
+    platform::File f = platform::File::openForReading(path, &error);
+    if (!f.isOpen())
+        return numerBleduPliku(error);
+    if (!f.readAll(content))
+        return numerBleduPliku(f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError());
+    return 0;
+}
+
 bool PlikIstnieje(const std::string& path)
 {
     auto [dir, pattern] = splitPath(path);

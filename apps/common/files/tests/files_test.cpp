@@ -213,6 +213,28 @@ TEST_F(Primitives, OpenFailsOnMissingOrHeldFiles)
     PorzucPlik(h);
 }
 
+TEST_F(Primitives, WholeFileReadGivesTheContentOrTheErrorNumber)
+{
+    writeFile(dir / "a.ini", std::string("x\0y\r\n", 5));
+    std::string content;
+    EXPECT_EQ(CzytajCalyPlik(path("a.ini"), content), 0);
+    EXPECT_EQ(content, std::string("x\0y\r\n", 5));
+
+    const std::pair<std::string, int> errors[] = {
+        {path("brak.ini"), 53},
+        {(dir / "brak" / "a.ini").string(), 76},
+        {std::string(), 52},
+    };
+    for (const auto& [name, number] : errors)
+        EXPECT_EQ(CzytajCalyPlik(name, content), number) << name;
+
+    // A writer's exclusive hold refuses the reader.
+    const int32_t h = OtworzPlik(path("a.ini"), 3);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(CzytajCalyPlik(path("a.ini"), content), 70);
+    PorzucPlik(h);
+}
+
 TEST_F(Primitives, RetriesSixTimesOneSecondApartOnTheClock)
 {
     writeFile(dir / "a.001", "abc");

@@ -18,6 +18,10 @@ namespace files {
 int numerBleduPliku(int err, const std::string& path = {});
 int numerBleduPliku(platform::FileError e);
 
+// Reads the whole file at `path` under a shared lock (one a writer's
+// exclusive lock refuses). 0, or the number of the error that stopped it.
+int CzytajCalyPlik(const std::string& path, std::string& content);
+
 // Reports a file error and says whether it was one of the table's; the
 // program's own message table (its texts, its title). `show` false: no box.
 using ReporterBledu =
