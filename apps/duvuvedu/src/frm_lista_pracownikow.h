@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -73,6 +74,12 @@ public:
     void zaznacz(int16_t row, bool selected);
     bool zaznaczonyTemp(int16_t row) const;
     void zaznaczTemp(int16_t row, bool selected);
+    // The selection of every row at once: flags by row (entry 0 unused).
+    std::vector<bool> zaznaczoneWiersze() const;
+    std::vector<bool> zaznaczoneWierszeTemp() const;
+    // Adds the rows (from 1) to the selection in one change.
+    void zaznaczWiersze(const std::vector<int16_t>& rows);
+    void zaznaczWierszeTemp(const std::vector<int16_t>& rows);
     // The fore colour and bold flag of a cell (column 1 = the first cell).
     QColor kolor(int16_t column, int16_t row) const;
     bool pogrubiony(int16_t column, int16_t row) const;
