@@ -102,8 +102,10 @@ public:
     // The personal report of a row (1..; 0: the current row) and the
     // attendance list it opens.
     void lstListaPracownikow_DblClick(int16_t row = 0);
-    // The sums of a personal report's exchange files into the card's hidden row.
-    void Click(const QString& base, int16_t card);
+    // The sums of a personal report's exchange files into the card's hidden
+    // row: the last row of the card, or `wiersz` when the caller has already
+    // found it (a batch over many cards looks them all up once).
+    void Click(const QString& base, int16_t card, int16_t wiersz = 0);
 
     // The printer box's choice: n entries, index i.
     void cboDrukarka_Click();
