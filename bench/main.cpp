@@ -76,6 +76,10 @@ public:
                "ZGRC_Read/8_blocks_9600_baud/floor", 1.05);
         target(out, "work plan program's employee list / its floor", "Grafikon/WczytajPracownikow/999",
                "Grafikon/WczytajPracownikow/999/floor", 3.0);
+        target(out, "reporting program's Przelicz / the library's", "Duvuvedu/Przelicz/999_cards_year_1y",
+               "Duvuvedu/Przelicz/999_cards_year_1y/floor", 2.0);
+        target(out, "999 attendance lists to a file / the library's", "Duvuvedu/ListyObecnosci/999_cards_last_month_1y",
+               "Duvuvedu/ListyObecnosci/999_cards_last_month_1y/floor", 1.5);
     }
 
 private:

@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <array>
 #include <unistd.h>
 
 namespace duvuvedu {
@@ -284,6 +285,15 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
     load.lblLadowanie->setText("Zaawansowanie");
     seams::pump();
 
+    // The last hidden row of each card, as Click would find it: the rows
+    // stay put during the run, so one pass serves every employee.
+    std::array<int16_t, kKarty + 1> wierszeTemp{};
+    for (int16_t t = 1; t <= liczbaWierszyTemp(); ++t) {
+        const int karta = ListReadTemp(1, t).trimmed().toInt();
+        if (karta >= 1 && karta <= kKarty)
+            wierszeTemp[static_cast<size_t>(karta)] = t;
+    }
+
     frmListaObecnosci& lista = okna.get<frmListaObecnosci>();
     for (const Pracownik& p : run) {
         const QString okres =
@@ -312,7 +322,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
             load.hide();
             break;
         }
-        Click(gl.BazaRaportu, static_cast<int16_t>(p.card));
+        Click(gl.BazaRaportu, static_cast<int16_t>(p.card), wierszeTemp[static_cast<size_t>(p.card)]);
         gl.Raportowani[static_cast<size_t>(p.card - 1)] = -1;
         gl.NumerPracownika = ListRead(1, p.wiersz);
         gl.ListaWypelniona = false;

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace duvuvedu {
 namespace {
@@ -178,6 +180,42 @@ bool koniec(const QString& text)
 }
 
 int kartaTekstu(const QString& text) { return text.trimmed().toInt(); }
+
+// A list's selection read once into flags by row (from 1). Asking each row
+// costs a walk over every selection range, which over a thousand rows picked
+// one by one grows with the square of the rows.
+std::vector<bool> wybraneWiersze(const QTreeWidget* l)
+{
+    std::vector<bool> out(static_cast<size_t>(l->topLevelItemCount()) + 1, false);
+    for (const QItemSelectionRange& r : l->selectionModel()->selection()) {
+        if (r.parent().isValid() || r.left() > 0)
+            continue;
+        for (int i = std::max(r.top(), 0); i <= r.bottom() && i + 1 < static_cast<int>(out.size()); ++i)
+            out[static_cast<size_t>(i) + 1] = true;
+    }
+    return out;
+}
+
+// Selects whole rows (from 1; others ignored) in one change of the
+// selection, each run of neighbouring rows as one range.
+void wybierzWiersze(QTreeWidget* l, std::vector<int16_t> rows)
+{
+    const int n = l->topLevelItemCount();
+    std::erase_if(rows, [n](int16_t r) { return r < 1 || r > n; });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QItemSelection s;
+    const QAbstractItemModel* m = l->model();
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        s.select(m->index(rows[i] - 1, 0), m->index(rows[j] - 1, 0));
+        i = j + 1;
+    }
+    if (!s.isEmpty())
+        l->selectionModel()->select(s, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
 
 } // namespace
 
@@ -696,6 +734,19 @@ void frmListaPracownikow::zaznaczTemp(int16_t row, bool selected)
 {
     if (QTreeWidgetItem* it = lstListaPracownikowTemp->topLevelItem(row - 1))
         it->setSelected(selected);
+}
+std::vector<bool> frmListaPracownikow::zaznaczoneWiersze() const { return wybraneWiersze(lstListaPracownikow); }
+std::vector<bool> frmListaPracownikow::zaznaczoneWierszeTemp() const
+{
+    return wybraneWiersze(lstListaPracownikowTemp);
+}
+void frmListaPracownikow::zaznaczWiersze(const std::vector<int16_t>& rows)
+{
+    wybierzWiersze(lstListaPracownikow, rows);
+}
+void frmListaPracownikow::zaznaczWierszeTemp(const std::vector<int16_t>& rows)
+{
+    wybierzWiersze(lstListaPracownikowTemp, rows);
 }
 
 QColor frmListaPracownikow::kolor(int16_t column, int16_t row) const

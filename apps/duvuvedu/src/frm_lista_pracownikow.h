@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -73,6 +74,12 @@ public:
     void zaznacz(int16_t row, bool selected);
     bool zaznaczonyTemp(int16_t row) const;
     void zaznaczTemp(int16_t row, bool selected);
+    // The selection of every row at once: flags by row (entry 0 unused).
+    std::vector<bool> zaznaczoneWiersze() const;
+    std::vector<bool> zaznaczoneWierszeTemp() const;
+    // Adds the rows (from 1) to the selection in one change.
+    void zaznaczWiersze(const std::vector<int16_t>& rows);
+    void zaznaczWierszeTemp(const std::vector<int16_t>& rows);
     // The fore colour and bold flag of a cell (column 1 = the first cell).
     QColor kolor(int16_t column, int16_t row) const;
     bool pogrubiony(int16_t column, int16_t row) const;
@@ -95,8 +102,10 @@ public:
     // The personal report of a row (1..; 0: the current row) and the
     // attendance list it opens.
     void lstListaPracownikow_DblClick(int16_t row = 0);
-    // The sums of a personal report's exchange files into the card's hidden row.
-    void Click(const QString& base, int16_t card);
+    // The sums of a personal report's exchange files into the card's hidden
+    // row: the last row of the card, or `wiersz` when the caller has already
+    // found it (a batch over many cards looks them all up once).
+    void Click(const QString& base, int16_t card, int16_t wiersz = 0);
 
     // The printer box's choice: n entries, index i.
     void cboDrukarka_Click();

@@ -5,8 +5,10 @@
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
 
+#include <QHash>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <vector>
 
 namespace duvuvedu {
 namespace {
@@ -74,6 +76,9 @@ void FiltrujPracownikow(frmListaPracownikow& okno, int16_t mode, bool colours)
         int16_t t = 1;
         const int rows = okno.liczbaWierszyTemp();
         const int cols = okno.liczbaKolumnTemp();
+        // The rows to select, selected together after the loop: one change
+        // of the selection instead of one per row.
+        std::vector<int16_t> wybrane;
         for (int16_t i = 1; i <= rows; ++i) {
             const int32_t grupa = okno.IndeksGrupyWiersza(i);
             const bool pokaz = (grupa > 0 && static_cast<size_t>(grupa) < gl.FlagiGrup.size() && gl.FlagiGrup[grupa])
@@ -85,17 +90,17 @@ void FiltrujPracownikow(frmListaPracownikow& okno, int16_t mode, bool colours)
                 okno.ListWrite(c, t, okno.ListReadTemp(c, i));
             // A list view refilled from nothing selects its first row.
             if (t == 1)
-                okno.zaznacz(1, true);
+                wybrane.push_back(1);
             if (colours) {
-                for (int16_t c = 1; c <= cols; ++c) {
+                for (int16_t c = 1; c <= cols; ++c)
                     if ((stan == 2 || stan == 3) && c >= 4)
                         okno.ListColor(c, t, true);
-                    if (stan == 1 || (stan == 3 && c >= 4))
-                        okno.zaznacz(t, true);
-                }
+                if ((stan == 1 && cols >= 1) || (stan == 3 && cols >= 4))
+                    wybrane.push_back(t);
             }
             ++t;
         }
+        okno.zaznaczWiersze(wybrane);
         if (okno.liczbaWierszy() >= 2) {
             const int k = karta(okno.ListRead(1, 1));
             if (!wZakresie(k) || gl.WybraneKarty[k - 1] != -1)
@@ -119,8 +124,9 @@ void OznaczWybranychPracownikow(frmListaPracownikow& okno, bool clear)
     Globalne& gl = g();
     if (clear)
         gl.OznaczoneKarty.fill(0);
+    const std::vector<bool> zaznaczone = okno.zaznaczoneWiersze();
     for (int16_t r = 1; r <= okno.liczbaWierszy(); ++r)
-        if (okno.zaznaczony(r)) {
+        if (zaznaczone[static_cast<size_t>(r)]) {
             const int k = karta(okno.ListRead(1, r));
             if (wZakresie(k))
                 gl.OznaczoneKarty[k - 1] = -1;
@@ -131,8 +137,9 @@ void ZaznaczWybranychPracownikow(frmListaPracownikow& okno)
 {
     Globalne& gl = g();
     gl.WybraneKarty.fill(0);
+    const std::vector<bool> zaznaczone = okno.zaznaczoneWiersze();
     for (int16_t r = 1; r <= okno.liczbaWierszy(); ++r)
-        if (okno.zaznaczony(r)) {
+        if (zaznaczone[static_cast<size_t>(r)]) {
             const int k = karta(okno.ListRead(1, r));
             if (wZakresie(k))
                 gl.WybraneKarty[k - 1] = -1;
@@ -141,18 +148,22 @@ void ZaznaczWybranychPracownikow(frmListaPracownikow& okno)
 
 void PrzeniesZaznaczenie(frmListaPracownikow& okno)
 {
-    for (int16_t t = 1; t <= okno.liczbaWierszyTemp(); ++t)
-        okno.zaznaczTemp(t, false);
+    okno.lstListaPracownikowTemp->clearSelection();
+    // The first hidden row of each card, so a visible row finds its twin
+    // without a scan of the other list.
+    QHash<int, int16_t> wierszKarty;
+    for (auto t = static_cast<int16_t>(okno.liczbaWierszyTemp()); t >= 1; --t)
+        wierszKarty.insert(karta(okno.ListReadTemp(1, t)), t);  // from the last: the first one stays
+    const std::vector<bool> zaznaczone = okno.zaznaczoneWiersze();
+    std::vector<int16_t> wybrane;
     for (int16_t r = 1; r <= okno.liczbaWierszy(); ++r) {
-        if (!okno.zaznaczony(r))
+        if (!zaznaczone[static_cast<size_t>(r)])
             continue;
-        const int k = karta(okno.ListRead(1, r));
-        for (int16_t t = 1; t <= okno.liczbaWierszyTemp(); ++t)
-            if (karta(okno.ListReadTemp(1, t)) == k) {
-                okno.zaznaczTemp(t, true);
-                break;
-            }
+        const auto it = wierszKarty.constFind(karta(okno.ListRead(1, r)));
+        if (it != wierszKarty.cend())
+            wybrane.push_back(*it);
     }
+    okno.zaznaczWierszeTemp(wybrane);
 }
 
 void UstawPrzyciski(frmListaPracownikow& okno)

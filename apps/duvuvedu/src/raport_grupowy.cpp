@@ -218,13 +218,15 @@ void frmListaPracownikow::cmdWyswietl_Click()
     // The cards selected in the visible list, so each hidden row finds its
     // twin without a scan of the other list.
     std::array<bool, kKarty> wybraneWidoczne{};
+    const std::vector<bool> zaznaczone = zaznaczoneWiersze();
     for (int16_t j = 1; j <= liczbaWierszy(); ++j) {
         const int karta = ListRead(1, j).trimmed().toInt();
-        if (zaznaczony(j) && karta >= 1 && karta <= kKarty)
+        if (zaznaczone[static_cast<size_t>(j)] && karta >= 1 && karta <= kKarty)
             wybraneWidoczne[static_cast<size_t>(karta - 1)] = true;
     }
+    const std::vector<bool> zaznaczoneTemp = zaznaczoneWierszeTemp();
     for (int16_t i = 1; i <= liczbaWierszyTemp(); ++i) {
-        if (!zaznaczonyTemp(i))
+        if (!zaznaczoneTemp[static_cast<size_t>(i)])
             continue;
         const int karta = ListReadTemp(1, i).trimmed().toInt();
         if (karta < 1 || karta > kKarty || !wybraneWidoczne[static_cast<size_t>(karta - 1)])

@@ -194,16 +194,16 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
     }
 }
 
-void frmListaPracownikow::Click(const QString& base, int16_t card)
+void frmListaPracownikow::Click(const QString& base, int16_t card, int16_t wiersz)
 {
     Globalne& gl = g();
     const std::string dane = platform::resolvePath((gl.sciezkaDanych + "/" + gl.NazwaKataloguDanych).toStdString());
     libbind::velbase().ZGRB_SetDir(dane.c_str());
 
-    int16_t wiersz = 0;
-    for (int16_t i = 1; i <= liczbaWierszyTemp(); ++i)
-        if (ListReadTemp(1, i).trimmed().toInt() == card)
-            wiersz = i;
+    if (wiersz == 0)
+        for (int16_t i = 1; i <= liczbaWierszyTemp(); ++i)
+            if (ListReadTemp(1, i).trimmed().toInt() == card)
+                wiersz = i;
     if (wiersz == 0)
         return;
 

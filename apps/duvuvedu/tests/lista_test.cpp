@@ -277,6 +277,35 @@ TEST_F(Lista, SelectionTablesAndTheTwinsSelection)
     EXPECT_TRUE(okno->zaznaczonyTemp(3));
 }
 
+TEST_F(Lista, RowsSelectedTogetherReadBackAsRowByRow)
+{
+    wiersze({{1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {8, ""}});
+    okno->zaznacz(4, true);
+    // Runs of neighbours, a repeat, unordered, and rows outside the list.
+    okno->zaznaczWiersze({8, 1, 2, 3, 0, 6, 2, 9, -1});
+    EXPECT_EQ(zaznaczone(), QStringList({"001", "002", "003", "004", "006", "008"}));
+    const std::vector<bool> naraz = okno->zaznaczoneWiersze();
+    ASSERT_EQ(naraz.size(), 9u);
+    EXPECT_FALSE(naraz[0]);
+    for (int16_t r = 1; r <= 8; ++r)
+        EXPECT_EQ(naraz[static_cast<size_t>(r)], okno->zaznaczony(r)) << r;
+}
+
+TEST_F(Lista, TheTwinsSelectionFindsEachCardsFirstHiddenRow)
+{
+    // The hidden list in another order than the visible one, card 2 twice.
+    wiersze({{3, ""}, {2, ""}, {1, ""}, {2, ""}});
+    duvuvedu::FiltrujPracownikow(*okno, 0, false);
+    duvuvedu::WyczyscListe(*okno, 0);
+    wiersze({{1, ""}, {2, ""}, {3, ""}});
+    okno->zaznaczTemp(3, true);
+    okno->zaznacz(2, true);
+    okno->zaznacz(3, true);
+    duvuvedu::PrzeniesZaznaczenie(*okno);
+    const std::vector<bool> temp = okno->zaznaczoneWierszeTemp();
+    EXPECT_EQ(temp, std::vector<bool>({false, true, true, false, false}));
+}
+
 TEST_F(Lista, PickersClampThemselvesAndAChangeBackStillCounts)
 {
     okno->dtpOd->setDate(QDate(2024, 3, 1));

@@ -401,5 +401,44 @@ TEST_F(Wsadowo, APlanCutInsideItsDayTableStopsAtTheSecondEmployeeAndKeepsTheFirs
     EXPECT_FALSE(okno->okna.get<duvuvedu::frmLoad>().isVisible());
 }
 
+TEST_F(Wsadowo, AReportTheLibraryRefusesAtTheSecondEmployeeEndsTheRunAndKeepsTheFirstList)
+{
+    karta(1, "PLAN1");
+    karta(2, "BAD");
+    karta(3, "PLAN1");
+    plan("BAD", 1);
+    // A stray byte behind the plan's entries: its range and alignment read
+    // only the front and pass, the report engine refuses the entry area.
+    const fs::path bad = prog / "DANE" / "PLANY" / "BAD.PLN";
+    testing_support::writeFile(bad, testing_support::readFile(bad) + std::string(1, '\0'));
+    start({1, 2, 3});
+    wyjscie(2);
+    seams.answer(seams::Answer::Ok);
+    okno->cmdAutomatycznie->click();
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, "Błąd struktury bazy danych.");
+    EXPECT_EQ(seams.boxes[0].title, "Duvuvedu");
+    const std::string tresc = plik();
+    EXPECT_NE(tresc.find("S001"), std::string::npos);
+    EXPECT_EQ(tresc.find("S002"), std::string::npos);
+    EXPECT_EQ(tresc.find("S003"), std::string::npos);  // the run stops at the failure
+    EXPECT_EQ(okno->StanWyniku(wierszTemp(1)) & 1, 1);
+    EXPECT_EQ(okno->StanWyniku(wierszTemp(2)), 0);
+    EXPECT_EQ(okno->StanWyniku(wierszTemp(3)), 0);
+    // The rebuilt visible list shows the first employee's new totals.
+    int16_t widoczny = 0;
+    for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
+        if (okno->ListRead(1, r).toInt() == 1)
+            widoczny = r;
+    ASSERT_NE(widoczny, 0);
+    EXPECT_EQ(okno->ListRead(4, widoczny), okno->ListReadTemp(4, wierszTemp(1)));
+    EXPECT_NE(okno->ListRead(4, widoczny), "00:00");
+    EXPECT_EQ(g().NumerPracownika, "001");
+    EXPECT_FALSE(g().DrukAutomatyczny);
+    EXPECT_TRUE(okno->isEnabled());
+    EXPECT_FALSE(okno->okna.get<duvuvedu::frmLoad>().isVisible());
+    EXPECT_TRUE(wTemp().empty());  // [DELTEMP] 2: the failed report's files and the copies gone
+}
+
 } // namespace
 } // namespace duvuvedu_test
