@@ -13,6 +13,9 @@
 namespace wydruk {
 namespace {
 
+// Pieces are gathered up to this many bytes before they are written.
+constexpr size_t kBlok = 64 * 1024;
+
 HakZapisu& hakZapisu()
 {
     static HakZapisu hak;
@@ -67,26 +70,37 @@ bool Ujscie::zapisz(std::string_view bajty)
         return false;
     if (const HakZapisu& hak = hakZapisu()) {
         if (int e = hak(bajty)) {
-            blad_ = files::numerBleduPliku(e);
+            oproznij();
+            if (blad_ == 0)
+                blad_ = files::numerBleduPliku(e);
             return false;
         }
     }
-    while (!bajty.empty()) {
-        ssize_t n = ::write(fd_, bajty.data(), bajty.size());
+    bufor_.append(bajty);
+    return bufor_.size() < kBlok || oproznij();
+}
+
+bool Ujscie::oproznij()
+{
+    std::string_view reszta(bufor_);
+    while (!reszta.empty() && blad_ == 0) {
+        ssize_t n = ::write(fd_, reszta.data(), reszta.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             blad_ = files::numerBleduPliku(errno);
-            return false;
+            break;
         }
-        bajty.remove_prefix(static_cast<size_t>(n));
+        reszta.remove_prefix(static_cast<size_t>(n));
     }
-    return true;
+    bufor_.clear();
+    return blad_ == 0;
 }
 
 int Ujscie::zamknij()
 {
     if (fd_ >= 0) {
+        oproznij();
         if (::close(fd_) != 0 && blad_ == 0 && errno != EINTR)
             blad_ = files::numerBleduPliku(errno);
         fd_ = -1;

@@ -124,6 +124,39 @@ TEST(Ujscie, FailedWriteKeepsTheFirstErrorAndDropsTheRest)
     EXPECT_EQ(readFile(dir / "r.txt"), "raz");
 }
 
+// Pieces are gathered into blocks: every byte arrives, in order, across
+// block boundaries and at the close.
+TEST(Ujscie, ManySmallPiecesArriveWholeAndInOrder)
+{
+    TempDir dir;
+    std::string oczekiwane;
+    {
+        Otwarcie o = OtworzPlik((dir / "r.txt").string(), TrybPliku::Zastap);
+        ASSERT_TRUE(o.ujscie);
+        for (int i = 0; i < 30000; ++i) {
+            const std::string kawalek = std::to_string(i) + (i % 7 == 0 ? "\r\n" : "\t");
+            oczekiwane += kawalek;
+            ASSERT_TRUE(o.ujscie->zapisz(kawalek));
+        }
+        EXPECT_EQ(o.ujscie->zamknij(), 0);
+    }
+    EXPECT_GT(oczekiwane.size(), 128u * 1024u);
+    EXPECT_EQ(readFile(dir / "r.txt"), oczekiwane);
+}
+
+// A write the device refuses when the gathered bytes go out is reported by
+// the close, as it would be at the piece itself.
+TEST(Ujscie, AFailureWhenTheBytesGoOutIsReportedAtTheClose)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    Otwarcie o = OtworzPlik("/dev/full", TrybPliku::Zastap);
+    ASSERT_TRUE(o.ujscie);
+    o.ujscie->zapisz("linia\r\n");
+    EXPECT_EQ(o.ujscie->zamknij(), 61);
+    EXPECT_FALSE(o.ujscie->zapisz("dalej"));
+}
+
 // The column model of the text channels, byte for byte.
 TEST(DrukarzTekstowy, ColumnModel)
 {

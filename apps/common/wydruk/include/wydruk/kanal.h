@@ -23,8 +23,11 @@ enum Kanal : uint8_t {
 // file, the one before it the port, every other entry a printer.
 uint8_t KanalZPozycji(int pozycja, int liczba);
 
-// An open port or file: bytes are written as they come. The first failed
-// write is kept as a file-error number and every later write is dropped.
+// An open port or file. Bytes are gathered and written in blocks (a text
+// printout is made of hundreds of small pieces), the rest when the stream is
+// closed. The first failed write is kept as a file-error number and every
+// later write is dropped; a piece refused by the test hook leaves exactly
+// the pieces before it written.
 class Ujscie {
 public:
     explicit Ujscie(int fd) : fd_(fd) {}
@@ -40,8 +43,11 @@ public:
     int zamknij();
 
 private:
+    bool oproznij();
+
     int fd_;
     int blad_ = 0;
+    std::string bufor_;
 };
 
 struct Otwarcie {
