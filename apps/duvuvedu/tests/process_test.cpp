@@ -17,24 +17,20 @@ using testing_support::TempDir;
 
 namespace {
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 using Result = testing_support::SeamRun;
 
-class DuvuveduProcess : public ::testing::Test {
+class DuvuveduProcess : public testing_support::ProgramProcessTest {
 protected:
+    DuvuveduProcess()
+        : ProgramProcessTest("duvuvedu", {"libvelbase.so", "libvelrprt.so", "libvelevedt.so"}, "Duvuvedu",
+                             ZELVARO_TEST_BIN)
+    {
+    }
     void SetUp() override
     {
-        for (const char* lib : {"libvelbase.so", "libvelrprt.so", "libvelevedt.so"})
-            if (!fs::exists(binDir() / lib))
-                GTEST_SKIP() << lib << " is not built";
-        fs::create_directories(prog);
-        fs::create_directories(tmp);
-        fs::copy_file(binDir() / "duvuvedu", prog / "duvuvedu");
+        ProgramProcessTest::SetUp();
+        if (IsSkipped())
+            return;
         fs::create_directories(prog / "DANE" / "CZYTNIKI" / "czytnik.002");
         testing_support::writeFile(prog / "DANE" / "CZYTNIKI" / "czytnik.002" / "RCP.FLG", "");
         fs::create_directories(prog / "DANE" / "PLANY");
@@ -45,43 +41,6 @@ protected:
         f.history = {{100, 7}};
         testing_support::writeFile(prog / "DANE" / "PERSONEL" / "NOWAK.007", admindata::zapiszPlikPracownika(f));
     }
-    void putLibrary(const fs::path& from, const char* name) { fs::create_symlink(from / name, prog / name); }
-    void putLibraries()
-    {
-        for (const char* lib : {"libvelbase.so", "libvelrprt.so", "libvelevedt.so"})
-            putLibrary(binDir(), lib);
-    }
-
-    void start(QProcess& p, const QStringList& answers, const fs::path& script)
-    {
-        ASSERT_TRUE(testing_support::startWithSeams(p, prog / "duvuvedu", root.path(), tmp, script, answers));
-    }
-
-    // Reads the records until the program ends, or until its main window
-    // shows (then it is ended when `stopWhenShown`, else left running).
-    Result collect(QProcess& p, bool stopWhenShown = true) { return testing_support::collectSeams(p, stopWhenShown); }
-
-    Result run(const QStringList& answers)
-    {
-        QProcess p;
-        start(p, answers, root / "script");
-        return collect(p);
-    }
-
-    static void expectOnlyBox(const Result& r, const QString& text, const char* answer = "OK")
-    {
-        const auto boxes = r.boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].kind, "box");
-        EXPECT_EQ(boxes[0].fields.value(0), "krytyczny");
-        EXPECT_EQ(boxes[0].fields.value(2), "Duvuvedu");
-        EXPECT_EQ(boxes[0].fields.value(3), text);
-        EXPECT_EQ(boxes[0].fields.value(4), answer);
-    }
-
-    TempDir root;
-    fs::path prog = root / "prog";
-    fs::path tmp = root / "tmp";
 };
 
 TEST_F(DuvuveduProcess, AMissingFileIsReportedBeforeAWrongVersion)
