@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -185,11 +186,17 @@ protected:
             GTEST_SKIP() << "the base library is not built";
         libbind::setDirectory(binDir().string());
         seams.setProgramDir(root());
-        // The store's boxes offer only OK: each is recorded and answered so.
+        // Each box is recorded and answered from `odpowiedzi` in order; a box
+        // with none left is answered OK.
         seams.hooks().box = [this](const seams::BoxRecord& r) -> std::optional<seams::Answer> {
             seams.boxes.push_back(r);
-            seams.boxes.back().answer = seams::Answer::Ok;
-            return seams::Answer::Ok;
+            seams::Answer a = seams::Answer::Ok;
+            if (!odpowiedzi.empty()) {
+                a = odpowiedzi.front();
+                odpowiedzi.pop_front();
+            }
+            seams.boxes.back().answer = a;
+            return a;
         };
         seams.setUser("operator", "PC01");
         auto& g = grafikon::globalne();
@@ -213,6 +220,7 @@ protected:
     fs::path plany() const { return tree.dane() / "PLANY"; }
     fs::path plan(const std::string& nazwa) const { return plany() / (nazwa + ".PLN"); }
     const seams::BoxRecord& lastBox() const { return seams.boxes.back(); }
+    std::deque<seams::Answer> odpowiedzi;
 
     testing_support::TempDataTree tree;
     seams::ScriptedSeams seams;

@@ -40,17 +40,6 @@ protected:
         GrafikonFixture::SetUp();
         if (IsSkipped())
             return;
-        // Answers given in order; a box with none left is answered OK.
-        seams.hooks().box = [this](const seams::BoxRecord& r) -> std::optional<Answer> {
-            seams.boxes.push_back(r);
-            Answer a = Answer::Ok;
-            if (!odpowiedzi.empty()) {
-                a = odpowiedzi.front();
-                odpowiedzi.pop_front();
-            }
-            seams.boxes.back().answer = a;
-            return a;
-        };
         fs::create_directories(plany());
         fs::create_directories(tree.path() / "TEMP");
         okno = std::make_unique<grafikon::frmEdytorPlanuPracy>();
@@ -117,7 +106,6 @@ protected:
     }
 
     std::unique_ptr<grafikon::frmEdytorPlanuPracy> okno;
-    std::deque<Answer> odpowiedzi;
 };
 
 // ---- time fields --------------------------------------------------------------

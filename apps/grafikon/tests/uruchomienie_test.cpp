@@ -52,16 +52,6 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                            QString::fromStdString((tmp.path() / "xdg").string()));
         writeFile(tmp.path() / "xdg" / "Morvela" / "Morvela RCP.ini", "[General]\nPakiet=Pakiet testowy\n");
-        seams.hooks().box = [this](const seams::BoxRecord& r) -> std::optional<Answer> {
-            seams.boxes.push_back(r);
-            Answer a = Answer::Ok;
-            if (!odpowiedzi.empty()) {
-                a = odpowiedzi.front();
-                odpowiedzi.pop_front();
-            }
-            seams.boxes.back().answer = a;
-            return a;
-        };
     }
     void TearDown() override
     {
@@ -133,7 +123,6 @@ protected:
 
     testing_support::TempDir tmp;
     std::unique_ptr<grafikon::frmEdytorPlanuPracy> okno;
-    std::deque<Answer> odpowiedzi;
 
 private:
     std::optional<std::string> staryTmp_;
