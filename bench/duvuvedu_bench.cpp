@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "admindata/plik_pracownika.h"
 #include "frm_lista_pracownikow.h"
 // The work plan program has a header of the same name on the include path.
 #include "../apps/duvuvedu/src/globalne.h"
@@ -94,18 +93,7 @@ fs::path folderProgramu()
         fs::create_directories(czytnik);
         std::ofstream(czytnik / "RCP.FLG").flush();
     }
-    fs::create_directories(dane / "PERSONEL");
-    for (int card = 1; card <= m.params().employees; ++card) {
-        admindata::EmployeeFile f;
-        f.surname = "Pracownik" + std::to_string(card);
-        f.firstName = "Imie";
-        const std::string plan = datagen::Model::planFileName(m.planOf(card));
-        f.plan = plan.substr(0, plan.size() - 4);
-        f.history = {{0, static_cast<uint16_t>(card)}};
-        const std::string name = admindata::NazwaPlikuZTekstu(f.surname.substr(0, 8)) + "."
-                                 + textcode::NumerTrzycyfrowy(static_cast<int16_t>(card));
-        std::ofstream(dane / "PERSONEL" / name, std::ios::binary) << admindata::zapiszPlikPracownika(f);
-    }
+    writeEmployeeFiles(m, dane / "PERSONEL", false);
     fs::create_directories(dane / "PLANY");
     for (int k = 1; k <= m.params().plans; ++k)
         fs::copy_file(store(kYears) / "PLANY" / datagen::Model::planFileName(k),

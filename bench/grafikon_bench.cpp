@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "admindata/plik_pracownika.h"
 #include "libbind/libbind.h"
 #include "globalne.h"
 #include "pracownicy.h"
 #include "przydziel.h"
 #include "seams/seams.h"
 #include "support.h"
-#include "textcode/textcode.h"
 
 namespace bench {
 namespace {
@@ -55,22 +53,7 @@ const fs::path& korzen()
 {
     static const fs::path root = [] {
         const fs::path r = scratch() / "grafikon";
-        const fs::path dir = r / "DANE" / "PERSONEL";
-        fs::create_directories(dir);
-        const datagen::Model& m = model(kYears);
-        for (int card = 1; card <= m.params().employees; ++card) {
-            admindata::EmployeeFile f;
-            f.surname = "Pracownik" + std::to_string(card);
-            f.firstName = "Imie";
-            const std::string plan = datagen::Model::planFileName(m.planOf(card));
-            f.plan = plan.substr(0, plan.size() - 4);
-            if (card % 3 == 0)
-                f.group = "Grupa" + std::to_string(card % 7);
-            f.history = {{0, static_cast<uint16_t>(card)}};
-            const std::string name =
-                admindata::NazwaPlikuZTekstu(f.surname.substr(0, 8)) + "." + textcode::NumerTrzycyfrowy(static_cast<int16_t>(card));
-            std::ofstream(dir / name, std::ios::binary) << admindata::zapiszPlikPracownika(f);
-        }
+        writeEmployeeFiles(model(kYears), r / "DANE" / "PERSONEL", true);
         return r;
     }();
     return root;

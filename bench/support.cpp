@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,8 +11,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "admindata/plik_pracownika.h"
 #include "eventstore/codec.h"
 #include "planfile/plan_file.h"
+#include "textcode/textcode.h"
 #include "velbase/minute_time.h"
 
 namespace bench {
@@ -181,6 +184,24 @@ InDir::~InDir()
 {
     std::error_code ec;
     fs::current_path(previous_, ec);
+}
+
+void writeEmployeeFiles(const datagen::Model& m, const fs::path& personel, bool grupy)
+{
+    fs::create_directories(personel);
+    for (int card = 1; card <= m.params().employees; ++card) {
+        admindata::EmployeeFile f;
+        f.surname = "Pracownik" + std::to_string(card);
+        f.firstName = "Imie";
+        const std::string plan = datagen::Model::planFileName(m.planOf(card));
+        f.plan = plan.substr(0, plan.size() - 4);
+        if (grupy && card % 3 == 0)
+            f.group = "Grupa" + std::to_string(card % 7);
+        f.history = {{0, static_cast<uint16_t>(card)}};
+        const std::string name = admindata::NazwaPlikuZTekstu(f.surname.substr(0, 8)) + "."
+                                 + textcode::NumerTrzycyfrowy(static_cast<int16_t>(card));
+        std::ofstream(personel / name, std::ios::binary) << admindata::zapiszPlikPracownika(f);
+    }
 }
 
 } // namespace bench

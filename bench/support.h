@@ -25,6 +25,11 @@ datagen::Params storeParams(int years);
 const fs::path& store(int years);
 const datagen::Model& model(int years);
 
+// One employee file per card of the model in `personel` ("PracownikN",
+// the card's plan, card N from minute 0), named as the administrator
+// program names them; with `grupy`, every third card in one of 7 groups.
+void writeEmployeeFiles(const datagen::Model& m, const fs::path& personel, bool grupy);
+
 // This process's scratch folder (removed at exit).
 const fs::path& scratch();
 
