@@ -121,14 +121,7 @@ void DrukowanieList::DrukujListe(int16_t rodzaj)
     }
 
     if (gl.RodzajWydruku == wydruk::KanalDrukarka) {
-        std::unique_ptr<wydruk::Powierzchnia> p = wydruk::PowierzchniaDlaDrukarki(drukarka, gl.ust.czcionka);
-        wydruk::DrukarzDrukarki d(*p);
-        if (!d.TestDrukarki()) {
-            wydruk::PokazBladDrukarki(gl.TytulProgramu);
-            return;
-        }
-        wydruk::DrukujZLiczeniemStron(d, [&](wydruk::DrukarzDrukarki& dd, int wszystkich) {
-            s_.ramka = wydruk::RamkaStron{1, wszystkich, false, s_.ramka.data, s_.ramka.notka};
+        auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) {
             dp_ = &dd;
             dt_ = nullptr;
             d_ = &dd;
@@ -136,7 +129,8 @@ void DrukowanieList::DrukujListe(int16_t rodzaj)
             dp_ = nullptr;
             d_ = nullptr;
             return ok;
-        });
+        };
+        wydruk::DrukujNaDrukarce(drukarka, gl.ust.czcionka, gl.TytulProgramu, s_.ramka, naDrukarce);
         return;
     }
 
@@ -172,35 +166,29 @@ bool DrukowanieList::Tresc(wydruk::Drukarz&, int16_t rodzaj)
     }
 
     s_.kolumna = 0;
-    for (int i = 1; i <= s_.wierszy; ++i) {
+    wydruk::StronyListy s;
+    s.wiersz = [&](int i) {
         if (rodzaj == kListaPracownikow) {
             if (!z.zaznaczony || !z.zaznaczony(i))
-                continue;
+                return false;
             DrukujPoczatekWiersza(rodzaj, i);
             s_.kolumna = kPierwszaPracownikow - gl.ust.odstep;
-            DrukujWartosciWiersza(rodzaj, i);
         } else {
             DrukujPoczatekWiersza(rodzaj, i);
             s_.kolumna = kPierwszaObecnosci;
-            DrukujWartosciWiersza(rodzaj, i);
         }
+        DrukujWartosciWiersza(rodzaj, i);
+        return true;
+    };
+    s.poWierszu = [&](int i) {
         if (i < s_.wierszy && gl.ust.pustaLinia == 1)
             PustaLinia();
-        if (dp_ && wydruk::StronaPelna(*dp_, s_.ramka, 6)) {
-            DrukujStopke(rodzaj);
-            if (i < s_.wierszy)
-                NowaStrona(rodzaj);
-        }
-        if (blad())
-            return false;
-    }
-
-    DrukujZakonczenie(rodzaj);
-    // Every page has exactly one footer: the last one gets it here unless a
-    // page break or the closing block gave it one.
-    if (dp_ && !s_.ramka.stopka)
-        DrukujStopke(rodzaj);
-    return !blad();
+    };
+    s.stopka = [&] { DrukujStopke(rodzaj); };
+    s.nowaStrona = [&] { NowaStrona(rodzaj); };
+    s.zakonczenie = [&] { DrukujZakonczenie(rodzaj); };
+    s.blad = [this] { return blad(); };
+    return wydruk::DrukujStronyListy(dp_, s_.ramka, s_.wierszy, 6, s);
 }
 
 void DrukowanieList::NowaStrona(int16_t rodzaj)

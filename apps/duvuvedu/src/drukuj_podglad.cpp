@@ -58,15 +58,7 @@ void DrukujPodglad::DrukujZdarzenia(const ZrodloZdarzen& zrodlo)
         if (!ujscie)
             return;
     } else {
-        std::unique_ptr<wydruk::Powierzchnia> p =
-            wydruk::PowierzchniaDlaDrukarki(cbo->itemText(pozycja), gl.ust.czcionka);
-        wydruk::DrukarzDrukarki d(*p);
-        if (!d.TestDrukarki()) {
-            wydruk::PokazBladDrukarki(gl.TytulProgramu);
-            return;
-        }
-        wydruk::DrukujZLiczeniemStron(d, [&](wydruk::DrukarzDrukarki& dd, int wszystkich) {
-            ramka_ = wydruk::RamkaStron{1, wszystkich, false, ramka_.data, ramka_.notka};
+        auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) {
             d_ = &dd;
             dp_ = &dd;
             dt_ = nullptr;
@@ -74,7 +66,8 @@ void DrukujPodglad::DrukujZdarzenia(const ZrodloZdarzen& zrodlo)
             d_ = nullptr;
             dp_ = nullptr;
             return ok;
-        });
+        };
+        wydruk::DrukujNaDrukarce(cbo->itemText(pozycja), gl.ust.czcionka, gl.TytulProgramu, ramka_, naDrukarce);
         return;
     }
 
@@ -95,21 +88,16 @@ bool DrukujPodglad::Tresc()
     DrukujNaglowekZdarzen();
     DrukujTytulyZdarzen();
     wierszy_ = z_->wierszy ? z_->wierszy() : 0;
-    for (int i = 1; i <= wierszy_; ++i) {
+    wydruk::StronyListy s;
+    s.wiersz = [this](int i) {
         DrukujZdarzenie(i);
-        if (dp_ && wydruk::StronaPelna(*dp_, ramka_, 6)) {
-            DrukujStopkeZdarzen();
-            if (i < wierszy_)
-                NowaStronaZdarzen();
-        }
-        if (blad())
-            return false;
-    }
-    DrukujZakonczenieZdarzen();
-    // One footer on every page, the last one included.
-    if (dp_ && !ramka_.stopka)
-        DrukujStopkeZdarzen();
-    return !blad();
+        return true;
+    };
+    s.stopka = [this] { DrukujStopkeZdarzen(); };
+    s.nowaStrona = [this] { NowaStronaZdarzen(); };
+    s.zakonczenie = [this] { DrukujZakonczenieZdarzen(); };
+    s.blad = [this] { return blad(); };
+    return wydruk::DrukujStronyListy(dp_, ramka_, wierszy_, 6, s);
 }
 
 void DrukujPodglad::DrukujNaglowekZdarzen()

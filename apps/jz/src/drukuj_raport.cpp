@@ -79,15 +79,7 @@ void DrukowanieRaportu::DrukujRaport()
         if (!ujscie)
             return;
     } else {
-        std::unique_ptr<wydruk::Powierzchnia> p =
-            wydruk::PowierzchniaDlaDrukarki(cbo->itemText(pozycja), u.Czcionka ? *u.Czcionka : QString());
-        wydruk::DrukarzDrukarki d(*p);
-        if (!d.TestDrukarki()) {
-            wydruk::PokazBladDrukarki(u.TytulProgramu);
-            return;
-        }
-        wydruk::DrukujZLiczeniemStron(d, [&](wydruk::DrukarzDrukarki& dd, int wszystkich) {
-            ramka_ = wydruk::RamkaStron{1, wszystkich, false, ramka_.data, ramka_.notka};
+        auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) {
             d_ = &dd;
             dp_ = &dd;
             dt_ = nullptr;
@@ -95,7 +87,9 @@ void DrukowanieRaportu::DrukujRaport()
             d_ = nullptr;
             dp_ = nullptr;
             return ok;
-        });
+        };
+        wydruk::DrukujNaDrukarce(cbo->itemText(pozycja), u.Czcionka ? *u.Czcionka : QString(), u.TytulProgramu,
+                                 ramka_, naDrukarce);
         return;
     }
 
@@ -116,21 +110,16 @@ bool DrukowanieRaportu::Tresc()
     DrukujNaglowek();
     DrukujTytulyKolumn();
     wierszy_ = zrodlo.wierszy ? zrodlo.wierszy() : 0;
-    for (int i = 1; i <= wierszy_; ++i) {
+    wydruk::StronyListy s;
+    s.wiersz = [this](int i) {
         DrukujWiersz(i);
-        if (dp_ && wydruk::StronaPelna(*dp_, ramka_, kLiniiGlowy)) {
-            DrukujStopke();
-            if (i < wierszy_)
-                NowaStrona();
-        }
-        if (blad())
-            return false;
-    }
-    DrukujZakonczenie();
-    // Every page has exactly one footer, the last one too.
-    if (dp_ && !ramka_.stopka)
-        DrukujStopke();
-    return !blad();
+        return true;
+    };
+    s.stopka = [this] { DrukujStopke(); };
+    s.nowaStrona = [this] { NowaStrona(); };
+    s.zakonczenie = [this] { DrukujZakonczenie(); };
+    s.blad = [this] { return blad(); };
+    return wydruk::DrukujStronyListy(dp_, ramka_, wierszy_, kLiniiGlowy, s);
 }
 
 void DrukowanieRaportu::DrukujNaglowek()

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace wydruk {
 
@@ -74,6 +75,43 @@ void PokazBladDrukarki(const QString& tytul)
     seams::messageBox("Błąd drukarki. Wydruk anulowany.\rSprawdź czy urządzenie jest poprawnie "
                       "skonfigurowane.",
                       seams::Buttons::Ok, seams::Icon::Critical, tytul);
+}
+
+bool DrukujNaDrukarce(const QString& drukarka, const QString& czcionka, const QString& tytul, RamkaStron& ramka,
+                      const std::function<bool(DrukarzDrukarki&)>& tresc)
+{
+    std::unique_ptr<Powierzchnia> p = PowierzchniaDlaDrukarki(drukarka, czcionka);
+    DrukarzDrukarki d(*p);
+    if (!d.TestDrukarki()) {
+        PokazBladDrukarki(tytul);
+        return false;
+    }
+    return DrukujZLiczeniemStron(d, [&](DrukarzDrukarki& dd, int wszystkich) {
+        ramka = RamkaStron{1, wszystkich, false, ramka.data, ramka.notka};
+        return tresc(dd);
+    });
+}
+
+bool DrukujStronyListy(const DrukarzDrukarki* dp, const RamkaStron& ramka, int wierszy, int zapas,
+                       const StronyListy& s)
+{
+    for (int i = 1; i <= wierszy; ++i) {
+        if (!s.wiersz(i))
+            continue;
+        if (s.poWierszu)
+            s.poWierszu(i);
+        if (dp && StronaPelna(*dp, ramka, zapas)) {
+            s.stopka();
+            if (i < wierszy)
+                s.nowaStrona();
+        }
+        if (s.blad())
+            return false;
+    }
+    s.zakonczenie();
+    if (dp && !ramka.stopka)
+        s.stopka();
+    return !s.blad();
 }
 
 } // namespace wydruk

@@ -28,21 +28,21 @@ bool drukujWiersze(DrukarzDrukarki& d, int wszystkich, int wierszy, RamkaStron& 
         r.licznik = 6;
     };
     glowa();
-    for (int i = 1; i <= wierszy; ++i) {
+    StronyListy s;
+    s.wiersz = [&](int i) {
         d.tab(2);
         d.linia(QString("wiersz %1").arg(i));
         ++r.licznik;
-        if (StronaPelna(d, r, 6)) {
-            DrukujStopke(d, r, LiniiNaStronie(d) - 8);
-            if (i < wierszy) {
-                NowaStronaRamki(d, r);
-                glowa();
-            }
-        }
-    }
-    if (!r.stopka)
-        DrukujStopke(d, r, LiniiNaStronie(d) - 8);
-    return true;
+        return true;
+    };
+    s.stopka = [&] { DrukujStopke(d, r, LiniiNaStronie(d) - 8); };
+    s.nowaStrona = [&] {
+        NowaStronaRamki(d, r);
+        glowa();
+    };
+    s.zakonczenie = [] {};
+    s.blad = [] { return false; };
+    return DrukujStronyListy(&d, r, wierszy, 6, s);
 }
 
 } // namespace
@@ -127,6 +127,49 @@ TEST(DrukujZLiczeniemStron, OneFooterPerPageWithTheRealTotal)
             EXPECT_EQ(l.filter("Wydrukowano").size(), 1);
             EXPECT_EQ(l.last(), "Wydruk programu Duvuvedu - system RCP firmy Morvela");
         }
+    }
+}
+
+// Rows left out take no line and never close a page; a failed write stops
+// the rows and the closing block; the text channels get no footer.
+TEST(DrukujStronyListy, LeftOutRowsAndAFailedWrite)
+{
+    struct Case {
+        bool naDrukarce;
+        int bladPoWierszu;  // 0: none
+        std::string oczekiwane;
+        bool wynik;
+    };
+    const Case cases[] = {
+        {false, 0, "w1 p1 w3 p3 w5 p5 koniec", true},
+        {false, 3, "w1 p1 w3 p3", false},
+        {true, 0, "w1 p1 w3 p3 w5 p5 koniec stopka", true},
+    };
+    for (const Case& c : cases) {
+        PowierzchniaZapisujaca p(60);
+        DrukarzDrukarki d(p);
+        ASSERT_TRUE(d.TestDrukarki());
+        RamkaStron r;
+        std::string log;
+        int ostatni = 0;
+        StronyListy s;
+        s.wiersz = [&](int i) {
+            if (i % 2 == 0)
+                return false;
+            log += " w" + std::to_string(i);
+            ostatni = i;
+            return true;
+        };
+        s.poWierszu = [&](int i) { log += " p" + std::to_string(i); };
+        s.stopka = [&] {
+            log += " stopka";
+            r.stopka = true;
+        };
+        s.nowaStrona = [&] { log += " strona"; };
+        s.zakonczenie = [&] { log += " koniec"; };
+        s.blad = [&] { return c.bladPoWierszu != 0 && ostatni >= c.bladPoWierszu; };
+        EXPECT_EQ(DrukujStronyListy(c.naDrukarce ? &d : nullptr, r, 6, 6, s), c.wynik);
+        EXPECT_EQ(log.substr(1), c.oczekiwane);
     }
 }
 

@@ -46,4 +46,29 @@ bool DrukujZLiczeniemStron(DrukarzDrukarki& d,
 // "Błąd drukarki. Wydruk anulowany." with the critical icon.
 void PokazBladDrukarki(const QString& tytul);
 
+// A printout on the system printer `drukarka`: its test first (a failed
+// test shows the printer-error box under `tytul` and prints nothing), then
+// `tresc` laid out twice as DrukujZLiczeniemStron does, `ramka` restarted
+// for each pass with the page count (its date and notice kept).
+bool DrukujNaDrukarce(const QString& drukarka, const QString& czcionka, const QString& tytul, RamkaStron& ramka,
+                      const std::function<bool(DrukarzDrukarki&)>& tresc);
+
+// The pages of a list printout, with the page's head already printed.
+struct StronyListy {
+    // Prints row i; false when the row is left out of the printout.
+    std::function<bool(int i)> wiersz;
+    // After each printed row (may be empty).
+    std::function<void(int i)> poWierszu;
+    std::function<void()> stopka;
+    std::function<void()> nowaStrona;  // the next page and its head
+    std::function<void()> zakonczenie;
+    std::function<bool()> blad;        // a write of the text channel failed
+};
+// Rows 1..wierszy; on a printer (`dp` not null) a full page (less `zapas`
+// lines) gets its footer and, before more rows, a new page. Stops at the
+// first failed write. Then the closing block, and the last page's footer
+// unless it has one: every page gets exactly one. False on a failed write.
+bool DrukujStronyListy(const DrukarzDrukarki* dp, const RamkaStron& ramka, int wierszy, int zapas,
+                       const StronyListy& s);
+
 } // namespace wydruk
