@@ -116,10 +116,6 @@ bool frmRoot::Form_Load()
     std::string root = g.sciezkaDanych.toStdString();
     inifile::WczytajSciezkeDanych(programDir.toStdString(), root);
     g.sciezkaDanych = QString::fromStdString(root);
-    // A relative root is taken from the program folder, once: the current
-    // directory moves on to the data directory.
-    if (!g.sciezkaDanych.isEmpty() && QDir::isRelativePath(g.sciezkaDanych))
-        g.sciezkaDanych = QDir(programDir).absoluteFilePath(g.sciezkaDanych);
     if (g.sciezkaDanych.isEmpty()) {
         QDir::setCurrent(programDir);
         g.sciezkaDanych = programDir;

@@ -170,7 +170,7 @@ void WczytajSciezkeDanych(const std::string& programDir, std::string& root, Regu
     if (!f.isOpen() || !f.readAll(content))
         return;  // missing or unreadable: as if there were none
     if (auto r = sciezkaDanych(content, regula))
-        root = *r;
+        root = r->empty() || r->front() == '/' ? *r : platform::joinPath(programDir, *r);
 }
 
 } // namespace inifile

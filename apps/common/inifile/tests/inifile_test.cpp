@@ -125,6 +125,11 @@ TEST(WczytajSciezkeDanych, FileOfAnyCaseSetsTheRootElseLeavesIt)
     root = "poprzednia";
     WczytajSciezkeDanych(dir.path().string(), root, RegulaSciezki::OstatniaLinia);
     EXPECT_EQ(root, "");
+
+    // Relative to the program folder, whatever the current folder is.
+    writeFile(dir / "sciezka.ini", "[SCIEZKA]=dane\\rcp\r\n");
+    WczytajSciezkeDanych(dir.path().string(), root);
+    EXPECT_EQ(root, (dir / "dane" / "rcp").string());
 }
 
 TEST(WczytajSciezkeDanych, UnreadableFileCountsAsMissing)

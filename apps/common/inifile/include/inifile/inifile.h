@@ -52,7 +52,9 @@ enum class RegulaSciezki {
 std::optional<std::string> sciezkaDanych(std::string_view content, RegulaSciezki regula);
 
 // Reads SCIEZKA.INI of `programDir` (the name found without regard to letter
-// case) and, when it gives a data root by the rule, stores it in `root`.
+// case) and, when it gives a data root by the rule, stores it in `root`; a
+// relative root is taken from the program folder, where the file lies (the
+// programs move the current folder on to the data folder later).
 // A missing or unreadable file leaves `root` as it was and reports nothing;
 // the caller takes the program folder when `root` is still empty.
 void WczytajSciezkeDanych(const std::string& programDir, std::string& root,
