@@ -187,11 +187,7 @@ diaOptions::diaOptions(ListaCzytnikowOpcji& lista, QWidget* parent) : QDialog(pa
 
     // Tab 1: status.
     auto* tab1 = new QWidget;
-    auto etykieta = [&](const char* nazwa) {
-        auto* l = new QLabel(tab1);
-        l->setObjectName(QString::fromUtf8(nazwa));
-        return l;
-    };
+    auto etykieta = [&](const char* nazwa) { return okna::etykieta(QString::fromUtf8(nazwa), QString(), tab1); };
     labNrSystemu = etykieta("labNrSystemu");
     labNrCzytnika = etykieta("labNrCzytnika");
     labNazwa = etykieta("labNazwa");

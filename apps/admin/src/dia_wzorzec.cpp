@@ -1,5 +1,6 @@
 #include "dia_wzorzec.h"
 
+#include "okna/widzety.h"
 #include "platform/clock.h"
 #include "seams/seams.h"
 
@@ -44,11 +45,7 @@ diaWzorzec::diaWzorzec(QWidget* parent) : QDialog(parent)
     setModal(true);
     const StatusWzorcaCzasu& st = statusWzorca();
 
-    auto etykieta = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(name);
-        return l;
-    };
+    auto etykieta = [this](const char* name) { return okna::etykieta(name, QString(), this); };
     labWersja = etykieta("labWersja");
     labLetniZimowy = etykieta("labLetniZimowy");
     labAktualizacja = etykieta("labAktualizacja");

@@ -15,6 +15,7 @@
 #include "frm_lista_pracownikow.h"
 #include "frm_progress.h"
 #include "seams/seams.h"
+#include "okna/widzety.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -170,11 +171,7 @@ frmEdycjaZdarzenia::frmEdycjaZdarzenia(QWidget* parent) : QDialog(parent)
     setWindowTitle("Duvuvedu - podgląd zdarzeń");
     setModal(true);
 
-    auto etykieta = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        return l;
-    };
+    auto etykieta = [this](const char* name, const QString& text) { return okna::etykieta(name, text, this); };
     lblOpis = etykieta("lblOpis", "Lista zdarzeń występujących w dniu :");
     lblDzien = etykieta("lblDzien", "");
     lblImieNazwisko = etykieta("lblImieNazwisko", "Imię i nazwisko :");

@@ -4,6 +4,7 @@
 #include "frm_lista_pracownikow.h"
 #include "frm_progress.h"
 #include "globalne.h"
+#include "okna/widzety.h"
 #include "seams/seams.h"
 
 #include <QCheckBox>
@@ -127,11 +128,7 @@ frmListaObecnosci::frmListaObecnosci(QWidget* parent) : QDialog(parent)
     LstListaObecnosciTemp = nowaLista(this, "LstListaObecnosciTemp");
     LstListaObecnosciTemp->hide();
 
-    auto etykieta = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(name);
-        return l;
-    };
+    auto etykieta = [this](const char* name) { return okna::etykieta(name, QString(), this); };
     lblOkres = etykieta("lblOkres");
     lblImie = etykieta("lblImie");
     lblNrKarty = etykieta("lblNrKarty");
