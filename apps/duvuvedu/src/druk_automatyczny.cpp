@@ -34,25 +34,6 @@
 namespace duvuvedu {
 namespace {
 
-int32_t minutyDnia(const QDate& d)
-{
-    return libbind::velbase().ZGRB_DateToLong(d.year(), static_cast<uint8_t>(d.month()),
-                                              static_cast<uint8_t>(d.day()), 0, 0);
-}
-
-QDate dzien(int32_t stamp)
-{
-    int32_t y = 0;
-    uint8_t m = 0, d = 0, h = 0, mi = 0;
-    libbind::velbase().ZGRB_LongToDate(stamp, &y, &m, &d, &h, &mi);
-    return QDate(y, m, d);
-}
-
-std::string kopia(const QString& numer)
-{
-    return platform::resolvePath(katalogTempSystemu() + "/" + numer.toStdString() + ".PLN");
-}
-
 struct Pracownik {
     int16_t wiersz;
     int card;
@@ -107,8 +88,8 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
     gl.PrzerwijGeneracje = false;
     gl.DrukAutomatyczny = true;
 
-    const int32_t od = minutyDnia(dtpOd->date());
-    const int32_t do_ = minutyDnia(dtpDo->date());
+    const int32_t od = MinutyDnia(dtpOd->date());
+    const int32_t do_ = MinutyDnia(dtpDo->date());
     int32_t wspolneOd = od, wspolneDo = do_;
     frmniezgodnosc& niezgodnosc = okna.get<frmniezgodnosc>();
     niezgodnosc.Czysc();
@@ -143,7 +124,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
     auto usunKopie = [&gl, planow] {
         for (int j = 1; j <= planow; ++j)
             if (!gl.KopiePlanowRaportu[static_cast<size_t>(j)].isEmpty())
-                ::unlink(kopia(gl.KopiePlanowRaportu[static_cast<size_t>(j)]).c_str());
+                ::unlink(SciezkaKopiiPlanu(gl.KopiePlanowRaportu[static_cast<size_t>(j)]).c_str());
     };
     auto wczesneWyjscie = [&] {
         usunKopie();
@@ -174,7 +155,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
     std::vector<std::pair<int32_t, int32_t>> zakres(static_cast<size_t>(planow) + 1);
     for (int j = 1; j <= planow; ++j) {
         int32_t pierwszy = 0, koniec = -1;
-        const std::string sciezka = kopia(gl.KopiePlanowRaportu[static_cast<size_t>(j)]);
+        const std::string sciezka = SciezkaKopiiPlanu(gl.KopiePlanowRaportu[static_cast<size_t>(j)]);
         if (PokazBladBiblioteki(libbind::velbase().ZGRB_GetPlanRange(sciezka.c_str(), &pierwszy, &koniec), true)) {
             wczesneWyjscie();
             return;
@@ -271,10 +252,10 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
         }
     }
 
-    dtpOd->setDate(dzien(wspolneOd));
-    dtpDo->setDate(dzien(wspolneDo));
-    const int32_t raportOd = minutyDnia(dtpOd->date());
-    const int32_t raportDo = minutyDnia(dtpDo->date());
+    dtpOd->setDate(DzienMinuty(wspolneOd));
+    dtpDo->setDate(DzienMinuty(wspolneDo));
+    const int32_t raportOd = MinutyDnia(dtpOd->date());
+    const int32_t raportDo = MinutyDnia(dtpDo->date());
 
     const float krok = 100.0F / static_cast<float>(run.size());
     float postep = 0.0F;
@@ -312,7 +293,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
                              + ListRead(3, p.wiersz));
         load.prgBar->setValue(0);
         int32_t a = raportOd, b = raportDo;
-        const std::string sciezka = kopia(gl.KopiePlanowRaportu[static_cast<size_t>(p.plan)]);
+        const std::string sciezka = SciezkaKopiiPlanu(gl.KopiePlanowRaportu[static_cast<size_t>(p.plan)]);
         uint8_t wynik = libbind::velbase().ZGRB_AlignPlanRange(sciezka.c_str(), &a, &b);
         if (wynik == 0)
             wynik = libbind::velrprt().ZGRR_PersonalReport(gl.BazaRaportu.toStdString().c_str(),

@@ -153,6 +153,25 @@ exchangename::Draw losowanie()
     return [](uint32_t limit) { return limit == 0 ? 0u : QRandomGenerator::global()->bounded(limit); };
 }
 
+int32_t MinutyDnia(const QDate& d)
+{
+    return libbind::velbase().ZGRB_DateToLong(d.year(), static_cast<uint8_t>(d.month()),
+                                              static_cast<uint8_t>(d.day()), 0, 0);
+}
+
+QDate DzienMinuty(int32_t stamp)
+{
+    int32_t y = 0;
+    uint8_t m = 0, d = 0, h = 0, mi = 0;
+    libbind::velbase().ZGRB_LongToDate(stamp, &y, &m, &d, &h, &mi);
+    return QDate(y, m, d);
+}
+
+std::string SciezkaKopiiPlanu(const QString& numer)
+{
+    return platform::resolvePath(katalogTempSystemu() + "/" + numer.toStdString() + ".PLN");
+}
+
 std::string katalogTempSystemu()
 {
     std::string dir = platform::resolvePath(g().katalogTemp().toStdString());

@@ -4,6 +4,7 @@
 // base name of a run's exchange files.
 #include "exchangename/exchangename.h"
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
 
@@ -14,6 +15,9 @@ namespace duvuvedu {
 QString MinutyNaCzas(int32_t minutes);
 // The stamp's day as dd-mm-yyyy.
 QString MinutyNaDate(int32_t stamp);
+// The stamp of midnight of a day, and the day of a stamp.
+int32_t MinutyDnia(const QDate& d);
+QDate DzienMinuty(int32_t stamp);
 // The stamp of a "dd-mm-yyyy" day at "hh:mm"; `ok` false (and 0) when a
 // text is not of that form.
 int32_t DataCzasNaMinuty(const QString& date, const QString& time, bool* ok = nullptr);
@@ -38,6 +42,8 @@ void ustawLosowanie(exchangename::Draw draw);
 exchangename::Draw losowanie();
 // The temporary directory as a file-system path without the trailing "/".
 std::string katalogTempSystemu();
+// The file-system path of plan copy `numer` in that directory.
+std::string SciezkaKopiiPlanu(const QString& numer);
 
 // Copies DANE/PLANY/<plan>.pln (found without regard to case) into the
 // temporary directory as a new <n>.pln, n drawn below 10^9 while any <n>.*

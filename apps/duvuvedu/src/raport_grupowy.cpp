@@ -150,26 +150,6 @@ namespace {
 
 constexpr int kSloty = 255;
 
-int32_t minutyDaty(const QDate& d)
-{
-    return libbind::velbase().ZGRB_DateToLong(d.year(), static_cast<uint8_t>(d.month()),
-                                              static_cast<uint8_t>(d.day()), 0, 0);
-}
-
-QDate dataMinuty(int32_t stamp)
-{
-    int32_t y = 0;
-    uint8_t m = 0, d = 0, h = 0, mi = 0;
-    libbind::velbase().ZGRB_LongToDate(stamp, &y, &m, &d, &h, &mi);
-    return QDate(y, m, d);
-}
-
-// The system path of a plan copy by its number.
-std::string sciezkaKopii(const QString& numer)
-{
-    return platform::resolvePath(katalogTempSystemu() + "/" + numer.toStdString() + ".PLN");
-}
-
 } // namespace
 
 void frmListaPracownikow::cmdWyswietl_Click()
@@ -264,8 +244,8 @@ void frmListaPracownikow::cmdWyswietl_Click()
     }
     const int liczbaSlotow = static_cast<int>(sloty.size()) - 1;
 
-    int32_t od = minutyDaty(dtpOd->date());
-    int32_t do_ = minutyDaty(dtpDo->date());
+    int32_t od = MinutyDnia(dtpOd->date());
+    int32_t do_ = MinutyDnia(dtpDo->date());
     if (!NowaBazaRaportu()) {
         koniecCzekania();
         odblokuj();
@@ -278,7 +258,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
     int skopiowane = 0;
     auto usunKopie = [&] {
         for (int i = 1; i <= skopiowane; ++i)
-            ::unlink(sciezkaKopii(sloty[static_cast<size_t>(i)]).c_str());
+            ::unlink(SciezkaKopiiPlanu(sloty[static_cast<size_t>(i)]).c_str());
     };
     auto przerwij = [&] {
         usunKopie();
@@ -304,14 +284,14 @@ void frmListaPracownikow::cmdWyswietl_Click()
         skopiowane = i;
     }
 
-    od = minutyDaty(dtpOd->date());
-    do_ = minutyDaty(dtpDo->date());
+    od = MinutyDnia(dtpOd->date());
+    do_ = MinutyDnia(dtpDo->date());
     const int32_t zadaneOd = od;
     const int32_t zadaneDo = do_;
     std::vector<std::pair<int32_t, int32_t>> zakresy(static_cast<size_t>(liczbaSlotow) + 1);
     for (int i = 1; i <= liczbaSlotow; ++i) {
         int32_t pierwszy = 0, koniec = -1;
-        const std::string sciezka = sciezkaKopii(sloty[static_cast<size_t>(i)]);
+        const std::string sciezka = SciezkaKopiiPlanu(sloty[static_cast<size_t>(i)]);
         if (PokazBladBiblioteki(libbind::velbase().ZGRB_GetPlanRange(sciezka.c_str(), &pierwszy, &koniec), true)) {
             przerwij();
             return;
@@ -361,8 +341,8 @@ void frmListaPracownikow::cmdWyswietl_Click()
                 przerwij();
                 return;
             }
-            dtpOd->setDate(dataMinuty(od));
-            dtpDo->setDate(dataMinuty(do_));
+            dtpOd->setDate(DzienMinuty(od));
+            dtpDo->setDate(DzienMinuty(do_));
             gl.OkresZmieniony = true;
         }
     }
@@ -379,7 +359,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
     };
     for (int i = 1; i <= liczbaSlotow; ++i) {
         int32_t a = od, b = do_;
-        const std::string sciezka = sciezkaKopii(sloty[static_cast<size_t>(i)]);
+        const std::string sciezka = SciezkaKopiiPlanu(sloty[static_cast<size_t>(i)]);
         uint8_t wynik = libbind::velbase().ZGRB_AlignPlanRange(sciezka.c_str(), &a, &b);
         if (wynik == 0)
             wynik = libbind::velrprt().ZGRR_AddPlan(listaPlanow, sciezka.c_str(), a, b);

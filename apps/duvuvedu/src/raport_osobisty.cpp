@@ -22,20 +22,6 @@
 namespace duvuvedu {
 namespace {
 
-int32_t minutyDnia(const QDate& d)
-{
-    return libbind::velbase().ZGRB_DateToLong(d.year(), static_cast<uint8_t>(d.month()),
-                                              static_cast<uint8_t>(d.day()), 0, 0);
-}
-
-QDate dzienMinuty(int32_t stamp)
-{
-    int32_t y = 0;
-    uint8_t m = 0, d = 0, h = 0, mi = 0;
-    libbind::velbase().ZGRB_LongToDate(stamp, &y, &m, &d, &h, &mi);
-    return QDate(y, m, d);
-}
-
 constexpr const char* kKontakt = "Skontaktuj się z dystrybutorem oprogramowania.";
 
 } // namespace
@@ -87,8 +73,8 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
         wyjscie(true);
         return;
     }
-    gl.RaportOd = minutyDnia(dtpOd->date());
-    gl.RaportDo = minutyDnia(dtpDo->date());
+    gl.RaportOd = MinutyDnia(dtpOd->date());
+    gl.RaportDo = MinutyDnia(dtpDo->date());
 
     const auto planIdx = static_cast<size_t>(gl.PlanPracownika[static_cast<size_t>(card - 1)]);
     const QString nazwaPlanu = planIdx < gl.NazwyPlanow.size() ? gl.NazwyPlanow[planIdx] : QString();
@@ -106,8 +92,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
         return;
     }
     gl.KopiePlanowRaportu[planIdx] = QString::number(kopia);
-    const std::string planKopii = katalogTempSystemu() + "/" + std::to_string(kopia) + ".PLN";
-    const std::string planSys = platform::resolvePath(planKopii);
+    const std::string planSys = SciezkaKopiiPlanu(QString::number(kopia));
 
     int32_t pierwszy = 0, koniec = -1;
     uint8_t wynik = libbind::velbase().ZGRB_GetPlanRange(planSys.c_str(), &pierwszy, &koniec);
@@ -139,8 +124,8 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
             gl.RaportOd = pierwszy;
         if (gl.RaportDo > koniec || gl.RaportDo < gl.RaportOd)
             gl.RaportDo = koniec;
-        dtpDo->setDate(dzienMinuty(gl.RaportDo));
-        dtpOd->setDate(dzienMinuty(gl.RaportOd));
+        dtpDo->setDate(DzienMinuty(gl.RaportDo));
+        dtpOd->setDate(DzienMinuty(gl.RaportOd));
         lblOkres->setText(okres());
         seams::pump();
     }
