@@ -32,32 +32,10 @@ void DrukujPodglad::DrukujZdarzenia(const ZrodloZdarzen& zrodlo)
         return;
     const int pozycja = cbo->currentIndex();
     gl.RodzajWydruku = wydruk::KanalZPozycji(pozycja, cbo->count());
-    uint8_t tabela = 0;
     const files::ReporterBledu raport =
         raportBledu ? raportBledu : files::ReporterBledu(&reporterBleduPliku);
 
-    std::unique_ptr<wydruk::Ujscie> ujscie;
-    QString nazwa;
-    bool port = false;
-    if (gl.RodzajWydruku == wydruk::KanalPort) {
-        // Asked every time: nothing is remembered between event printouts.
-        if (!oknoPortu || oknoPortu().Pokaz() != wydruk::KanalPort)
-            return;
-        tabela = gl.StandardOgonkow;
-        nazwa = gl.NazwaPortu.trimmed();
-        ujscie = wydruk::OtworzPortWydruku(nazwa, raport);
-        if (!ujscie)
-            return;
-        port = true;
-    } else if (gl.RodzajWydruku == wydruk::KanalPlik) {
-        std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(gl.sciezkaDanych));
-        if (!plik)
-            return;
-        nazwa = *plik;
-        ujscie = wydruk::OtworzPlikWydruku(nazwa, wydruk::TrybPliku::Zastap, raport);
-        if (!ujscie)
-            return;
-    } else {
+    if (gl.RodzajWydruku == wydruk::KanalDrukarka) {
         auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) {
             d_ = &dd;
             dp_ = &dd;
@@ -70,15 +48,18 @@ void DrukujPodglad::DrukujZdarzenia(const ZrodloZdarzen& zrodlo)
         wydruk::DrukujNaDrukarce(cbo->itemText(pozycja), gl.ust.czcionka, gl.TytulProgramu, ramka_, naDrukarce);
         return;
     }
-
-    wydruk::DrukarzTekstowy d(*ujscie, port ? tabela : 0);
-    d_ = &d;
-    dt_ = &d;
-    dp_ = nullptr;
-    Tresc();
-    d_ = nullptr;
-    dt_ = nullptr;
-    wydruk::ZamknijKanal(ujscie, port, nazwa, raport);
+    // The port is asked every time: nothing is remembered between event printouts.
+    wydruk::KanalTekstowy kanal = wydruk::OtworzKanalTekstowy(
+        gl.RodzajWydruku, oknoPortu, [&gl] { return gl.NazwaPortu; }, wydruk::ZapisRaportu(gl.sciezkaDanych), raport);
+    auto naKanale = [this](wydruk::DrukarzTekstowy& d) {
+        d_ = &d;
+        dt_ = &d;
+        dp_ = nullptr;
+        Tresc();
+        d_ = nullptr;
+        dt_ = nullptr;
+    };
+    wydruk::DrukujNaKanale(kanal, gl.StandardOgonkow, naKanale, raport);
 }
 
 bool DrukujPodglad::Tresc()

@@ -55,30 +55,7 @@ void DrukowanieRaportu::DrukujRaport()
     *u.KanalWydruku = wydruk::KanalZPozycji(pozycja, cbo->count());
     const files::ReporterBledu raport = raportBledu;
 
-    std::unique_ptr<wydruk::Ujscie> ujscie;
-    QString nazwa;
-    bool port = false;
-    uint8_t tabela = 0;
-    if (*u.KanalWydruku == wydruk::KanalPort) {
-        if (!oknoPortu || oknoPortu().Pokaz() != wydruk::KanalPort)
-            return;
-        tabela = u.StandardOgonkow ? *u.StandardOgonkow : 0;
-        nazwa = u.NazwaPortu ? u.NazwaPortu->trimmed() : QString();
-        ujscie = wydruk::OtworzPortWydruku(nazwa, raport);
-        if (!ujscie)
-            return;
-        port = true;
-    } else if (*u.KanalWydruku == wydruk::KanalPlik) {
-        const QString sciezka = u.SciezkaDanych ? *u.SciezkaDanych : QString();
-        std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(sciezka, kPlikRaportu));
-        if (!plik)
-            return;
-        nazwa = *plik;
-        // The chosen file is replaced, never appended to.
-        ujscie = wydruk::OtworzPlikWydruku(nazwa, wydruk::TrybPliku::Zastap, raport);
-        if (!ujscie)
-            return;
-    } else {
+    if (*u.KanalWydruku == wydruk::KanalDrukarka) {
         auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) {
             d_ = &dd;
             dp_ = &dd;
@@ -92,15 +69,20 @@ void DrukowanieRaportu::DrukujRaport()
                                  ramka_, naDrukarce);
         return;
     }
-
-    wydruk::DrukarzTekstowy d(*ujscie, tabela);
-    d_ = &d;
-    dt_ = &d;
-    dp_ = nullptr;
-    Tresc();
-    d_ = nullptr;
-    dt_ = nullptr;
-    wydruk::ZamknijKanal(ujscie, port, nazwa, raport);
+    // The chosen file is replaced, never appended to.
+    const QString sciezka = u.SciezkaDanych ? *u.SciezkaDanych : QString();
+    wydruk::KanalTekstowy kanal = wydruk::OtworzKanalTekstowy(
+        *u.KanalWydruku, oknoPortu, [&u] { return u.NazwaPortu ? *u.NazwaPortu : QString(); },
+        wydruk::ZapisRaportu(sciezka, kPlikRaportu), raport);
+    auto naKanale = [this](wydruk::DrukarzTekstowy& d) {
+        d_ = &d;
+        dt_ = &d;
+        dp_ = nullptr;
+        Tresc();
+        d_ = nullptr;
+        dt_ = nullptr;
+    };
+    wydruk::DrukujNaKanale(kanal, u.StandardOgonkow ? *u.StandardOgonkow : 0, naKanale, raport);
 }
 
 bool DrukowanieRaportu::Tresc()

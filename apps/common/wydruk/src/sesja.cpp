@@ -1,6 +1,8 @@
 #include "wydruk/sesja.h"
 
 #include "platform/paths.h"
+#include "wydruk/drukarz.h"
+#include "wydruk/frm_wybor_drukarki.h"
 
 #include <filesystem>
 
@@ -66,6 +68,39 @@ bool ZamknijKanal(std::unique_ptr<Ujscie>& ujscie, bool port, const QString& naz
     else
         raport(blad, nazwa.toStdString(), "", true);
     return false;
+}
+
+KanalTekstowy OtworzKanalTekstowy(uint8_t kanal, const std::function<frmWyborDrukarki&()>& oknoPortu,
+                                  const std::function<QString()>& nazwaPortu, const seams::ZapisPliku& zapis,
+                                  const files::ReporterBledu& raport)
+{
+    KanalTekstowy k;
+    if (kanal == KanalPort) {
+        if (!oknoPortu || oknoPortu().Pokaz() != KanalPort)
+            return k;
+        k.nazwa = nazwaPortu ? nazwaPortu().trimmed() : QString();
+        k.ujscie = OtworzPortWydruku(k.nazwa, raport);
+        k.port = true;
+    } else if (kanal == KanalPlik) {
+        std::optional<QString> plik = seams::zapiszPlik(zapis);
+        if (!plik)
+            return k;
+        k.nazwa = *plik;
+        k.ujscie = OtworzPlikWydruku(k.nazwa, TrybPliku::Zastap, raport);
+    }
+    return k;
+}
+
+void DrukujNaKanale(KanalTekstowy& kanal, uint8_t tabela, const std::function<void(DrukarzTekstowy&)>& tresc,
+                    const files::ReporterBledu& raport)
+{
+    if (!kanal.ujscie)
+        return;
+    {
+        DrukarzTekstowy d(*kanal.ujscie, kanal.port ? tabela : 0);
+        tresc(d);
+    }
+    ZamknijKanal(kanal.ujscie, kanal.port, kanal.nazwa, raport);
 }
 
 } // namespace wydruk

@@ -7,6 +7,8 @@
 #include "wydruk/kanal.h"
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace wydruk {
@@ -33,5 +35,25 @@ std::unique_ptr<Ujscie> OtworzPlikWydruku(const QString& plik, TrybPliku tryb,
 // file-error box as the open would have; false then.
 bool ZamknijKanal(std::unique_ptr<Ujscie>& ujscie, bool port, const QString& nazwa,
                   const files::ReporterBledu& raport);
+
+class frmWyborDrukarki;
+class DrukarzTekstowy;
+
+// A text channel of a printout that asks every time: for the port, the port
+// window (printing goes on only when it answers the port) and the port named
+// then, opened with its set-up codes; for the file, the save dialog and the
+// chosen file replaced.
+struct KanalTekstowy {
+    std::unique_ptr<Ujscie> ujscie;  // null: cancelled, or the open failed (its box shown)
+    QString nazwa;                   // the port's or the file's
+    bool port = false;
+};
+KanalTekstowy OtworzKanalTekstowy(uint8_t kanal, const std::function<frmWyborDrukarki&()>& oknoPortu,
+                                  const std::function<QString()>& nazwaPortu, const seams::ZapisPliku& zapis,
+                                  const files::ReporterBledu& raport);
+// Runs `tresc` on a text printer over the open channel (`tabela` the letter
+// table of the port; 0 in a file), then closes the channel as ZamknijKanal.
+void DrukujNaKanale(KanalTekstowy& kanal, uint8_t tabela, const std::function<void(DrukarzTekstowy&)>& tresc,
+                    const files::ReporterBledu& raport);
 
 } // namespace wydruk
