@@ -160,13 +160,8 @@ bool frmRoot::Form_Load()
     CzytajPlikINI(dtpOd, dtpDo);
     // 3. The data root; the program folder when SCIEZKA.INI gives none.
     const QString programu = QDir(seams::programDir()).absolutePath();
-    std::string root = g.sciezkaDanych.toStdString();
-    inifile::WczytajSciezkeDanych(programu.toStdString(), root);
-    g.sciezkaDanych = QString::fromStdString(root);
-    if (g.sciezkaDanych.isEmpty()) {
-        QDir::setCurrent(programu);
-        g.sciezkaDanych = programu;
-    }
+    g.sciezkaDanych = QString::fromStdString(
+        inifile::SciezkaDanychProgramu(programu.toStdString(), g.sciezkaDanych.toStdString()));
     // 4.-5.
     if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velevedt}))
         return false;

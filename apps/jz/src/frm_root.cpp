@@ -237,13 +237,8 @@ bool frmRoot::Form_Load()
     ustawSortowanie(lstCzytniki, false);
     // 5. The data root: the last non-empty [SCIEZKA], else the program folder.
     const QString programu = QString::fromStdString(katalogProgramu());
-    std::string root = g.sciezkaDanych.toStdString();
-    inifile::WczytajSciezkeDanych(programu.toStdString(), root, inifile::RegulaSciezki::OstatniaNiepusta);
-    g.sciezkaDanych = QString::fromStdString(root);
-    if (g.sciezkaDanych.isEmpty()) {
-        QDir::setCurrent(programu);
-        g.sciezkaDanych = programu;
-    }
+    g.sciezkaDanych = QString::fromStdString(inifile::SciezkaDanychProgramu(
+        programu.toStdString(), g.sciezkaDanych.toStdString(), inifile::RegulaSciezki::OstatniaNiepusta));
     // 6.-7.
     if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velevedt}))
         return false;

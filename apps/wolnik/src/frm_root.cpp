@@ -113,13 +113,8 @@ bool frmRoot::Form_Load()
     g.Zmiana = false;
     // 3. The data root, else the program folder.
     const QString programDir = QDir(seams::programDir()).absolutePath();
-    std::string root = g.sciezkaDanych.toStdString();
-    inifile::WczytajSciezkeDanych(programDir.toStdString(), root);
-    g.sciezkaDanych = QString::fromStdString(root);
-    if (g.sciezkaDanych.isEmpty()) {
-        QDir::setCurrent(programDir);
-        g.sciezkaDanych = programDir;
-    }
+    g.sciezkaDanych = QString::fromStdString(
+        inifile::SciezkaDanychProgramu(programDir.toStdString(), g.sciezkaDanych.toStdString()));
     // 4.-5.
     if (!SprawdzSciezki() || !SprawdzKatalogiDanych())
         return false;

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 
 #include <cstdint>
+#include <filesystem>
 
 namespace inifile {
 
@@ -171,6 +172,17 @@ void WczytajSciezkeDanych(const std::string& programDir, std::string& root, Regu
         return;  // missing or unreadable: as if there were none
     if (auto r = sciezkaDanych(content, regula))
         root = r->empty() || r->front() == '/' ? *r : platform::joinPath(programDir, *r);
+}
+
+std::string SciezkaDanychProgramu(const std::string& programDir, std::string root, RegulaSciezki regula)
+{
+    WczytajSciezkeDanych(programDir, root, regula);
+    if (root.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(programDir, ec);
+        root = programDir;
+    }
+    return root;
 }
 
 } // namespace inifile

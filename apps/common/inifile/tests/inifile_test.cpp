@@ -132,6 +132,18 @@ TEST(WczytajSciezkeDanych, FileOfAnyCaseSetsTheRootElseLeavesIt)
     EXPECT_EQ(root, (dir / "dane" / "rcp").string());
 }
 
+// No root named anywhere: the program folder, made current.
+TEST(SciezkaDanychProgramu, TheProgramFolderWhenNoRootIsNamed)
+{
+    TempDir dir;
+    const auto poprzedni = std::filesystem::current_path();
+    EXPECT_EQ(SciezkaDanychProgramu(dir.path().string(), "/ustawiona"), "/ustawiona");
+    EXPECT_EQ(std::filesystem::current_path(), poprzedni);
+    EXPECT_EQ(SciezkaDanychProgramu(dir.path().string(), ""), dir.path().string());
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.path()));
+    std::filesystem::current_path(poprzedni);
+}
+
 TEST(WczytajSciezkeDanych, UnreadableFileCountsAsMissing)
 {
     TempDir dir;

@@ -60,4 +60,10 @@ std::optional<std::string> sciezkaDanych(std::string_view content, RegulaSciezki
 void WczytajSciezkeDanych(const std::string& programDir, std::string& root,
                           RegulaSciezki regula = RegulaSciezki::OstatniaNiepusta);
 
+// The data root a program starts on: `root` as WczytajSciezkeDanych leaves
+// it; when that is still empty, the program folder, which then becomes the
+// current folder.
+std::string SciezkaDanychProgramu(const std::string& programDir, std::string root,
+                                  RegulaSciezki regula = RegulaSciezki::OstatniaNiepusta);
+
 } // namespace inifile
