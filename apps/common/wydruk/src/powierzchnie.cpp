@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace wydruk {
@@ -26,6 +27,82 @@ std::unique_ptr<Powierzchnia> PowierzchniaDlaDrukarki(const QString& nazwa, cons
 
 void ustawFabrykePowierzchni(FabrykaPowierzchni f) { fabryka() = std::move(f); }
 
+namespace {
+constexpr int kPunkty = 10;
+constexpr double kTolerancja = 0.01;
+
+// Letters narrow and wide, digits, blanks, the punctuation of the printouts
+// and the Polish letters, which a font without them borrows from another.
+const QString& probaCzcionki()
+{
+    static const QString p = QStringLiteral(" 0123456789AaBbIiJjLlMmWw.,:;-_|/!()ĄĆĘŁŃÓŚŹŻąćęłńóśźż");
+    return p;
+}
+
+QString rozwiazanaRodzina(const QString& rodzina) { return QFontInfo(QFont(rodzina, kPunkty)).family(); }
+} // namespace
+
+std::optional<MiaraCzcionki> ZmierzCzcionke(const QString& rodzina)
+{
+    if (rodzina.isEmpty() || !QFontDatabase::hasFamily(rodzina))
+        return std::nullopt;
+    const QFontMetricsF fm(QFont(rodzina, kPunkty));
+    const QString& proba = probaCzcionki();
+    MiaraCzcionki m;
+    m.najwezszy = fm.horizontalAdvance(proba.at(0));
+    for (const QChar c : proba) {
+        const double w = fm.horizontalAdvance(c);
+        m.najwezszy = std::min(m.najwezszy, w);
+        m.najszerszy = std::max(m.najszerszy, w);
+    }
+    m.przesuniecie = fm.horizontalAdvance(proba) / proba.size();
+    m.srednia = fm.averageCharWidth();
+    return m;
+}
+
+bool TekstZgodnyZSiatka(const MiaraCzcionki& m)
+{
+    const double granica = kTolerancja * m.przesuniecie;
+    return m.przesuniecie > 0 && m.przesuniecie - m.najwezszy <= granica && m.najszerszy - m.przesuniecie <= granica
+           && std::abs(m.srednia - m.przesuniecie) <= granica;
+}
+
+QStringList KandydaciCzcionki(const QString& stala)
+{
+    QStringList k{QStringLiteral("DejaVu Sans Mono"), rozwiazanaRodzina(stala),
+                  rozwiazanaRodzina(QStringLiteral("monospace"))};
+    k += QFontDatabase::families();
+    k.removeDuplicates();
+    k.removeAll(QString());
+    return k;
+}
+
+QString WybierzCzcionkeZastepcza(const QStringList& kandydaci, const PomiarCzcionki& pomiar)
+{
+    for (const QString& rodzina : kandydaci) {
+        const std::optional<MiaraCzcionki> m = pomiar(rodzina);
+        if (m && TekstZgodnyZSiatka(*m))
+            return rodzina;
+    }
+    return {};
+}
+
+QFont CzcionkaDrukarki(const QString& czcionka)
+{
+    if (!czcionka.isEmpty() && QFontDatabase::hasFamily(czcionka)) {
+        QFont f(czcionka, kPunkty);
+        f.setStyleHint(QFont::TypeWriter);
+        return f;
+    }
+    const QFont stala = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QString zastepcza = WybierzCzcionkeZastepcza(KandydaciCzcionki(stala.family()), ZmierzCzcionke);
+    if (!zastepcza.isEmpty())
+        return QFont(zastepcza, kPunkty);
+    QFont f = stala;
+    f.setPointSize(kPunkty);
+    return f;
+}
+
 PowierzchniaDrukarki::PowierzchniaDrukarki(std::unique_ptr<QPrinter> drukarka, const QString& czcionka)
     : PowierzchniaDrukarki(*drukarka, czcionka)
 {
@@ -33,14 +110,8 @@ PowierzchniaDrukarki::PowierzchniaDrukarki(std::unique_ptr<QPrinter> drukarka, c
 }
 
 PowierzchniaDrukarki::PowierzchniaDrukarki(QPrinter& drukarka, const QString& czcionka)
-    : drukarka_(drukarka)
+    : drukarka_(drukarka), font_(CzcionkaDrukarki(czcionka))
 {
-    font_ = QFont(czcionka, 10);
-    font_.setStyleHint(QFont::TypeWriter);
-    if (czcionka.isEmpty() || !QFontDatabase::hasFamily(czcionka)) {
-        font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font_.setPointSize(10);
-    }
 }
 
 PowierzchniaDrukarki::~PowierzchniaDrukarki()

@@ -6,7 +6,7 @@
 #include "wydruk_fixture.h"
 
 #include <QFile>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QRegularExpression>
 
 using namespace wydruk;
@@ -217,7 +217,12 @@ TEST(PowierzchniaDrukarki, PdfWithTheCountedPages)
     EXPECT_EQ(nazwaDrukarki, "Biurowa");
 
     PowierzchniaDrukarki p(*drukarka, "Czcionka ktorej nie ma");
-    EXPECT_TRUE(QFontInfo(p.czcionka()).fixedPitch());
+    if (QFontDatabase::hasFamily("DejaVu Sans Mono")) {
+        // The fallback's text advances as the column grid does.
+        const QString proba = QStringLiteral("Nazwisko Łęcka 0123");
+        const double krok = p.szerokoscTekstu(proba) / proba.size();
+        EXPECT_NEAR(p.sredniaSzerokoscZnaku(), krok, 0.01 * krok);
+    }
     DrukarzDrukarki d(p);
     ASSERT_TRUE(d.TestDrukarki());
     EXPECT_GT(d.wysokoscLinii(), 0.5);

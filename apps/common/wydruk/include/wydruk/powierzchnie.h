@@ -10,12 +10,49 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace wydruk {
 
-// A QPrinter through a QPainter. The font is `czcionka` at 10 points, or the
-// system's fixed-pitch font at 10 points when no font of that name exists.
+// The column grid of the printer is the average character width of the font,
+// while text advances by its glyphs: they agree only in a font whose glyphs
+// all advance alike and whose average width is that advance. Some fonts that
+// call themselves fixed-pitch carry a larger average width than their glyphs'
+// advance, and some that do advance alike do not say so, so a fallback font
+// is chosen by measuring, never by the font's own flag.
+
+// What a family measures at 10 points: the narrowest and the widest advance
+// of the characters of a probe text (letters, digits, blanks, punctuation
+// and the Polish letters), their mean, and the font's average character
+// width.
+struct MiaraCzcionki {
+    double najwezszy = 0;
+    double najszerszy = 0;
+    double przesuniecie = 0;
+    double srednia = 0;
+};
+using PomiarCzcionki = std::function<std::optional<MiaraCzcionki>(const QString& rodzina)>;
+
+// The family measured on the screen; nothing when it is not installed.
+std::optional<MiaraCzcionki> ZmierzCzcionke(const QString& rodzina);
+// True when text and grid agree in the font: every probe character and the
+// average width within 1 % of the mean advance.
+bool TekstZgodnyZSiatka(const MiaraCzcionki& m);
+// The families a missing printer font is looked for among, in this order,
+// each once: DejaVu Sans Mono, the platform's fixed font `stala`, the family
+// "monospace" stands for, then every installed family.
+QStringList KandydaciCzcionki(const QString& stala);
+// The first candidate that `pomiar` finds installed and in which text and
+// grid agree; empty when none is.
+QString WybierzCzcionkeZastepcza(const QStringList& kandydaci, const PomiarCzcionki& pomiar);
+// The printer font at 10 points: the family `czcionka` when it is installed,
+// whatever its pitch; else the fallback chosen among the candidates; else,
+// with no family fit for it, the platform's fixed font. Fonts never make a
+// printout fail.
+QFont CzcionkaDrukarki(const QString& czcionka);
+
+// A QPrinter through a QPainter, in the font CzcionkaDrukarki gives.
 class PowierzchniaDrukarki : public Powierzchnia {
 public:
     PowierzchniaDrukarki(QPrinter& drukarka, const QString& czcionka);
