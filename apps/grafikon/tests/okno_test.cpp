@@ -7,7 +7,10 @@
 #include "frm_edytor.h"
 #include "odczyty.h"
 #include "pola.h"
+#include "stary_plan.h"
 #include "zapis.h"
+
+#include <planfile/plan_build.h>
 
 #include <platform/file.h>
 
@@ -528,6 +531,23 @@ TEST_F(Okno, PlanHeldElsewhereAndDamagedPlan)
     EXPECT_EQ(lastBox().text, "Plik planu pracy jest uszkodzony.\rOdczyt niemożliwy.");
     EXPECT_TRUE(w().cmdUsun->isEnabled());
     EXPECT_FALSE(w().cmdZapisz->isEnabled());
+    EXPECT_FALSE(w().cmdPrzydziel->isEnabled());
+}
+
+TEST_F(Okno, PresencePlanWithANormPastOneDayIsDamaged)
+{
+    planfile::BuildResult o =
+        planfile::buildPresencePlan(planfile::weekdayPresencePlan({2001, 1, 1}, {2001, 1, 7}));
+    ASSERT_TRUE(o.ok());
+    std::string b = planfile::encodePlanFile(o.file);
+    patchI32(b, 16, 2147482688);
+    testing_support::writeFile(plan("DOBA"), b);
+    lista();
+    wybierz("DOBA");
+    ASSERT_FALSE(seams.boxes.empty());
+    EXPECT_EQ(lastBox().text, "Plik planu pracy jest uszkodzony.\rOdczyt niemożliwy.");
+    EXPECT_EQ(w().wartosc(Pole::Norma, 0), "-1");
+    EXPECT_TRUE(w().cmdUsun->isEnabled());
     EXPECT_FALSE(w().cmdPrzydziel->isEnabled());
 }
 
