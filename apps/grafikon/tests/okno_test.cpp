@@ -694,6 +694,125 @@ TEST_F(Okno, NewPlansGetTheirDefaultsAndBecomeTheOpenPlan)
     EXPECT_EQ(grafikon::SprawdzTypPlanu("Obecnosc"), 0);
 }
 
+// The control holding the focus, by name (a combo box's edit speaks for it).
+QString fokus()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+            return w->objectName();
+    return "(none)";
+}
+
+// Shows a dialog the way its modal run would, ready for keys.
+void pokazDialog(QDialog& d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+}
+
+void nacisnij(Qt::Key klawisz) { QTest::keyClick(QApplication::focusWidget(), klawisz); }
+
+// Every row of the dialog's Enter table, with each "if enabled" both ways;
+// nothing is created on the way.
+TEST_F(Okno, NewPlanEnterWalksTheFieldsAndCreatesNothing)
+{
+    zrobPlan("WZOR", QDate(2001, 6, 1), QDate(2001, 6, 30));
+    lista();
+    auto& d = w().nowyPlan();
+    struct Przypadek {
+        const char* z;
+        bool utworz, plany, bezPlanu, od;  // which are enabled
+        const char* na;
+    };
+    const Przypadek przypadki[] = {
+        {"txtNazwa", true, true, true, true, "chkUtworz"},
+        {"txtNazwa", false, true, true, true, "cboPlany"},
+        {"txtNazwa", false, false, true, true, "chkBezPlanu"},
+        {"chkUtworz", true, true, true, true, "cboPlany"},
+        {"chkUtworz", true, false, true, true, "chkBezPlanu"},
+        {"cboPlany", true, true, true, true, "chkBezPlanu"},
+        {"cboPlany", true, true, false, true, "dtpOd"},
+        {"cboPlany", true, true, false, false, "cmdOk"},
+        {"chkBezPlanu", true, true, true, true, "dtpOd"},
+        {"chkBezPlanu", true, true, true, false, "cmdOk"},
+        {"dtpOd", true, true, true, true, "dtpDo"},
+        {"dtpDo", true, true, true, true, "cmdOk"},
+    };
+    seams.onDialog("frmNowyPlan", [&](QDialog&) {
+        pokazDialog(d);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        d.txtNazwa->setText("NOWY");
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(p.z) + " -> " + p.na);
+            d.chkUtworz->setEnabled(p.utworz);
+            d.cboPlany->setEnabled(p.plany);
+            d.chkBezPlanu->setEnabled(p.bezPlanu);
+            d.dtpOd->setEnabled(p.od);
+            d.dtpDo->setEnabled(p.od);
+            d.findChild<QWidget*>(p.z)->setFocus();
+            EXPECT_EQ(fokus(), p.z);
+            nacisnij(Qt::Key_Return);
+            EXPECT_EQ(fokus(), p.na);
+        }
+        EXPECT_TRUE(d.isVisible());
+        nacisnij(Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    });
+    w().cmdNowy_Click();
+    EXPECT_FALSE(fs::exists(plan("NOWY")));
+    EXPECT_TRUE(w().isEnabled());
+}
+
+// A user's way through the dialog: a name, Enter to the end, no file until
+// the focused "Ok" is pressed.
+TEST_F(Okno, NewPlanTypedAndEnteredIsMadeOnlyByOk)
+{
+    zrobPlan("WZOR", QDate(2001, 6, 1), QDate(2001, 6, 30));
+    lista();
+    auto& d = w().nowyPlan();
+    seams.onDialog("frmNowyPlan", [&](QDialog&) {
+        pokazDialog(d);
+        d.txtNazwa->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "NOWY");
+        QStringList droga{fokus()};
+        for (int i = 0; i < 5; ++i) {
+            nacisnij(Qt::Key_Enter);
+            droga << fokus();
+        }
+        EXPECT_EQ(droga, QStringList({"txtNazwa", "chkUtworz", "chkBezPlanu", "dtpOd", "dtpDo", "cmdOk"}));
+        EXPECT_FALSE(fs::exists(plan("NOWY")));
+        EXPECT_TRUE(d.isVisible());
+        nacisnij(Qt::Key_Space);
+        EXPECT_TRUE(fs::exists(plan("NOWY")));
+        return d.result();
+    });
+    w().cmdNowy_Click();
+    EXPECT_EQ(grafikon::globalne().BiezacyPlan, "NOWY");
+
+    // Ticked "Bez planu pracy" skips the range.
+    seams.onDialog("frmNowyPlan", [&](QDialog&) {
+        pokazDialog(d);
+        d.txtNazwa->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "OBECNOSC");
+        nacisnij(Qt::Key_Return);
+        nacisnij(Qt::Key_Return);
+        EXPECT_EQ(fokus(), "chkBezPlanu");
+        nacisnij(Qt::Key_Space);
+        EXPECT_TRUE(d.chkBezPlanu->isChecked());
+        nacisnij(Qt::Key_Return);
+        EXPECT_EQ(fokus(), "cmdOk");
+        EXPECT_FALSE(fs::exists(plan("OBECNOSC")));
+        nacisnij(Qt::Key_Escape);
+        return d.result();
+    });
+    w().cmdNowy_Click();
+    EXPECT_FALSE(fs::exists(plan("OBECNOSC")));
+    EXPECT_EQ(grafikon::globalne().BiezacyPlan, "NOWY");
+}
+
 TEST_F(Okno, CopyOpensTheCopyUnderItsOwnLock)
 {
     auto& g = grafikon::globalne();
@@ -750,6 +869,27 @@ TEST_F(Okno, RangeDialogAppliesOrRestores)
     EXPECT_TRUE(g.ZmianyNiezapisane);
     EXPECT_EQ(w().lblOd1->text(), "20-03-2001");
     EXPECT_EQ(w().miesiac(), QDate(2001, 3, 1));
+}
+
+// The range dialog has no Enter of its own: Enter in a picker finishes the
+// date being typed, then confirms with it.
+TEST_F(Okno, RangeDialogEnterConfirmsTheTypedDate)
+{
+    otwartyPlan();
+    auto& z = w().zmianaZakresu();
+    seams.onDialog("frmZmianaZakresu", [&](QDialog&) {
+        pokazDialog(z);
+        z.dtpDo->setFocus(Qt::TabFocusReason);  // the day selected
+        QTest::keyClicks(QApplication::focusWidget(), "20");
+        nacisnij(Qt::Key_Return);
+        EXPECT_FALSE(z.isVisible());
+        return z.result();
+    });
+    w().cmdZakres_Click();
+    EXPECT_EQ(w().zakresOd(Zakres::NowyPlan), QDate(2001, 3, 15));
+    EXPECT_EQ(w().zakresDo(Zakres::NowyPlan), QDate(2001, 4, 20));
+    EXPECT_EQ(w().lbldo1->text(), "20-04-2001");
+    EXPECT_TRUE(grafikon::globalne().ZmianyNiezapisane);
 }
 
 // ---- exit -------------------------------------------------------------------------
