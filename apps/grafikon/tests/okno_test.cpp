@@ -26,6 +26,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <map>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -110,6 +113,25 @@ protected:
 
     std::unique_ptr<grafikon::frmEdytorPlanuPracy> okno;
 };
+
+// The control holding the focus, by name (a combo box's edit speaks for it).
+QString fokus()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+            return w->objectName();
+    return "(none)";
+}
+
+// Shows a dialog the way its modal run would, ready for keys.
+void pokazDialog(QDialog& d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+}
+
+void nacisnij(Qt::Key klawisz) { QTest::keyClick(QApplication::focusWidget(), klawisz); }
 
 // ---- time fields --------------------------------------------------------------
 
@@ -241,6 +263,154 @@ TEST_F(Okno, ColumnClickSortsTheEmployees)
     EXPECT_EQ(w().lstListaPracownikow->topLevelItem(0)->text(1), "Adamska");
     w().lstListaPracownikow_ColumnClick(1);
     EXPECT_EQ(w().lstListaPracownikow->topLevelItem(0)->text(0), "001");
+}
+
+// ---- the window at its first size ----------------------------------------------
+
+// Where each visible button stands in the window.
+std::map<QString, QRect> przyciski(QWidget& okno)
+{
+    std::map<QString, QRect> m;
+    for (QAbstractButton* b : okno.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&okno))
+            m[b->objectName()] = QRect(b->mapTo(&okno, QPoint()), b->size());
+    return m;
+}
+
+// A click meant for a button of one plan layout never lands on another
+// button in the other layout.
+TEST_F(Okno, EveryButtonKeepsItsPlaceInBothPlanLayouts)
+{
+    zrobPlan("HARM", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    zrobPlanBez("BEZ");
+    lista();
+    okno->show();
+    QApplication::processEvents();
+    wybierz("HARM");
+    QApplication::processEvents();
+    const auto harmonogram = przyciski(w());
+    wybierz("BEZ");
+    QApplication::processEvents();
+    const auto bezPlanu = przyciski(w());
+    ASSERT_TRUE(harmonogram.count("cmdZakres") && !bezPlanu.count("cmdZakres"));
+    ASSERT_TRUE(bezPlanu.count("tglKolorNONE(0)") && !harmonogram.count("tglKolorNONE(0)"));
+    for (const auto& [nazwa, r] : harmonogram) {
+        if (auto it = bezPlanu.find(nazwa); it != bezPlanu.end())
+            EXPECT_EQ(it->second, r) << nazwa.toStdString();
+        for (const auto& [inny, q] : bezPlanu)
+            EXPECT_TRUE(inny == nazwa || !q.intersects(r))
+                << nazwa.toStdString() << " / " << inny.toStdString();
+    }
+}
+
+// The five columns of the employee list are whole at the window's first
+// size, beside a scroll bar, in both plan layouts.
+TEST_F(Okno, EmployeeListShowsItsFiveColumnsAtTheFirstSize)
+{
+    zrobPlan("HARM", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    zrobPlanBez("BEZ");
+    lista();
+    QTreeWidget* l = w().lstListaPracownikow;
+    for (int i = 1; i <= 80; ++i)
+        new QTreeWidgetItem(l, {QString("%1").arg(i, 3, 10, QChar('0')), "Kowalski", "Jan", "<BRAK>", ""});
+    const QString najdluzsze[5] = {"999", "Szczepańska-Kowalczyk", "Małgorzata Władysława", "<BRAK>", ""};
+    okno->show();
+    QApplication::processEvents();
+    QFont naglowek = l->header()->font();
+    naglowek.setBold(true);
+    for (const char* plan : {"HARM", "BEZ"}) {
+        wybierz(plan);
+        QApplication::processEvents();
+        ASSERT_TRUE(l->verticalScrollBar()->isVisible()) << plan;
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(std::string(plan) + " column " + std::to_string(c));
+            const int szer = l->columnWidth(c);
+            EXPECT_GT(szer, QFontMetrics(naglowek).horizontalAdvance(l->headerItem()->text(c)));
+            EXPECT_GT(szer, l->fontMetrics().horizontalAdvance(najdluzsze[c]));
+            EXPECT_LE(l->columnViewportPosition(c) + szer, l->viewport()->width());
+        }
+    }
+}
+
+// A day off's number in bold moves no row of the calendar.
+TEST_F(Okno, DayOffInBoldKeepsTheCalendarRows)
+{
+    auto& g = grafikon::globalne();
+    g.DniWolne = {grafikon::DzienWolnyPlanu{grafikon::dzienDaty(QDate(2000, 11, 1)) * 1440, 0, 1, "Wszystkich Świętych"}};
+    g.DniWolneWczytane = true;
+    otwartyPlan(QDate(2004, 10, 1), QDate(2004, 11, 30));
+    okno->show();
+    QApplication::processEvents();
+    auto komorki = [&] {
+        std::vector<QRect> r;
+        for (QPushButton* b : w().cmdDzien)
+            r.push_back(b->geometry());
+        return r;
+    };
+    const std::vector<QRect> pazdziernik = komorki();
+    w().cmdMiesiac_Click(1);
+    QApplication::processEvents();
+    ASSERT_EQ(w().miesiac(), QDate(2004, 11, 1));
+    ASSERT_TRUE(w().cmdDzien[static_cast<size_t>(komorka(1))]->font().bold());
+    EXPECT_EQ(komorki(), pazdziernik);
+    g.DniWolne.clear();
+    g.DniWolneWczytane = false;
+}
+
+// The keyboard takes the window as it stands, top to bottom, left to right.
+TEST_F(Okno, TabFollowsTheScreen)
+{
+    auto& g = grafikon::globalne();
+    g.DniWolneWczytane = true;  // "chkDniWolne" enabled
+    zrobPlan("HARM", QDate(2001, 3, 1), QDate(2001, 4, 30));
+    zrobPlanBez("BEZ");
+    lista();
+    new QTreeWidgetItem(w().lstListaPracownikow, {"001", "Nowak", "Jan", "<BRAK>", ""});
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    struct Krok {
+        const char* z;
+        const char* na;
+    };
+    auto sprawdz = [&](const char* plan, std::initializer_list<Krok> kroki) {
+        g.ZmianyNiezapisane = false;  // the fields validated on the way
+        wybierz(plan);
+        ASSERT_EQ(g.BiezacyPlan, plan);
+        QApplication::processEvents();
+        for (const Krok& k : kroki) {
+            SCOPED_TRACE(std::string(plan) + ": " + k.z + " -> " + k.na);
+            // A date field is entered from behind, on its last section: Tab
+            // first walks the sections of a date.
+            const bool data = QString(k.z).startsWith("dtp");
+            if (QWidget* f = QApplication::focusWidget())
+                f->clearFocus();
+            w().findChild<QWidget*>(k.z)->setFocus(data ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            ASSERT_EQ(fokus(), k.z);
+            nacisnij(Qt::Key_Tab);
+            EXPECT_EQ(fokus(), k.na);
+        }
+    };
+    sprawdz("HARM", {{"cboPlany", "cmdNowy"},
+                     {"cmdZapisz", "cmdPrzydziel"},
+                     {"cmdOProgramie", "cmdMiesiac(1)"},  // "<<" off in the first month
+                     {"cmdMiesiac(1)", "cmdDzien(4)"},     // 1 March 2001, a Thursday
+                     {"cmdDzien(6)", "cmdDzien(7)"},
+                     {"txtOd(0)", "txtdo(0)"},
+                     {"txtPrzeDo(0)", "txtOd(1)"},
+                     {"txtPrzeDo(3)", "txtOd(5)"},
+                     {"txtPrzeDo(6)", "txtPozostale(0)"},
+                     {"txtPozostale(0)", "txtPozostale(2)"},
+                     {"txtPozostale(2)", "txtPozostale(3)"},
+                     {"txtPozostale(3)", "txtPozostale(1)"},
+                     {"txtPozostale(1)", "lstListaPracownikow"},
+                     {"lstListaPracownikow", "cboPlany"}});
+    sprawdz("BEZ", {{"cmdUsun", "cmdZapisz"},
+                    {"dtpOd", "dtpDo"},
+                    {"dtpDo", "txtNorma"},
+                    {"txtNorma", "txtStartDnia"},
+                    {"txtStartDnia", "chkDniWolne"},
+                    {"chkDniWolne", "lstListaPracownikow"}});
+    g.DniWolneWczytane = false;
 }
 
 // ---- calendar -------------------------------------------------------------------
@@ -693,25 +863,6 @@ TEST_F(Okno, NewPlansGetTheirDefaultsAndBecomeTheOpenPlan)
     EXPECT_EQ(w().tagDnia(0), "1");
     EXPECT_EQ(grafikon::SprawdzTypPlanu("Obecnosc"), 0);
 }
-
-// The control holding the focus, by name (a combo box's edit speaks for it).
-QString fokus()
-{
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
-            return w->objectName();
-    return "(none)";
-}
-
-// Shows a dialog the way its modal run would, ready for keys.
-void pokazDialog(QDialog& d)
-{
-    d.show();
-    QApplication::setActiveWindow(&d);
-    QApplication::processEvents();
-}
-
-void nacisnij(Qt::Key klawisz) { QTest::keyClick(QApplication::focusWidget(), klawisz); }
 
 // Every row of the dialog's Enter table, with each "if enabled" both ways;
 // nothing is created on the way.
