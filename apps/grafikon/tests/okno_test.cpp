@@ -908,8 +908,19 @@ TEST_F(Okno, NewPlanEnterWalksTheFieldsAndCreatesNothing)
             EXPECT_EQ(fokus(), p.na);
         }
         EXPECT_TRUE(d.isVisible());
-        nacisnij(Qt::Key_Escape);
-        EXPECT_FALSE(d.isVisible());
+        // Esc in any of them cancels, the range put back.
+        const QDate od = d.dtpOd->date();
+        for (const char* pole : {"txtNazwa", "chkUtworz", "cboPlany", "chkBezPlanu", "dtpOd", "dtpDo"}) {
+            SCOPED_TRACE(pole);
+            pokazDialog(d);
+            d.findChild<QWidget*>(pole)->setEnabled(true);
+            d.findChild<QWidget*>(pole)->setFocus();
+            d.dtpOd->setDate(od.addDays(-3));
+            nacisnij(Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            EXPECT_EQ(d.dtpOd->date(), od);
+        }
         return d.result();
     });
     w().cmdNowy_Click();
