@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,11 +109,57 @@ frmNowyPlan::frmNowyPlan(frmEdytorPlanuPracy& edytor) : QDialog(nullptr), edytor
     u->addWidget(dtpDo, 3, 3);
     u->addWidget(cmdOk, 4, 2);
     u->addWidget(cmdAnuluj, 4, 3);
-    cmdOk->setDefault(true);
+    // Enter walks the fields (eventFilter); no button may take it from a
+    // field, so neither is the dialog's default, nor can become it.
+    cmdOk->setAutoDefault(false);
+    cmdAnuluj->setAutoDefault(false);
+    for (QWidget* w : {static_cast<QWidget*>(txtNazwa), static_cast<QWidget*>(chkUtworz),
+                       static_cast<QWidget*>(cboPlany), static_cast<QWidget*>(chkBezPlanu),
+                       static_cast<QWidget*>(dtpOd), static_cast<QWidget*>(dtpDo)})
+        w->installEventFilter(this);
     connect(chkUtworz, &QCheckBox::clicked, this, &frmNowyPlan::chkUtworz_Click);
     connect(chkBezPlanu, &QCheckBox::clicked, this, &frmNowyPlan::chkBezPlanu_Click);
     connect(cmdOk, &QPushButton::clicked, this, &frmNowyPlan::cmdOk_Click);
     connect(cmdAnuluj, &QPushButton::clicked, this, &frmNowyPlan::cmdAnuluj_Click);
+}
+
+QWidget* frmNowyPlan::poEnter(const QObject* pole) const
+{
+    // The first enabled control of the list, the last one when none is.
+    auto pierwszy = [](std::initializer_list<QWidget*> kolejne) {
+        for (QWidget* w : kolejne)
+            if (w->isEnabled())
+                return w;
+        return *std::prev(kolejne.end());
+    };
+    if (pole == txtNazwa)
+        return pierwszy({chkUtworz, cboPlany, chkBezPlanu});
+    if (pole == chkUtworz)
+        return pierwszy({cboPlany, chkBezPlanu});
+    if (pole == cboPlany)
+        return pierwszy({chkBezPlanu, dtpOd, cmdOk});
+    if (pole == chkBezPlanu)
+        return pierwszy({dtpOd, cmdOk});
+    if (pole == dtpOd)
+        return dtpDo;
+    if (pole == dtpDo)
+        return cmdOk;
+    return nullptr;
+}
+
+bool frmNowyPlan::eventFilter(QObject* obiekt, QEvent* zdarzenie)
+{
+    if (zdarzenie->type() == QEvent::KeyPress) {
+        const int klawisz = static_cast<QKeyEvent*>(zdarzenie)->key();
+        if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
+            if (QWidget* dalej = poEnter(obiekt)) {
+                // A date being typed is finished by the field losing the focus.
+                dalej->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(obiekt, zdarzenie);
 }
 
 void frmNowyPlan::pokaz()

@@ -44,7 +44,12 @@ public:
     QPushButton *cmdOk, *cmdAnuluj;
     bool KopiaIstniejacegoPlanu = false;
 
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
 private:
+    // Where Enter in a field moves the focus; nullptr for any other control.
+    QWidget* poEnter(const QObject* pole) const;
     void odmowa(const QString& tekst, bool informacja, bool fokusNazwy);
     void ukryj();
     frmEdytorPlanuPracy& edytor_;

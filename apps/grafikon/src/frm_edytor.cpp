@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -64,6 +66,11 @@ QLineEdit* poleCzasu(const QString& nazwa, QWidget* rodzic)
     auto* e = new QLineEdit(rodzic);
     e->setObjectName(nazwa);
     e->setMaxLength(5);
+    // As wide as a time and its cursor: the field's own hint is made for
+    // seventeen characters.
+    const QFontMetrics fm(e->font());
+    e->setFixedWidth(e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x')) +
+                     fm.horizontalAdvance(QStringLiteral("00:00 ")));
     e->setProperty("tag", QStringLiteral("-1"));
     return e;
 }
@@ -78,6 +85,37 @@ QPushButton* przelacznik(const QString& nazwa, QWidget* rodzic)
 
 int dzienNr(const QDate& d) { return dzienDaty(d); }
 
+// Each column of the employee list as wide as its header and its longest
+// usual cell in the list's own font, and the list wide enough for all five
+// beside a vertical scroll bar.
+void szerokosciKolumn(QTreeWidget& lista)
+{
+    // A 20-letter name of wide letters stands for the names.
+    static const char* const kWzory[5] = {"999", "Wawrzyniak-Mazowiecka", "Wawrzyniak-Mazowiecka",
+                                          "Zmiana popołudniowa", "Magazyn główny"};
+    QHeaderView* h = lista.header();
+    // The header sizes its sections in bold, as a highlighted one is drawn.
+    QFont pogrubiona = h->font();
+    pogrubiona.setBold(true);
+    const int margines = 2 * (lista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &lista) + 1);
+    int suma = 0;
+    for (int c = 0; c < 5; ++c) {
+        QStyleOptionHeader opt;
+        opt.initFrom(h);
+        opt.fontMetrics = QFontMetrics(pogrubiona);
+        opt.section = c;
+        opt.text = lista.headerItem()->text(c);
+        opt.sortIndicator = QStyleOptionHeader::SortDown;
+        const int naglowek = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
+        const int komorka = lista.fontMetrics().horizontalAdvance(QString::fromUtf8(kWzory[c])) + margines;
+        const int w = std::max(naglowek, komorka);
+        lista.setColumnWidth(c, w);
+        suma += w;
+    }
+    lista.setMinimumWidth(suma + 2 * lista.frameWidth() +
+                          lista.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &lista));
+}
+
 } // namespace
 
 frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
@@ -87,7 +125,11 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     auto& g = globalne();
     g.edytor = this;
 
-    auto* uklad = new QHBoxLayout(this);
+    // The commands on top, the same in both plan layouts; below them the
+    // calendar and the schedules on the left, the presence plan's controls
+    // and the employees on the right.
+    auto* glowny = new QVBoxLayout(this);
+    auto* uklad = new QHBoxLayout;
     auto* lewa = new QVBoxLayout;
     auto* prawa = new QVBoxLayout;
     uklad->addLayout(lewa);
@@ -98,7 +140,7 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     cboPlany = new QComboBox(this);
     cboPlany->setObjectName("cboPlany");
     cboPlany->setMinimumContentsLength(20);
-    gora->addWidget(cboPlany, 1);
+    gora->addWidget(cboPlany);
     cmdNowy = okna::przycisk("cmdNowy", "&Nowy", this);
     cmdUsun = okna::przycisk("cmdUsun", "&Usuń", this);
     cmdZakres = okna::przycisk("cmdZakres", "Z&akres ", this);
@@ -108,7 +150,9 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     cmdOProgramie = okna::przycisk("cmdOProgramie", "?", this);
     for (auto* b : {cmdNowy, cmdUsun, cmdZakres, cmdZapisz, cmdPrzydziel, cmdWyjdz, cmdOProgramie})
         gora->addWidget(b);
-    lewa->addLayout(gora);
+    gora->addStretch();
+    glowny->addLayout(gora);
+    glowny->addLayout(uklad, 1);
 
     // Month navigation and the 42 cells.
     auto* nawigacja = new QHBoxLayout;
@@ -119,6 +163,14 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     nawigacja->addWidget(cmdMiesiac[0]);
     nawigacja->addWidget(lblMiesiac, 1);
     nawigacja->addWidget(cmdMiesiac[1]);
+    // Hidden for a presence plan, "Zakres" and the month row keep their
+    // room: no button takes the place of another between the two layouts.
+    for (QWidget* w : {static_cast<QWidget*>(cmdZakres), static_cast<QWidget*>(cmdMiesiac[0]),
+                       static_cast<QWidget*>(lblMiesiac), static_cast<QWidget*>(cmdMiesiac[1])}) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
     lewa->addLayout(nawigacja);
     auto* siatka = new QGridLayout;
     static const char* const kDni[7] = {"N.", "Pn.", "Wt.", "Śr.", "Cz.", "Pt.", "So."};
@@ -132,6 +184,26 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
         cmdDzien[static_cast<size_t>(k)] = b;
         siatka->addWidget(b, 1 + k / 7, k % 7);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdDzien_Click(k); });
+    }
+    // Every cell has the size of a day off's number (bold, 16 points), so
+    // marking one never moves a row or a column.
+    {
+        QFont f = cmdDzien[0]->font();
+        f.setPointSize(16);
+        f.setBold(true);
+        const QFontMetrics fm(f);
+        QStyleOptionButton opt;
+        opt.initFrom(cmdDzien[0]);
+        opt.fontMetrics = fm;
+        const QSize komorka = style()->sizeFromContents(
+            QStyle::CT_PushButton, &opt, QSize(fm.horizontalAdvance(QStringLiteral("30")), fm.height()), cmdDzien[0]);
+        for (QPushButton* b : cmdDzien) {
+            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            b->setMinimumWidth(komorka.width());
+            b->setFixedHeight(komorka.height());
+        }
+        for (int c = 0; c < 7; ++c)
+            siatka->setColumnStretch(c, 1);
     }
     lewa->addLayout(siatka);
     lblOpisOd = okna::etykieta("lblOpisOd", "Obowiązuje od:", this);
@@ -197,10 +269,15 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i) {
         txtPozostale[static_cast<size_t>(i)] = poleCzasu(QString("txtPozostale(%1)").arg(i), this);
         auto* opis = okna::etykieta(kEtykiety[i], kPozostale[i], this);
-        harmonogramy->addWidget(opis, wiersz + kWiersz[i], kKolumna[i]);
-        harmonogramy->addWidget(txtPozostale[static_cast<size_t>(i)], wiersz + kWiersz[i], kKolumna[i] + 1);
+        const bool lewy = kKolumna[i] == 0;
+        harmonogramy->addWidget(opis, wiersz + kWiersz[i], kKolumna[i], 1, lewy ? 1 : 2);
+        harmonogramy->addWidget(txtPozostale[static_cast<size_t>(i)], wiersz + kWiersz[i], lewy ? 1 : 4);
         opisyHarmonogramow_ << opis;
     }
+    // The keyboard takes them as they stand: 0, 2, then 3, 1.
+    setTabOrder(txtPozostale[0], txtPozostale[2]);
+    setTabOrder(txtPozostale[2], txtPozostale[3]);
+    setTabOrder(txtPozostale[3], txtPozostale[1]);
     lewa->addLayout(harmonogramy);
 
     // The presence plan's controls.
@@ -253,7 +330,10 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     chkDniWolne = new QCheckBox("Uwzględnia w planie pracy dni wolne utworzone Edytorem dni wolnych", this);
     chkDniWolne->setObjectName("chkDniWolne");
     bezPlanu->addWidget(chkDniWolne, 4, 0, 1, 4);
-    lewa->addLayout(bezPlanu);
+    bezPlanu->setColumnStretch(4, 1);  // the room left stays on the right
+    // The presence plan's controls stand above the employee list, where the
+    // schedule layout has no button.
+    prawa->addLayout(bezPlanu);
     lewa->addStretch();
 
     // Employees.
@@ -263,6 +343,7 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     lstListaPracownikow->setRootIsDecorated(false);
     lstListaPracownikow->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstListaPracownikow->header()->setSectionsClickable(true);
+    szerokosciKolumn(*lstListaPracownikow);
     connect(lstListaPracownikow->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { lstListaPracownikow_ColumnClick(c + 1); });
     txtKomunikat = new QLineEdit("Lista pracowników niedostępna", this);
@@ -307,6 +388,11 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     lblMiesiac->setText(QString(19, '-'));
     lblOd1->setText(QString(9, '-'));
     lbldo1->setText(QString(9, '-'));
+
+    // The left column keeps the width of the schedule layout, the wider of
+    // the two, so the calendar and the employee list stand still when the
+    // layout changes.
+    lewa->addStrut(lewa->sizeHint().width());
 
     nowyPlan_ = new frmNowyPlan(*this);
     zmianaZakresu_ = new frmZmianaZakresu(*this);

@@ -246,9 +246,19 @@ std::optional<std::string> plikBezPlanu(const QString& nazwa)
     return std::move(z.bajty);
 }
 
+// The daily norm a presence plan's header gives: its correction plus a whole
+// day, worked out in 64 bits so that no stored value can overflow. A norm
+// outside one day (0..1440 minutes) is a damaged header.
+std::optional<int32_t> normaDzienna(int32_t normCorrection)
+{
+    const int64_t norma = int64_t{normCorrection} + 1440;
+    if (norma < 0 || norma > 1440)
+        return std::nullopt;
+    return static_cast<int32_t>(norma);
+}
+
 // Weekday cells, norm and start of day of a presence plan.
-void wypelnijBezPlanu(const std::array<uint8_t, 7>& tagi, int32_t normCorrection, int32_t poczatekDoby,
-                      bool dniWolne)
+void wypelnijBezPlanu(const std::array<uint8_t, 7>& tagi, int32_t norma, int32_t poczatekDoby, bool dniWolne)
 {
     GrafikonGlobals& g = globalne();
     EdytorPlanu* e = g.edytor;
@@ -259,7 +269,6 @@ void wypelnijBezPlanu(const std::array<uint8_t, 7>& tagi, int32_t normCorrection
             e->ustawDzien(k, QString::number(t), kolor);
     }
     g.DniWolneWlaczone = dniWolne;
-    const int32_t norma = normCorrection + 1440;
     e->ustawWartosc(Pole::Norma, 0, QString::number(norma));
     e->ustawTekst(Pole::Norma, 0, MinutyNaGodzine(norma));
     e->utrataFokusu(Pole::Norma, 0);
@@ -401,10 +410,13 @@ bool OtworzPlanBezPlanuPracy(const QString& nazwa)
     const size_t flagi = zPoczatkiem ? 112 : 108;
     if (b.size() < flagi + 7)
         return false;
+    const std::optional<int32_t> norma = normaDzienna(n->normCorrection);
+    if (!norma)
+        return false;
     std::array<uint8_t, 7> tagi{};
     for (size_t w = 0; w < 7; ++w)
         tagi[w] = static_cast<uint8_t>(b[flagi + w]);
-    wypelnijBezPlanu(tagi, n->normCorrection, zPoczatkiem ? i32(b, 108) : 0, (n->flagi & 2) != 0);
+    wypelnijBezPlanu(tagi, *norma, zPoczatkiem ? i32(b, 108) : 0, (n->flagi & 2) != 0);
     return true;
 }
 
@@ -427,10 +439,13 @@ bool OtworzPlanBezPlanuPracyStary(const QString& nazwa)
     const size_t flagi = planfile::kOldPerDayOffset;
     if (b.size() < flagi + 7)
         return false;
+    const std::optional<int32_t> norma = normaDzienna(i32(b, 16));
+    if (!norma)
+        return false;
     std::array<uint8_t, 7> tagi{};
     for (size_t w = 0; w < 7; ++w)
         tagi[w] = static_cast<uint8_t>(b[flagi + w]) == planfile::kOldDayOff ? 1 : 2;
-    wypelnijBezPlanu(tagi, i32(b, 16), 0, n->daysOffIncluded());
+    wypelnijBezPlanu(tagi, *norma, 0, n->daysOffIncluded());
     return true;
 }
 

@@ -295,6 +295,67 @@ TEST_F(Odczyt, ProbeOfAMissingFile)
     EXPECT_EQ(edytor.tekstPlanow, "<BRAK>");
 }
 
+// The daily norm is its correction plus a whole day; a norm outside one day
+// is a damaged header, whatever the correction (no 32-bit wrap-around).
+TEST_F(Odczyt, NormOutsideOneDayIsADamagedHeader)
+{
+    struct Przypadek {
+        int32_t normCorrection;
+        const char* norma;  // nullptr: damaged
+    };
+    const Przypadek przypadki[] = {
+        {0, "1440"},
+        {-960, "480"},
+        {-1440, "0"},
+        {1, nullptr},
+        {-1441, nullptr},
+        {2147482688, nullptr},
+        {std::numeric_limits<int32_t>::min(), nullptr},
+    };
+    planfile::BuildResult o = planfile::buildPresencePlan(planfile::weekdayPresencePlan({2000, 1, 3}, {2000, 1, 9}));
+    ASSERT_TRUE(o.ok());
+    const std::string nowy = planfile::encodePlanFile(o.file);
+    auto& g = grafikon::globalne();
+    for (const bool stary : {false, true}) {
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(stary ? "older format, " : "current format, ") +
+                         std::to_string(p.normCorrection));
+            std::string b;
+            if (stary) {
+                StaryPlan s;
+                s.flagi = 0;
+                s.normCorrection = p.normCorrection;
+                s.dni = std::string(7, '\x04');
+                s.dniTabeli = 7;
+                b = s.bajty();
+            } else {
+                b = nowy;
+                patchI32(b, 16, p.normCorrection);
+            }
+            writeFile(plan("NORMA"), b);
+            EdytorFake okno;
+            g.edytor = &okno;
+            ASSERT_EQ(grafikon::SprawdzTypPlanu("NORMA"), 0);
+            ASSERT_EQ(g.NowyFormat, !stary);
+            const bool otwarty = otworz("NORMA");
+            EXPECT_EQ(otwarty, p.norma != nullptr);
+            EXPECT_TRUE(seams.boxes.empty());
+            if (p.norma) {
+                EXPECT_EQ(okno.wartosc(Pole::Norma, 0), p.norma);
+            } else {
+                // The lock was taken: the caller's damaged-plan message follows.
+                EXPECT_GT(g.WynikBlokady, 0);
+                EXPECT_TRUE(okno.tagi[0].isEmpty());
+                EXPECT_FALSE(okno.log.contains("Blokuj_Przyciski 0"));
+            }
+            if (g.BlokadaPlanu > 0)
+                libbind::velbase().ZGRB_DeleteLock(g.BlokadaPlanu);
+            g.BlokadaPlanu = -1;
+            g.edytor = &edytor;
+        }
+    }
+}
+
 class Uszkodzony : public Odczyt {
 protected:
     std::string dobry()

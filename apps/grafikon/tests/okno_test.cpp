@@ -7,7 +7,10 @@
 #include "frm_edytor.h"
 #include "odczyty.h"
 #include "pola.h"
+#include "stary_plan.h"
 #include "zapis.h"
+
+#include <planfile/plan_build.h>
 
 #include <platform/file.h>
 
@@ -23,6 +26,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <map>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -107,6 +113,25 @@ protected:
 
     std::unique_ptr<grafikon::frmEdytorPlanuPracy> okno;
 };
+
+// The control holding the focus, by name (a combo box's edit speaks for it).
+QString fokus()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+            return w->objectName();
+    return "(none)";
+}
+
+// Shows a dialog the way its modal run would, ready for keys.
+void pokazDialog(QDialog& d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+}
+
+void nacisnij(Qt::Key klawisz) { QTest::keyClick(QApplication::focusWidget(), klawisz); }
 
 // ---- time fields --------------------------------------------------------------
 
@@ -238,6 +263,154 @@ TEST_F(Okno, ColumnClickSortsTheEmployees)
     EXPECT_EQ(w().lstListaPracownikow->topLevelItem(0)->text(1), "Adamska");
     w().lstListaPracownikow_ColumnClick(1);
     EXPECT_EQ(w().lstListaPracownikow->topLevelItem(0)->text(0), "001");
+}
+
+// ---- the window at its first size ----------------------------------------------
+
+// Where each visible button stands in the window.
+std::map<QString, QRect> przyciski(QWidget& okno)
+{
+    std::map<QString, QRect> m;
+    for (QAbstractButton* b : okno.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&okno))
+            m[b->objectName()] = QRect(b->mapTo(&okno, QPoint()), b->size());
+    return m;
+}
+
+// A click meant for a button of one plan layout never lands on another
+// button in the other layout.
+TEST_F(Okno, EveryButtonKeepsItsPlaceInBothPlanLayouts)
+{
+    zrobPlan("HARM", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    zrobPlanBez("BEZ");
+    lista();
+    okno->show();
+    QApplication::processEvents();
+    wybierz("HARM");
+    QApplication::processEvents();
+    const auto harmonogram = przyciski(w());
+    wybierz("BEZ");
+    QApplication::processEvents();
+    const auto bezPlanu = przyciski(w());
+    ASSERT_TRUE(harmonogram.count("cmdZakres") && !bezPlanu.count("cmdZakres"));
+    ASSERT_TRUE(bezPlanu.count("tglKolorNONE(0)") && !harmonogram.count("tglKolorNONE(0)"));
+    for (const auto& [nazwa, r] : harmonogram) {
+        if (auto it = bezPlanu.find(nazwa); it != bezPlanu.end())
+            EXPECT_EQ(it->second, r) << nazwa.toStdString();
+        for (const auto& [inny, q] : bezPlanu)
+            EXPECT_TRUE(inny == nazwa || !q.intersects(r))
+                << nazwa.toStdString() << " / " << inny.toStdString();
+    }
+}
+
+// The five columns of the employee list are whole at the window's first
+// size, beside a scroll bar, in both plan layouts.
+TEST_F(Okno, EmployeeListShowsItsFiveColumnsAtTheFirstSize)
+{
+    zrobPlan("HARM", QDate(2001, 3, 1), QDate(2001, 3, 31));
+    zrobPlanBez("BEZ");
+    lista();
+    QTreeWidget* l = w().lstListaPracownikow;
+    for (int i = 1; i <= 80; ++i)
+        new QTreeWidgetItem(l, {QString("%1").arg(i, 3, 10, QChar('0')), "Kowalski", "Jan", "<BRAK>", ""});
+    const QString najdluzsze[5] = {"999", "Szczepańska-Kowalczyk", "Małgorzata Władysława", "<BRAK>", ""};
+    okno->show();
+    QApplication::processEvents();
+    QFont naglowek = l->header()->font();
+    naglowek.setBold(true);
+    for (const char* plan : {"HARM", "BEZ"}) {
+        wybierz(plan);
+        QApplication::processEvents();
+        ASSERT_TRUE(l->verticalScrollBar()->isVisible()) << plan;
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(std::string(plan) + " column " + std::to_string(c));
+            const int szer = l->columnWidth(c);
+            EXPECT_GT(szer, QFontMetrics(naglowek).horizontalAdvance(l->headerItem()->text(c)));
+            EXPECT_GT(szer, l->fontMetrics().horizontalAdvance(najdluzsze[c]));
+            EXPECT_LE(l->columnViewportPosition(c) + szer, l->viewport()->width());
+        }
+    }
+}
+
+// A day off's number in bold moves no row of the calendar.
+TEST_F(Okno, DayOffInBoldKeepsTheCalendarRows)
+{
+    auto& g = grafikon::globalne();
+    g.DniWolne = {grafikon::DzienWolnyPlanu{grafikon::dzienDaty(QDate(2000, 11, 1)) * 1440, 0, 1, "Wszystkich Świętych"}};
+    g.DniWolneWczytane = true;
+    otwartyPlan(QDate(2004, 10, 1), QDate(2004, 11, 30));
+    okno->show();
+    QApplication::processEvents();
+    auto komorki = [&] {
+        std::vector<QRect> r;
+        for (QPushButton* b : w().cmdDzien)
+            r.push_back(b->geometry());
+        return r;
+    };
+    const std::vector<QRect> pazdziernik = komorki();
+    w().cmdMiesiac_Click(1);
+    QApplication::processEvents();
+    ASSERT_EQ(w().miesiac(), QDate(2004, 11, 1));
+    ASSERT_TRUE(w().cmdDzien[static_cast<size_t>(komorka(1))]->font().bold());
+    EXPECT_EQ(komorki(), pazdziernik);
+    g.DniWolne.clear();
+    g.DniWolneWczytane = false;
+}
+
+// The keyboard takes the window as it stands, top to bottom, left to right.
+TEST_F(Okno, TabFollowsTheScreen)
+{
+    auto& g = grafikon::globalne();
+    g.DniWolneWczytane = true;  // "chkDniWolne" enabled
+    zrobPlan("HARM", QDate(2001, 3, 1), QDate(2001, 4, 30));
+    zrobPlanBez("BEZ");
+    lista();
+    new QTreeWidgetItem(w().lstListaPracownikow, {"001", "Nowak", "Jan", "<BRAK>", ""});
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    struct Krok {
+        const char* z;
+        const char* na;
+    };
+    auto sprawdz = [&](const char* plan, std::initializer_list<Krok> kroki) {
+        g.ZmianyNiezapisane = false;  // the fields validated on the way
+        wybierz(plan);
+        ASSERT_EQ(g.BiezacyPlan, plan);
+        QApplication::processEvents();
+        for (const Krok& k : kroki) {
+            SCOPED_TRACE(std::string(plan) + ": " + k.z + " -> " + k.na);
+            // A date field is entered from behind, on its last section: Tab
+            // first walks the sections of a date.
+            const bool data = QString(k.z).startsWith("dtp");
+            if (QWidget* f = QApplication::focusWidget())
+                f->clearFocus();
+            w().findChild<QWidget*>(k.z)->setFocus(data ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            ASSERT_EQ(fokus(), k.z);
+            nacisnij(Qt::Key_Tab);
+            EXPECT_EQ(fokus(), k.na);
+        }
+    };
+    sprawdz("HARM", {{"cboPlany", "cmdNowy"},
+                     {"cmdZapisz", "cmdPrzydziel"},
+                     {"cmdOProgramie", "cmdMiesiac(1)"},  // "<<" off in the first month
+                     {"cmdMiesiac(1)", "cmdDzien(4)"},     // 1 March 2001, a Thursday
+                     {"cmdDzien(6)", "cmdDzien(7)"},
+                     {"txtOd(0)", "txtdo(0)"},
+                     {"txtPrzeDo(0)", "txtOd(1)"},
+                     {"txtPrzeDo(3)", "txtOd(5)"},
+                     {"txtPrzeDo(6)", "txtPozostale(0)"},
+                     {"txtPozostale(0)", "txtPozostale(2)"},
+                     {"txtPozostale(2)", "txtPozostale(3)"},
+                     {"txtPozostale(3)", "txtPozostale(1)"},
+                     {"txtPozostale(1)", "lstListaPracownikow"},
+                     {"lstListaPracownikow", "cboPlany"}});
+    sprawdz("BEZ", {{"cmdUsun", "cmdZapisz"},
+                    {"dtpOd", "dtpDo"},
+                    {"dtpDo", "txtNorma"},
+                    {"txtNorma", "txtStartDnia"},
+                    {"txtStartDnia", "chkDniWolne"},
+                    {"chkDniWolne", "lstListaPracownikow"}});
+    g.DniWolneWczytane = false;
 }
 
 // ---- calendar -------------------------------------------------------------------
@@ -531,6 +704,23 @@ TEST_F(Okno, PlanHeldElsewhereAndDamagedPlan)
     EXPECT_FALSE(w().cmdPrzydziel->isEnabled());
 }
 
+TEST_F(Okno, PresencePlanWithANormPastOneDayIsDamaged)
+{
+    planfile::BuildResult o =
+        planfile::buildPresencePlan(planfile::weekdayPresencePlan({2001, 1, 1}, {2001, 1, 7}));
+    ASSERT_TRUE(o.ok());
+    std::string b = planfile::encodePlanFile(o.file);
+    patchI32(b, 16, 2147482688);
+    testing_support::writeFile(plan("DOBA"), b);
+    lista();
+    wybierz("DOBA");
+    ASSERT_FALSE(seams.boxes.empty());
+    EXPECT_EQ(lastBox().text, "Plik planu pracy jest uszkodzony.\rOdczyt niemożliwy.");
+    EXPECT_EQ(w().wartosc(Pole::Norma, 0), "-1");
+    EXPECT_TRUE(w().cmdUsun->isEnabled());
+    EXPECT_FALSE(w().cmdPrzydziel->isEnabled());
+}
+
 // ---- commands ---------------------------------------------------------------------
 
 TEST_F(Okno, DeleteEndsWithoutAPlanAndKeepsAHeldFilesRow)
@@ -674,6 +864,117 @@ TEST_F(Okno, NewPlansGetTheirDefaultsAndBecomeTheOpenPlan)
     EXPECT_EQ(grafikon::SprawdzTypPlanu("Obecnosc"), 0);
 }
 
+// Every row of the dialog's Enter table, with each "if enabled" both ways;
+// nothing is created on the way.
+TEST_F(Okno, NewPlanEnterWalksTheFieldsAndCreatesNothing)
+{
+    zrobPlan("WZOR", QDate(2001, 6, 1), QDate(2001, 6, 30));
+    lista();
+    auto& d = w().nowyPlan();
+    struct Przypadek {
+        const char* z;
+        bool utworz, plany, bezPlanu, od;  // which are enabled
+        const char* na;
+    };
+    const Przypadek przypadki[] = {
+        {"txtNazwa", true, true, true, true, "chkUtworz"},
+        {"txtNazwa", false, true, true, true, "cboPlany"},
+        {"txtNazwa", false, false, true, true, "chkBezPlanu"},
+        {"chkUtworz", true, true, true, true, "cboPlany"},
+        {"chkUtworz", true, false, true, true, "chkBezPlanu"},
+        {"cboPlany", true, true, true, true, "chkBezPlanu"},
+        {"cboPlany", true, true, false, true, "dtpOd"},
+        {"cboPlany", true, true, false, false, "cmdOk"},
+        {"chkBezPlanu", true, true, true, true, "dtpOd"},
+        {"chkBezPlanu", true, true, true, false, "cmdOk"},
+        {"dtpOd", true, true, true, true, "dtpDo"},
+        {"dtpDo", true, true, true, true, "cmdOk"},
+    };
+    seams.onDialog("frmNowyPlan", [&](QDialog&) {
+        pokazDialog(d);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        d.txtNazwa->setText("NOWY");
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(p.z) + " -> " + p.na);
+            d.chkUtworz->setEnabled(p.utworz);
+            d.cboPlany->setEnabled(p.plany);
+            d.chkBezPlanu->setEnabled(p.bezPlanu);
+            d.dtpOd->setEnabled(p.od);
+            d.dtpDo->setEnabled(p.od);
+            d.findChild<QWidget*>(p.z)->setFocus();
+            EXPECT_EQ(fokus(), p.z);
+            nacisnij(Qt::Key_Return);
+            EXPECT_EQ(fokus(), p.na);
+        }
+        EXPECT_TRUE(d.isVisible());
+        // Esc in any of them cancels, the range put back.
+        const QDate od = d.dtpOd->date();
+        for (const char* pole : {"txtNazwa", "chkUtworz", "cboPlany", "chkBezPlanu", "dtpOd", "dtpDo"}) {
+            SCOPED_TRACE(pole);
+            pokazDialog(d);
+            d.findChild<QWidget*>(pole)->setEnabled(true);
+            d.findChild<QWidget*>(pole)->setFocus();
+            d.dtpOd->setDate(od.addDays(-3));
+            nacisnij(Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            EXPECT_EQ(d.dtpOd->date(), od);
+        }
+        return d.result();
+    });
+    w().cmdNowy_Click();
+    EXPECT_FALSE(fs::exists(plan("NOWY")));
+    EXPECT_TRUE(w().isEnabled());
+}
+
+// A user's way through the dialog: a name, Enter to the end, no file until
+// the focused "Ok" is pressed.
+TEST_F(Okno, NewPlanTypedAndEnteredIsMadeOnlyByOk)
+{
+    zrobPlan("WZOR", QDate(2001, 6, 1), QDate(2001, 6, 30));
+    lista();
+    auto& d = w().nowyPlan();
+    seams.onDialog("frmNowyPlan", [&](QDialog&) {
+        pokazDialog(d);
+        d.txtNazwa->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "NOWY");
+        QStringList droga{fokus()};
+        for (int i = 0; i < 5; ++i) {
+            nacisnij(Qt::Key_Enter);
+            droga << fokus();
+        }
+        EXPECT_EQ(droga, QStringList({"txtNazwa", "chkUtworz", "chkBezPlanu", "dtpOd", "dtpDo", "cmdOk"}));
+        EXPECT_FALSE(fs::exists(plan("NOWY")));
+        EXPECT_TRUE(d.isVisible());
+        nacisnij(Qt::Key_Space);
+        EXPECT_TRUE(fs::exists(plan("NOWY")));
+        return d.result();
+    });
+    w().cmdNowy_Click();
+    EXPECT_EQ(grafikon::globalne().BiezacyPlan, "NOWY");
+
+    // Ticked "Bez planu pracy" skips the range.
+    seams.onDialog("frmNowyPlan", [&](QDialog&) {
+        pokazDialog(d);
+        d.txtNazwa->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "OBECNOSC");
+        nacisnij(Qt::Key_Return);
+        nacisnij(Qt::Key_Return);
+        EXPECT_EQ(fokus(), "chkBezPlanu");
+        nacisnij(Qt::Key_Space);
+        EXPECT_TRUE(d.chkBezPlanu->isChecked());
+        nacisnij(Qt::Key_Return);
+        EXPECT_EQ(fokus(), "cmdOk");
+        EXPECT_FALSE(fs::exists(plan("OBECNOSC")));
+        nacisnij(Qt::Key_Escape);
+        return d.result();
+    });
+    w().cmdNowy_Click();
+    EXPECT_FALSE(fs::exists(plan("OBECNOSC")));
+    EXPECT_EQ(grafikon::globalne().BiezacyPlan, "NOWY");
+}
+
 TEST_F(Okno, CopyOpensTheCopyUnderItsOwnLock)
 {
     auto& g = grafikon::globalne();
@@ -730,6 +1031,27 @@ TEST_F(Okno, RangeDialogAppliesOrRestores)
     EXPECT_TRUE(g.ZmianyNiezapisane);
     EXPECT_EQ(w().lblOd1->text(), "20-03-2001");
     EXPECT_EQ(w().miesiac(), QDate(2001, 3, 1));
+}
+
+// The range dialog has no Enter of its own: Enter in a picker finishes the
+// date being typed, then confirms with it.
+TEST_F(Okno, RangeDialogEnterConfirmsTheTypedDate)
+{
+    otwartyPlan();
+    auto& z = w().zmianaZakresu();
+    seams.onDialog("frmZmianaZakresu", [&](QDialog&) {
+        pokazDialog(z);
+        z.dtpDo->setFocus(Qt::TabFocusReason);  // the day selected
+        QTest::keyClicks(QApplication::focusWidget(), "20");
+        nacisnij(Qt::Key_Return);
+        EXPECT_FALSE(z.isVisible());
+        return z.result();
+    });
+    w().cmdZakres_Click();
+    EXPECT_EQ(w().zakresOd(Zakres::NowyPlan), QDate(2001, 3, 15));
+    EXPECT_EQ(w().zakresDo(Zakres::NowyPlan), QDate(2001, 4, 20));
+    EXPECT_EQ(w().lbldo1->text(), "20-04-2001");
+    EXPECT_TRUE(grafikon::globalne().ZmianyNiezapisane);
 }
 
 // ---- exit -------------------------------------------------------------------------
