@@ -224,6 +224,12 @@ WynikZapisu ZapiszDniWolne(const QString& tytul, const std::string& katalogDanyc
         krytyczny(tytul, "Nieudana próba dostępu do pliku dni wolnych.");
         return WynikZapisu::BrakDostepu;
     };
+    // The save completed: the copy stays, whether or not the caller asks where.
+    auto zatrzymajKopie = [&] {
+        std::string k = zachowana.zatrzymaj();
+        if (kopia)
+            *kopia = std::move(k);
+    };
     if (zachowajStary && files::PlikIstnieje(path) && !zachowana.utworz(path))
         return brakDostepu();
 
@@ -240,8 +246,7 @@ WynikZapisu ZapiszDniWolne(const QString& tytul, const std::string& katalogDanyc
     if (dni.empty()) {
         if (stary.isOpen() && ::unlink(path.c_str()) != 0 && errno != ENOENT)
             return brakDostepu();
-        if (kopia)
-            *kopia = zachowana.zatrzymaj();
+        zatrzymajKopie();
         return WynikZapisu::Zapisano;
     }
 
@@ -257,8 +262,7 @@ WynikZapisu ZapiszDniWolne(const QString& tytul, const std::string& katalogDanyc
         pokazBladPliku(files::numerBleduPliku(error), "", "", true);
         return WynikZapisu::BladZapisu;
     }
-    if (kopia)
-        *kopia = zachowana.zatrzymaj();
+    zatrzymajKopie();
     return WynikZapisu::Zapisano;
 }
 

@@ -287,6 +287,12 @@ TEST_F(PlikDniWolnych, ADamagedFileIsKeptUnderAFreeNameBeforeItIsReplaced)
     EXPECT_EQ(ZapiszDniWolne(kTytul, dane().string(), nowe, reporter, true, &kopia), WynikZapisu::Zapisano);
     EXPECT_TRUE(kopia.empty());
     EXPECT_FALSE(fs::exists(plany / "WOLNE_USZKODZONY_3.DAT"));
+
+    // A caller that does not ask where still gets the copy kept.
+    writeFile(plik(), stary);
+    EXPECT_EQ(ZapiszDniWolne(kTytul, dane().string(), {}, reporter, true), WynikZapisu::Zapisano);
+    EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_3.DAT"), stary);
+    EXPECT_FALSE(fs::exists(plik()));
 }
 
 } // namespace
