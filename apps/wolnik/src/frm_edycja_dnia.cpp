@@ -169,11 +169,21 @@ void frmEdycjaDnia::WpiszDate(int32_t d)
 
 void frmEdycjaDnia::ZaznaczDate(int32_t d)
 {
-    if (QTreeWidgetItem* current = lista_->currentItem())
-        current->setSelected(false);
-    for (int r = 0; r < lista_->topLevelItemCount(); ++r)
-        if (dataWiersza(lista_->topLevelItem(r)) == d)
-            lista_->topLevelItem(r)->setSelected(true);
+    // Rows selected before the dialog opened (a day added earlier among them)
+    // lose their selection, so "Usuń" and "Edytuj" act on this day alone.
+    lista_->clearSelection();
+    QTreeWidgetItem* pierwszy = nullptr;
+    for (int r = 0; r < lista_->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* item = lista_->topLevelItem(r);
+        if (dataWiersza(item) == d) {
+            item->setSelected(true);
+            if (!pierwszy)
+                pierwszy = item;
+        }
+    }
+    // The day becomes the list's current row without touching the selection.
+    if (pierwszy)
+        lista_->setCurrentItem(pierwszy, 0, QItemSelectionModel::NoUpdate);
 }
 
 void frmEdycjaDnia::PokazKomunikat(int numer)

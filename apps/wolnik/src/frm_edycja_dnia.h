@@ -29,7 +29,7 @@ public:
     bool SprawdzDate(int32_t data, bool edycja) const;
     // Inserts the dialog's day before the first row of that date or later.
     void WpiszDate(int32_t data);
-    // The current row loses its selection; every row of the date is selected.
+    // Only the rows of the date stay selected; the first of them becomes current.
     void ZaznaczDate(int32_t data);
     // Message 3: "Brak opisu.".
     void PokazKomunikat(int numer);

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -86,6 +87,12 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     layout->addWidget(lstDniWolne, 1);
     layout->addLayout(buttons);
     resize(560, 360);
+    // Tab follows the screen: the list, then the buttons from top to bottom.
+    QWidget* poprzedni = lstDniWolne;
+    for (QPushButton* b : {cmdDodaj, cmdEdytuj, cmdUsun, cmdZapisz, cmdOProgramie, cmdWyjdz}) {
+        setTabOrder(poprzedni, b);
+        poprzedni = b;
+    }
 
     lstDniWolne->installEventFilter(this);
     for (QPushButton* b : {cmdDodaj, cmdEdytuj, cmdUsun, cmdZapisz, cmdWyjdz})
@@ -170,6 +177,7 @@ bool frmRoot::OdczytDniWolnych()
         seams::endProgram(1);
         return false;
     }
+    globalne().plikUszkodzony = odczyt.bledny;
     int row = 0;
     for (const dniwolne::DzienWolny& d : odczyt.dni) {
         ++row;
@@ -275,12 +283,22 @@ void frmRoot::cmdZapisz_Click()
             CzytajZListy(lstDniWolne, 3, r).trimmed().compare("--------", Qt::CaseInsensitive) != 0;
         dni.push_back(dniwolne::Zbuduj(data, CzytajZListy(lstDniWolne, 2, r), roczny));
     }
-    const dniwolne::WynikZapisu wynik =
-        dniwolne::ZapiszDniWolne(g.ProgramTitle, sciezkaKataloguDanych(), dni, reporterBleduPliku());
+    std::string kopia;
+    const dniwolne::WynikZapisu wynik = dniwolne::ZapiszDniWolne(
+        g.ProgramTitle, sciezkaKataloguDanych(), dni, reporterBleduPliku(), g.plikUszkodzony, &kopia);
     if (wynik != dniwolne::WynikZapisu::Zapisano)
         return;
     seams::messageBox("Informacje o dniach wolnych zostały zapisane.", seams::Buttons::Ok,
                       seams::Icon::Information, g.ProgramTitle, this);
+    if (!kopia.empty()) {
+        const QFileInfo plik(QString::fromStdString(kopia));
+        seams::messageBox("Poprzedni plik dni wolnych był uszkodzony. Przed zapisem zachowano go jako " +
+                              plik.fileName() + " w katalogu " + QDir::toNativeSeparators(plik.absolutePath()) +
+                              ".",
+                          seams::Buttons::Ok, seams::Icon::Information, g.ProgramTitle, this);
+    }
+    // The file now holds the list: the next save replaces it as usual.
+    g.plikUszkodzony = false;
     g.Zmiana = false;
     g.Zapisano = true;
 }

@@ -1,3 +1,4 @@
+#include "aplikacja.h"
 #include "frm_root.h"
 #include "seams/seams.h"
 
@@ -6,7 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName("Edytor dni wolnych");
+    wolnik::PrzygotujAplikacje(app);
     wolnik::frmRoot window;
     if (!window.Form_Load())
         return seams::exitCode();

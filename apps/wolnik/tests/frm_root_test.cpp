@@ -2,9 +2,13 @@
 
 #include "okna/frm_about.h"
 
+#include "platform/paths.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
+#include <memory>
 
 using namespace wolnik;
 using namespace wolnik_test;
@@ -299,6 +303,129 @@ TEST_F(Wolnik, AboutBoxShowsTheBaseLibraryOnly)
     QTest::mouseClick(okno.cmdOProgramie, Qt::LeftButton);
     EXPECT_TRUE(seen);
     EXPECT_EQ(okno.cmdOProgramie->text(), "&O programie");
+}
+
+TEST_F(Wolnik, AfterTwoAddsOnlyTheSecondDayIsSelectedAndRemoved)
+{
+    writeFile(plik(), rekord(dzien(1, 1, 2005), "Nowy Rok", true));
+    zaladuj();
+    okno.show();
+    const QRect r = okno.lstDniWolne->visualItemRect(okno.lstDniWolne->topLevelItem(0));
+    QTest::mouseClick(okno.lstDniWolne->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(zaznaczone(), QStringList{"01-01-2005"});
+    for (const QDate& data : {QDate(2005, 5, 3), QDate(2005, 11, 11)}) {
+        naDialog([data](frmEdycjaDnia& d) {
+            d.dtpData->setDate(data);
+            d.txtOpis->setText("Święto");
+            d.cmdOk->click();
+        });
+        QTest::mouseClick(okno.cmdDodaj, Qt::LeftButton);
+    }
+    EXPECT_EQ(zaznaczone(), QStringList{"11-11-2005"});
+    EXPECT_EQ(okno.lstDniWolne->currentItem(), okno.lstDniWolne->topLevelItem(2));
+
+    seams.answer(seams::Answer::Yes);
+    QTest::mouseClick(okno.cmdUsun, Qt::LeftButton);
+    EXPECT_EQ(wiersze(), (QStringList{"01-01-2005|Nowy Rok|Roczny", "03-05-2005|Święto|--------"}));
+}
+
+TEST_F(Wolnik, ADamagedFileIsKeptBesideItBeforeASaveReplacesIt)
+{
+    const fs::path plany = prog / "DANE" / "PLANY";
+    const QString kBledny = "Błędny plik. Odczyt danych dni wolnych anulowany.";
+    auto zachowano = [&](const char* nazwa) {
+        const QFileInfo kopia(QString::fromStdString((plany / nazwa).string()));
+        return "Poprzedni plik dni wolnych był uszkodzony. Przed zapisem zachowano go jako " +
+               QString(nazwa) + " w katalogu " + QDir::toNativeSeparators(kopia.absolutePath()) + ".";
+    };
+    auto wPlanach = [&] {
+        std::vector<std::string> nazwy;
+        for (const auto& e : fs::directory_iterator(plany))
+            nazwy.push_back(e.path().filename().string());
+        std::sort(nazwy.begin(), nazwy.end());
+        return nazwy;
+    };
+    // Start-up and one Zapisz in a fresh window, answering every box with OK.
+    auto uruchomIZapisz = [&](int boxes) {
+        resetGlobalne();
+        seams.boxes.clear();
+        auto w = std::make_unique<frmRoot>();
+        for (int i = 0; i < boxes; ++i)
+            seams.answer(seams::Answer::Ok);
+        EXPECT_TRUE(w->Form_Load());
+        QTest::mouseClick(w->cmdZapisz, Qt::LeftButton);
+        return w;
+    };
+    const std::string dobry = rekord(2620800, "Boże Narodzenie", true);
+    const std::string zly = rekord(-1440, "Zły", false);
+
+    // A file read whole is replaced and leaves nothing beside it.
+    writeFile(plik(), dobry);
+    auto w = uruchomIZapisz(1);
+    EXPECT_EQ(teksty(), std::vector<QString>{kZapisano});
+    EXPECT_EQ(wPlanach(), std::vector<std::string>{"WOLNE.DAT"});
+
+    // Damaged: the list holds the record before the bad one; the save keeps
+    // the whole old file and says where.
+    const std::string pierwszy = dobry + zly + rekord(dzien(3, 5, 2005), "Święto", false);
+    writeFile(plik(), pierwszy);
+    w = uruchomIZapisz(3);
+    EXPECT_EQ(teksty(), (std::vector<QString>{kBledny, kZapisano, zachowano("WOLNE_USZKODZONY_1.DAT")}));
+    EXPECT_EQ(seams.boxes.back().icon, seams::Icon::Information);
+    EXPECT_EQ(seams.boxes.back().title, "Edytor dni wolnych");
+    EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_1.DAT"), pierwszy);
+    EXPECT_EQ(readFile(plik()), dobry);
+    // The same window's next save replaces the file it wrote, keeping nothing more.
+    seams.boxes.clear();
+    seams.answer(seams::Answer::Ok);
+    QTest::mouseClick(w->cmdZapisz, Qt::LeftButton);
+    EXPECT_EQ(teksty(), std::vector<QString>{kZapisano});
+    EXPECT_EQ(wPlanach(), (std::vector<std::string>{"WOLNE.DAT", "WOLNE_USZKODZONY_1.DAT"}));
+
+    // Damaged again, at its first record: the empty list's save removes the
+    // file, the first copy stays and the second takes a new name.
+    const std::string drugi = zly + dobry;
+    writeFile(plik(), drugi);
+    w = uruchomIZapisz(3);
+    EXPECT_EQ(w->lstDniWolne->topLevelItemCount(), 0);
+    EXPECT_EQ(teksty(), (std::vector<QString>{kBledny, kZapisano, zachowano("WOLNE_USZKODZONY_2.DAT")}));
+    EXPECT_FALSE(fs::exists(plik()));
+    EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_1.DAT"), pierwszy);
+    EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_2.DAT"), drugi);
+
+    // The work plan editor's plan list (every *.PLN of the folder) sees none of them.
+    EXPECT_TRUE(platform::findFiles(plany.string(), "*.PLN").empty());
+}
+
+// Tab from `pierwszy` until the focus comes back: the controls it lands on.
+QStringList lancuchTab(QWidget& okno, QWidget* pierwszy)
+{
+    okno.show();
+    okno.activateWindow();
+    QApplication::setActiveWindow(&okno);
+    pierwszy->setFocus(Qt::TabFocusReason);
+    QStringList nazwy{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        if (f == pierwszy)
+            break;
+        // A date field walks its own sections first.
+        if (f->objectName() != nazwy.back())
+            nazwy << f->objectName();
+    }
+    return nazwy;
+}
+
+TEST_F(Wolnik, TabFollowsTheScreen)
+{
+    zaladuj();
+    EXPECT_EQ(lancuchTab(okno, okno.lstDniWolne),
+              (QStringList{"lstDniWolne", "cmdDodaj", "cmdEdytuj", "cmdUsun", "cmdZapisz", "cmdOProgramie",
+                           "cmdWyjdz"}));
+    frmEdycjaDnia dialog(okno.lstDniWolne, &okno);
+    EXPECT_EQ(lancuchTab(dialog, dialog.chkCykl),
+              (QStringList{"chkCykl", "txtOpis", "cmdOk", "cmdAnuluj", "dtpData"}));
 }
 
 } // namespace

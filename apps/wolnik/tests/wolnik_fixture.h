@@ -21,6 +21,14 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Texts print as texts in failure messages.
+inline void PrintTo(const QString& tekst, std::ostream* os) { *os << '"' << tekst.toStdString() << '"'; }
+inline void PrintTo(const QStringList& lista, std::ostream* os)
+{
+    *os << '"' << lista.join("\", \"").toStdString() << '"';
+}
 
 namespace wolnik_test {
 

@@ -155,6 +155,14 @@ frmEdytorRaportu::frmEdytorRaportu(QWidget* parent) : QWidget(parent)
     calosc->addLayout(listy, 1);
     calosc->addLayout(dol);
     resize(760, 420);
+    // Tab follows the screen: the report list, the buttons beside it from
+    // top to bottom, the available list, then the row of buttons below.
+    QWidget* poprzedni = lstRaport;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdGora, cmdL, cmdP, cmdDol, lstElementy, cmdNowy,
+                                                      cmdWczytaj, cmdZapisz, cmdOProgramie, cmdWyjdz}) {
+        setTabOrder(poprzedni, w);
+        poprzedni = w;
+    }
 
     connect(cmdNowy, &QPushButton::clicked, this, &frmEdytorRaportu::cmdNowy_Click);
     connect(cmdWczytaj, &QPushButton::clicked, this, &frmEdytorRaportu::cmdWczytaj_Click);
@@ -376,18 +384,23 @@ bool frmEdytorRaportu::ZapiszRaport()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    if (g.TypListy == uklad::TypListy::Pracownikow)
-        dialog.setNameFilters({QStringLiteral("Plik raportu listy pracowników (*.lp) (*.[lL][pP])"),
-                               QStringLiteral(" Wszystkie pliki(*.*) (*)")});
-    else
-        dialog.setNameFilters({QStringLiteral("Plik raportu listy obecności (*.lo) (*.[lL][oO])"),
-                               QStringLiteral(" Wszystkie pliki(*.*) (*)")});
+    const bool pracownikow = g.TypListy == uklad::TypListy::Pracownikow;
+    const QString filtrTypu = pracownikow
+        ? QStringLiteral("Plik raportu listy pracowników (*.lp) (*.[lL][pP])")
+        : QStringLiteral("Plik raportu listy obecności (*.lo) (*.[lL][oO])");
+    dialog.setNameFilters({filtrTypu, QStringLiteral(" Wszystkie pliki(*.*) (*)")});
     dialog.setDirectory(katalogRaportow());
     if (seams::execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    const QString plik = dialog.selectedFiles().front();
+    QString plik = dialog.selectedFiles().front();
     if (plik.isEmpty() || QFileInfo(plik).fileName().isEmpty())
         return false;
+    // A name typed without an extension gets the layout's own one, which the
+    // type filter shows: "Wczytaj" and the reporting program list only
+    // .lp and .lo files. With "Wszystkie pliki" chosen the layout's type
+    // decides as well, since a bare name would be listed nowhere.
+    if (!QFileInfo(plik).fileName().contains('.'))
+        plik += pracownikow ? QStringLiteral(".lp") : QStringLiteral(".lo");
 
     if (!uklad::ZapiszUklad(plik.toStdString(), g.UkladRaportu)) {
         komunikat(this, "Błąd zapisu do pliku", seams::Buttons::OkCancel, seams::Icon::Critical);
@@ -521,7 +534,12 @@ void frmEdytorRaportu::cmdWyjdz_Click()
 
 void frmEdytorRaportu::closeEvent(QCloseEvent* event)
 {
-    // Closing by the window frame ends the program without a question.
+    // Closing by the window frame asks as "Wyjdź" does, so unsaved work is
+    // not lost without a word; Cancel keeps the window.
+    if (!ZapytajOZmiany()) {
+        event->ignore();
+        return;
+    }
     seams::endProgram(0);
     event->accept();
 }

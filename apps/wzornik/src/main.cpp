@@ -1,3 +1,4 @@
+#include "aplikacja.h"
 #include "frm_edytor_raportu.h"
 #include "seams/seams.h"
 
@@ -6,7 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName("Edytor raportów");
+    wzornik::PrzygotujAplikacje(app);
     wzornik::frmEdytorRaportu window;
     if (!window.Form_Load())
         return seams::exitCode();

@@ -4,7 +4,12 @@
 
 #include <uklad/uklad.h>
 
+#include "frm_typ.h"
+
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
@@ -170,11 +175,11 @@ TEST_F(EdytorRaportow, ActionSequences)
          {"nowy O", "odp Nie", "plik o.lo", "wczytaj"}, {"Data"}, oferta(TypListy::Obecnosci), "o",
          kTypO, true},
         {"nazwa bez rozszerzenia", {}, {"nowy O", "el We.", "<<", "plik raport", "zapisz"},
-         {"Data", "We."}, oferta(TypListy::Obecnosci, {1}), "rap", kTypO, false, -1,
-         std::nullopt, std::pair{"raport", plikUkladu(1, {1})}},
-        {"nazwa krótsza niż trzy znaki", {}, {"nowy O", "plik ab", "zapisz"}, {"Data"},
+         {"Data", "We."}, oferta(TypListy::Obecnosci, {1}), "raport", kTypO, false, -1,
+         std::nullopt, std::pair{"raport.lo", plikUkladu(1, {1})}},
+        {"nazwa krótsza niż trzy znaki", {}, {"nowy O", "plik a.", "zapisz"}, {"Data"},
          oferta(TypListy::Obecnosci), "", kTypO, false, -1, std::nullopt,
-         std::pair{"ab", plikUkladu(1, {})}},
+         std::pair{"a.", plikUkladu(1, {})}},
         {"dwuklik w ofercie dodaje", {}, {"nowy O", "2x el Spz."}, {"Data", "Spz."},
          oferta(TypListy::Obecnosci, {9}), "", kTypO, true},
         {"dwuklik w raporcie usuwa", {}, {"nowy O", "2x el Spz.", "2x kol 2"}, {"Data"},
@@ -325,17 +330,52 @@ TEST_F(EdytorRaportow, UnsavedChangesQuestion)
     }
 }
 
-TEST_F(EdytorRaportow, NoQuestionWithoutChangesNorWhenTheFrameIsClosed)
+TEST_F(EdytorRaportow, NoQuestionWithoutChanges)
 {
     okno->cmdWyjdz->click();
     EXPECT_EQ(seams.ends, std::vector<int>{0});
     seams.ends.clear();
-
-    wykonaj("nowy O");
-    ASSERT_TRUE(globalne().Zmiana);
-    okno->close();
+    EXPECT_TRUE(okno->close());
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_EQ(seams.ends, std::vector<int>{0});
+}
+
+TEST_F(EdytorRaportow, ClosingTheFrameWithChangesAsksAsExitDoes)
+{
+    struct Przypadek {
+        const char* nazwa;
+        seams::Answer odpowiedz;
+        QString plik;  // the save dialog's choice after Yes ("" cancels it)
+        bool zamyka;
+    };
+    const Przypadek przypadki[] = {
+        {"Anuluj", seams::Answer::Cancel, {}, false},
+        {"Tak, zapis anulowany", seams::Answer::Yes, "", false},
+        {"Tak, zapisany", seams::Answer::Yes, "r.lo", true},
+        {"Nie", seams::Answer::No, {}, true},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        wykonaj("nowy O");
+        seams.answer(p.odpowiedz);
+        if (p.odpowiedz == seams::Answer::Yes)
+            wybierzPlik(p.plik.isEmpty() ? QString() : sciezka(p.plik.toStdString()));
+        EXPECT_EQ(okno->close(), p.zamyka);
+        ASSERT_EQ(seams.boxes.size(), 1u);
+        EXPECT_EQ(seams.boxes[0].text, kPrompt);
+        EXPECT_EQ(seams.boxes[0].buttons, seams::Buttons::YesNoCancel);
+        EXPECT_EQ(seams.boxes[0].icon, seams::Icon::Exclamation);
+        EXPECT_EQ(okno->isVisible(), !p.zamyka);
+        EXPECT_EQ(seams.ends, p.zamyka ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(fs::exists(tree.dane() / "raporty" / "r.lo"), !p.plik.isEmpty());
+        EXPECT_EQ(teksty(okno->lstRaport), QStringList{"Data"});
+        seams.boxes.clear();
+        seams.ends.clear();
+        fs::remove(tree.dane() / "raporty" / "r.lo");
+        globalne() = WzornikGlobals{};
+        globalne().sciezkaDanych = QString::fromStdString(tree.path().string());
+        noweOkno();
+    }
 }
 
 TEST_F(EdytorRaportow, StartsWithOnlyNewLoadAboutAndExitAtWork)
@@ -411,7 +451,7 @@ TEST_F(EdytorRaportow, FileDialogsStartInTheReportFolderWithTheirFilters)
     EXPECT_EQ(dialogi[1].katalog, katalog);
     EXPECT_TRUE(dialogi[1].opcje.testFlag(QFileDialog::DontConfirmOverwrite));
     EXPECT_TRUE(dialogi[1].sufiks.isEmpty());
-    EXPECT_EQ(readFile(tree.dane() / "RAPORTY" / "kopia"), plikUkladu(0, {19, 3}));
+    EXPECT_EQ(readFile(tree.dane() / "RAPORTY" / "kopia.lp"), plikUkladu(0, {19, 3}));
 
     // Shown texts as the users know them; the patterns take either letter case.
     auto wzorce = [](const QString& filtr) {
@@ -559,6 +599,97 @@ TEST_F(EdytorRaportow, TwentySixColumnsTakeNoMore)
     wybierzPlik(sciezka("g.lo"));
     okno->cmdZapisz->click();
     EXPECT_EQ(readFile(tree.dane() / "raporty" / "g.lo"), readFile(tree.dane() / "raporty" / "f.lo"));
+}
+
+TEST_F(EdytorRaportow, ANameTypedWithoutExtensionTakesTheLayoutsOne)
+{
+    struct Przypadek {
+        const char* typ;
+        int filtr;  // the save dialog's filter chosen: 0 the layout's, 1 all files
+        const char* wpisana;
+        const char* zapisany;
+    };
+    const Przypadek przypadki[] = {
+        {"nowy P", 0, "pracownicy", "pracownicy.lp"},
+        {"nowy O", 0, "obecnosc", "obecnosc.lo"},
+        {"nowy O", 1, "wszystkie", "wszystkie.lo"},
+        {"nowy P", 0, "WLASNA.LP", "WLASNA.LP"},
+        {"nowy O", 1, "inna.txt", "inna.txt"},
+    };
+    int filtr = 0;
+    seams.onDialog("cmmDialog", [&](QDialog& d) {
+        auto& f = static_cast<QFileDialog&>(d);
+        dialogi.push_back({f.acceptMode(), f.directory().absolutePath(), f.nameFilters(), f.options(),
+                           f.defaultSuffix()});
+        EXPECT_FALSE(pliki.empty());
+        if (pliki.empty())
+            return int(QDialog::Rejected);
+        f.selectNameFilter(f.nameFilters().value(filtr));
+        f.selectFile(pliki.front());
+        pliki.pop_front();
+        return int(QDialog::Accepted);
+    });
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.wpisana);
+        wykonaj(p.typ);
+        wykonaj("el Spz.");
+        wykonaj("<<");
+        filtr = p.filtr;
+        wybierzPlik(sciezka(p.wpisana));
+        okno->cmdZapisz->click();
+        const fs::path plik = tree.dane() / "raporty" / p.zapisany;
+        const std::string bajty = plikUkladu(std::string(p.typ) == "nowy O" ? 1 : 0, {9});
+        EXPECT_EQ(readFile(plik), bajty);
+        EXPECT_EQ(okno->lblNazwa->text(), QString(p.zapisany).chopped(3));
+        EXPECT_FALSE(globalne().Zmiana);
+    }
+    std::vector<std::string> wKatalogu;
+    for (const auto& e : fs::directory_iterator(tree.dane() / "raporty"))
+        wKatalogu.push_back(e.path().filename().string());
+    std::sort(wKatalogu.begin(), wKatalogu.end());
+    EXPECT_EQ(wKatalogu, (std::vector<std::string>{"WLASNA.LP", "inna.txt", "obecnosc.lo", "pracownicy.lp",
+                                                   "wszystkie.lo"}));
+
+    // "Wczytaj" lists them under its first filter and loads them.
+    filtr = 0;
+    wybierzPlik(sciezka("pracownicy.lp"));
+    okno->cmdWczytaj->click();
+    const QString wzorce = dialogi.back().filtry[0].section('(', -1).chopped(1);
+    const QStringList widoczne = QDir(sciezka("")).entryList(wzorce.split(' '), QDir::Files, QDir::Name);
+    EXPECT_EQ(widoczne, (QStringList{"WLASNA.LP", "obecnosc.lo", "pracownicy.lp", "wszystkie.lo"}));
+    EXPECT_EQ(okno->lblNazwa->text(), "pracownicy");
+    EXPECT_EQ(teksty(okno->lstRaport), kPracownicyZPliku + QStringList{"Spz."});
+}
+
+// Tab from `pierwszy` until the focus comes back: the controls it lands on.
+QStringList lancuchTab(QWidget& okno, QWidget* pierwszy)
+{
+    okno.show();
+    okno.activateWindow();
+    QApplication::setActiveWindow(&okno);
+    pierwszy->setFocus(Qt::TabFocusReason);
+    QStringList nazwy{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == pierwszy)
+            break;
+        nazwy << QApplication::focusWidget()->objectName();
+    }
+    return nazwy;
+}
+
+TEST_F(EdytorRaportow, TabFollowsTheScreen)
+{
+    // At start only the available list and four buttons take the focus.
+    EXPECT_EQ(lancuchTab(*okno, okno->lstElementy),
+              (QStringList{"lstElementy", "cmdNowy", "cmdWczytaj", "cmdOProgramie", "cmdWyjdz"}));
+    wykonaj("nowy P");
+    EXPECT_EQ(lancuchTab(*okno, okno->lstRaport),
+              (QStringList{"lstRaport", "cmdGora", "cmdL", "cmdP", "cmdDol", "lstElementy", "cmdNowy",
+                           "cmdWczytaj", "cmdZapisz", "cmdOProgramie", "cmdWyjdz"}));
+
+    frmTyp typ(okno.get());
+    EXPECT_EQ(lancuchTab(typ, typ.optLista[1]), (QStringList{"optLista(1)", "cmdOK", "cmdAnuluj"}));
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "textcode/textcode.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace dniwolne {
 namespace {
@@ -49,6 +52,46 @@ public:
 
 private:
     ZgrLockHandle h_;
+};
+
+// The kept copy of a damaged file; taken back unless the save completes.
+class KopiaStarego {
+public:
+    KopiaStarego() = default;
+    KopiaStarego(const KopiaStarego&) = delete;
+    KopiaStarego& operator=(const KopiaStarego&) = delete;
+    ~KopiaStarego() { cofnij(); }
+
+    // Copies `path` under the first free name; false when no copy was made.
+    bool utworz(const std::string& path)
+    {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        for (int n = 1; n <= 9999; ++n) {
+            const std::string cel = platform::joinPath(folder, NazwaKopiiUszkodzonego(n));
+            struct stat st{};
+            if (::lstat(platform::resolvePath(cel).c_str(), &st) == 0)
+                continue;  // taken, in this or another letter case
+            platform::FileError error = platform::FileError::None;
+            if (platform::copyFileNoReplace(path, cel, &error)) {
+                sciezka_ = cel;
+                return true;
+            }
+            if (error != platform::FileError::Exists)
+                return false;
+        }
+        return false;
+    }
+    void cofnij()
+    {
+        if (!sciezka_.empty())
+            ::unlink(sciezka_.c_str());
+        sciezka_.clear();
+    }
+    // The copy stays; its path (empty when none was made).
+    std::string zatrzymaj() { return std::exchange(sciezka_, std::string()); }
+
+private:
+    std::string sciezka_;
 };
 
 } // namespace
@@ -159,18 +202,36 @@ Odczyt CzytajDniWolne(const QString& tytul, const std::string& katalogDanych,
     return odczyt;
 }
 
+std::string NazwaKopiiUszkodzonego(int n) { return "WOLNE_USZKODZONY_" + std::to_string(n) + ".DAT"; }
+
 WynikZapisu ZapiszDniWolne(const QString& tytul, const std::string& katalogDanych,
                            const std::vector<DzienWolny>& dni,
-                           const files::ReporterBledu& pokazBladPliku)
+                           const files::ReporterBledu& pokazBladPliku, bool zachowajStary,
+                           std::string* kopia)
 {
+    if (kopia)
+        kopia->clear();
     Blokada blokada(ZablokujDniWolne(tytul, katalogDanych));
     if (!blokada.wziety())
         return WynikZapisu::Odmowa;
+    const std::string path = SciezkaPliku(katalogDanych);
+
+    // A damaged file's records after the bad one are in no list: a copy of
+    // it stays beside it before it goes.
+    KopiaStarego zachowana;
     auto brakDostepu = [&] {
+        zachowana.cofnij();
         krytyczny(tytul, "Nieudana próba dostępu do pliku dni wolnych.");
         return WynikZapisu::BrakDostepu;
     };
-    const std::string path = SciezkaPliku(katalogDanych);
+    // The save completed: the copy stays, whether or not the caller asks where.
+    auto zatrzymajKopie = [&] {
+        std::string k = zachowana.zatrzymaj();
+        if (kopia)
+            *kopia = std::move(k);
+    };
+    if (zachowajStary && files::PlikIstnieje(path) && !zachowana.utworz(path))
+        return brakDostepu();
 
     // The old file stays ours until its successor is in place.
     platform::File stary;
@@ -185,6 +246,7 @@ WynikZapisu ZapiszDniWolne(const QString& tytul, const std::string& katalogDanyc
     if (dni.empty()) {
         if (stary.isOpen() && ::unlink(path.c_str()) != 0 && errno != ENOENT)
             return brakDostepu();
+        zatrzymajKopie();
         return WynikZapisu::Zapisano;
     }
 
@@ -196,9 +258,11 @@ WynikZapisu ZapiszDniWolne(const QString& tytul, const std::string& katalogDanyc
     if (!platform::rewriteFile(path, content, &error)) {
         if (error == platform::FileError::None)
             error = platform::FileError::Io;
+        zachowana.cofnij();
         pokazBladPliku(files::numerBleduPliku(error), "", "", true);
         return WynikZapisu::BladZapisu;
     }
+    zatrzymajKopie();
     return WynikZapisu::Zapisano;
 }
 

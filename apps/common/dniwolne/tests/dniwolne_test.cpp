@@ -1,6 +1,7 @@
 #include "dniwolne/dniwolne.h"
 #include "komunikaty/komunikaty.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "seams/scripted.h"
 #include "testing/temp_tree.h"
 
@@ -247,6 +248,51 @@ TEST_F(PlikDniWolnych, AnOldFileHeldElsewhereIsNeitherReplacedNorRemoved)
     const QString text = "Nieudana próba dostępu do pliku dni wolnych.";
     EXPECT_EQ(teksty(), (std::vector<QString>{text, text}));
     EXPECT_EQ(readFile(plik()), old);
+}
+
+TEST_F(PlikDniWolnych, ADamagedFileIsKeptUnderAFreeNameBeforeItIsReplaced)
+{
+    const fs::path plany = dane() / "PLANY";
+    const std::string stary = rekord(0, "Nowy Rok", 1) + rekord(-1440, "Zły", 0) + rekord(1440, "Za złym", 0);
+    const std::vector<DzienWolny> nowe = {Zbuduj(0, "Nowy Rok", true)};
+    writeFile(plik(), stary);
+    // An earlier kept copy, in another letter case, is never replaced.
+    writeFile(plany / "wolne_uszkodzony_1.dat", "wcześniejsza kopia");
+    std::string kopia;
+    EXPECT_EQ(ZapiszDniWolne(kTytul, dane().string(), nowe, reporter, true, &kopia), WynikZapisu::Zapisano);
+    EXPECT_EQ(kopia, (plany / "WOLNE_USZKODZONY_2.DAT").string());
+    EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_2.DAT"), stary);
+    EXPECT_EQ(readFile(plany / "wolne_uszkodzony_1.dat"), "wcześniejsza kopia");
+    EXPECT_EQ(readFile(plik()), Koduj(nowe[0]));
+    EXPECT_TRUE(platform::findFiles(plany.string(), "*.PLN").empty());
+    EXPECT_TRUE(seams.boxes.empty());
+
+    // The old file held by a reader elsewhere: the copy is made, the file
+    // cannot be held for the write, and the copy is taken back with it.
+    writeFile(plik(), stary);
+    {
+        platform::File czytelnik = platform::File::openForReading(plik().string());
+        ASSERT_TRUE(czytelnik.isOpen());
+        seams.answer(seams::Answer::Ok);
+        EXPECT_EQ(ZapiszDniWolne(kTytul, dane().string(), nowe, reporter, true, &kopia),
+                  WynikZapisu::BrakDostepu);
+    }
+    EXPECT_TRUE(kopia.empty());
+    EXPECT_EQ(teksty(), std::vector<QString>{"Nieudana próba dostępu do pliku dni wolnych."});
+    EXPECT_FALSE(fs::exists(plany / "WOLNE_USZKODZONY_3.DAT"));
+    EXPECT_EQ(readFile(plik()), stary);
+
+    // No old file: nothing to keep.
+    fs::remove(plik());
+    EXPECT_EQ(ZapiszDniWolne(kTytul, dane().string(), nowe, reporter, true, &kopia), WynikZapisu::Zapisano);
+    EXPECT_TRUE(kopia.empty());
+    EXPECT_FALSE(fs::exists(plany / "WOLNE_USZKODZONY_3.DAT"));
+
+    // A caller that does not ask where still gets the copy kept.
+    writeFile(plik(), stary);
+    EXPECT_EQ(ZapiszDniWolne(kTytul, dane().string(), {}, reporter, true), WynikZapisu::Zapisano);
+    EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_3.DAT"), stary);
+    EXPECT_FALSE(fs::exists(plik()));
 }
 
 } // namespace

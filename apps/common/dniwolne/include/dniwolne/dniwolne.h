@@ -98,8 +98,21 @@ enum class WynikZapisu {
 // temporary file and rename, so it is never lost: on any failure it stays
 // byte for byte. No days: the file is removed under the same hold. The
 // lock is released on every way out. Shows no success message.
+//
+// `zachowajStary`: the old file read as damaged, so the list holds only
+// the records before the bad one. Before it is replaced or removed, a copy
+// of it is kept in the same folder as WOLNE_USZKODZONY_<n>.DAT, n the first
+// number whose name (any letter case) is free, so an earlier kept copy is
+// never replaced; its path goes to `kopia` (left empty when there was no
+// old file). A copy that cannot be made stops the save as an old file that
+// cannot be held does ("Nieudana próba dostępu do pliku dni wolnych.");
+// a save that fails later takes its copy back, since the old file stays.
 WynikZapisu ZapiszDniWolne(const QString& tytul, const std::string& katalogDanych,
                            const std::vector<DzienWolny>& dni,
-                           const files::ReporterBledu& pokazBladPliku);
+                           const files::ReporterBledu& pokazBladPliku,
+                           bool zachowajStary = false, std::string* kopia = nullptr);
+
+// The name of the n-th kept copy of a damaged WOLNE.DAT.
+std::string NazwaKopiiUszkodzonego(int n);
 
 } // namespace dniwolne
