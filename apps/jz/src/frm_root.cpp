@@ -187,15 +187,14 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     okna::UstawKolumny(lstCzytniki, {{okna::kWzorNumeru}, {okna::kWzorNazwyCzytnika}}, true);
     okna::UstawKolumny(lstPracownicy, pracownicy, true);
     okna::UstawKolumny(lstPracownicyTemp, pracownicy, true);
-    const std::vector<okna::WzorKolumny> raport{{"28-12-2026 Wt"}, {okna::kWzorNumeru}, {okna::kWzorNazwyCzytnika},
-                                                {"23:59"},         {"23:59Sł."},        {okna::kWzorNumeru},
-                                                {okna::kWzorNazwiska}, {okna::kWzorImienia}};
+    const std::vector<okna::WzorKolumny> raport{
+        {"28-12-2026 Wt"}, {okna::kWzorNumeru}, {okna::kWzorNazwyCzytnika}, {"23:59"},
+        {"23:59Sł."}, {okna::kWzorNumeru}, {okna::kWzorNazwiska}, {okna::kWzorImienia}};
     okna::UstawKolumny(lstRaport, raport);
     okna::UstawKolumny(lstRaportTemp, raport);
 
-    QWidget* kolejnosc[] = {lstCzytniki, lstPracownicy, cmdZC[0], cmdZC[1],     cmdZP[0],     cmdZP[1],
-                            lstRaport,   dtpOd,         dtpDo,    cmdPrzelicz,  cmdGrupy,     cmdCopyright,
-                            cboDrukarka, cmdDrukuj,     cmdZamknij};
+    QWidget* kolejnosc[] = {lstCzytniki, lstPracownicy, cmdZC[0], cmdZC[1], cmdZP[0], cmdZP[1], lstRaport,
+                            dtpOd, dtpDo, cmdPrzelicz, cmdGrupy, cmdCopyright, cboDrukarka, cmdDrukuj, cmdZamknij};
     for (size_t i = 1; i < std::size(kolejnosc); ++i)
         setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 
