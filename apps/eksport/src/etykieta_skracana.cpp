@@ -16,6 +16,8 @@ constexpr int kZnakowWLinii = 80;
 
 } // namespace
 
+EtykietaSkracana::EtykietaSkracana(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
 QSize EtykietaSkracana::sizeHint() const
 {
     QSize s = QLabel::sizeHint();

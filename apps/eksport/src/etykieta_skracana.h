@@ -10,7 +10,8 @@ namespace eksport {
 class EtykietaSkracana : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    // The text is always plain: a definition's literal may look like markup.
+    explicit EtykietaSkracana(QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

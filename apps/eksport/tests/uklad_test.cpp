@@ -133,7 +133,7 @@ TEST_F(Uklad, TheEditorStaysOnTheScreenWithTheLongestDefinition)
 {
     QString definicja;
     while (definicja.size() < 1000)
-        definicja += "KKK$;$NNNNNNNNNN$;$";
+        definicja += "KKK$<b>&$NNNNNNNNNN$;$";  // a literal that looks like markup
     definicja.truncate(1000);
     format(kFormat.toStdString(), definicja.toStdString());
     globalne().TabelaFormatow.erase(globalne().TabelaFormatow.begin());  // the one from FORMAT.DAT
