@@ -2,9 +2,11 @@
 
 #include "eksporty.h"
 #include "eksportuj.h"
+#include "etykieta_skracana.h"
 #include "formaty.h"
 #include "globalne.h"
 #include "listy/listy.h"
+#include "okna/szerokosc_kolumn.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "textcode/textcode.h"
@@ -105,7 +107,9 @@ frmEdycjaEksportu::frmEdycjaEksportu(QWidget* parent) : QDialog(parent)
     chkNadpisuj->setObjectName("chkNadpisuj");
     lblNazwaform = etykieta("lblNazwaform", "Nazwa formatu : ", this);
     lblNazwaF = etykieta("lblNazwaF", "", this);
-    lblFormat = etykieta("lblFormat", "", this);
+    // A definition may hold 1000 characters: shown cut, whole in its tool tip.
+    lblFormat = new EtykietaSkracana(this);
+    lblFormat->setObjectName("lblFormat");
     cmdWybierz = przycisk("cmdWybierz", "&Wybierz", this);
     lstListaCzytnikow = listaZPolami("lstListaCzytnikow", {"Numer", "Nazwa rejestratora", "Rcp"}, this);
     lstListaPracownikow =
@@ -168,6 +172,10 @@ frmEdycjaEksportu::frmEdycjaEksportu(QWidget* parent) : QDialog(parent)
                                                       lstListaPracownikow})
         w->installEventFilter(this);
 
+    okna::UstawKolumny(lstListaCzytnikow, {{okna::kWzorNumeru}, {okna::kWzorNazwyCzytnika}, {"Tak"}}, true);
+    okna::UstawKolumny(lstListaPracownikow,
+                       {{okna::kWzorNumeru}, {okna::kWzorNazwiska}, {okna::kWzorImienia}, {okna::kWzorGrupy}}, true);
+
     listy::ZarejestrujListe(kListaCzytnikow, [this] { return lstListaCzytnikow; });
     listy::ZarejestrujListe(kListaPracownikow, [this] { return lstListaPracownikow; });
     connect(this, &QObject::destroyed, [] {
@@ -226,6 +234,8 @@ void frmEdycjaEksportu::Form_Load()
     }
     ustawSortowanie(lstListaCzytnikow, 0);
     ustawSortowanie(lstListaPracownikow, 0);
+    okna::DopasujKolumny(lstListaCzytnikow);
+    okna::DopasujKolumny(lstListaPracownikow);
 }
 
 bool frmEdycjaEksportu::eventFilter(QObject* watched, QEvent* event)

@@ -12,6 +12,7 @@
 #include "listy/listy.h"
 #include "okna/frm_about.h"
 #include "okna/frm_obrazek.h"
+#include "okna/szerokosc_kolumn.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "plik_ini.h"
@@ -30,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace eksport {
 namespace {
@@ -116,6 +118,8 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     cmdWyjdz = przycisk("cmdWyjdz", "&Zamknij", this);
     cmdCopyright = przycisk("cmdCopyright", "Copyright © Morvela", this);
 
+    // The list with its buttons beside it; below, the period and Zamknij on
+    // one line, so the keyboard order reads as the window does.
     auto* okres = new QHBoxLayout;
     okres->addWidget(lblPrzedzial);
     okres->addWidget(lblOd);
@@ -128,11 +132,16 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
         przyciski->addWidget(b);
     przyciski->addStretch();
     przyciski->addWidget(cmdCopyright);
-    przyciski->addWidget(cmdWyjdz);
     auto* grid = new QGridLayout(this);
     grid->addWidget(lstEksport, 0, 0);
-    grid->addLayout(przyciski, 0, 1, 2, 1);
+    grid->addLayout(przyciski, 0, 1);
     grid->addLayout(okres, 1, 0);
+    grid->addWidget(cmdWyjdz, 1, 1);
+    okna::UstawKolumny(lstEksport, {{"Eksport kadr z pełnym zakresem"}, {"Format kadrowo-płacowy RCP"}});
+    for (auto [a, b] : {std::pair<QWidget*, QWidget*>{lstEksport, cmdDodaj}, {cmdDodaj, cmdEdytuj},
+                        {cmdEdytuj, cmdUsun}, {cmdUsun, cmdEksportuj}, {cmdEksportuj, cmdCopyright},
+                        {cmdCopyright, dtpOd}, {dtpOd, dtpDo}, {dtpDo, cmdWyjdz}})
+        setTabOrder(a, b);
 
     connect(cmdDodaj, &QPushButton::clicked, this, &frmRoot::cmdDodaj_Click);
     connect(cmdEdytuj, &QPushButton::clicked, this, &frmRoot::cmdEdytuj_Click);
@@ -200,6 +209,7 @@ void frmRoot::WczytajListy()
     WczytajFormaty();
     ustawSortowanie(false);
     ListaEksportow();
+    okna::DopasujKolumny(lstEksport);
     obrazek.hide();
 }
 
@@ -272,6 +282,7 @@ void frmRoot::pokazEdytor()
         seams::execDialog(edytor);
     }
     ustawSortowanie(true);
+    okna::DopasujKolumny(lstEksport);
     show();
     raise();
     activateWindow();

@@ -4,6 +4,7 @@
 #include "globalne.h"
 #include "listy/listy.h"
 #include "listy_jz.h"
+#include "okna/szerokosc_kolumn.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
     setObjectName("frmGrupy");
     setWindowTitle("JZ - grupy");
     lstGrupy = listaZaznaczen("lstGrupy", {"Grupy"}, this);
+    okna::UstawKolumny(lstGrupy, {{"Bez przydzielonej grupy"}}, true);
     auto przycisk = [this](const char* nazwa, const QString& tekst) {
         auto* b = new QPushButton(tekst, this);
         b->setObjectName(nazwa);

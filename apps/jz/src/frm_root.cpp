@@ -15,6 +15,7 @@
 #include "listy_jz.h"
 #include "okna/frm_about.h"
 #include "okna/frm_obrazek.h"
+#include "okna/szerokosc_kolumn.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/file.h"
@@ -40,6 +41,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace jz {
 namespace {
@@ -172,15 +175,28 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     grid->addLayout(okres, 1, 0, 1, 2);
     grid->addWidget(lstRaport, 2, 0, 1, 2);
     grid->addWidget(lstRaportTemp, 3, 0, 1, 2);
-    auto* lewy = new QVBoxLayout;
-    lewy->addWidget(fraPrzedzial);
-    lewy->addWidget(fraWydruk);
-    auto* prawy = new QVBoxLayout;
-    prawy->addStretch();
-    prawy->addWidget(cmdCopyright);
-    prawy->addWidget(cmdZamknij);
-    grid->addLayout(lewy, 4, 0);
-    grid->addLayout(prawy, 4, 1);
+    // The frame of the period beside cmdCopyright, the printing frame beside
+    // cmdZamknij: each pair on one line, as the keyboard order goes.
+    grid->addWidget(fraPrzedzial, 4, 0);
+    grid->addWidget(cmdCopyright, 4, 1, Qt::AlignRight | Qt::AlignBottom);
+    grid->addWidget(fraWydruk, 5, 0);
+    grid->addWidget(cmdZamknij, 5, 1, Qt::AlignRight | Qt::AlignBottom);
+
+    const std::vector<okna::WzorKolumny> pracownicy{
+        {okna::kWzorNumeru}, {okna::kWzorNazwiska}, {okna::kWzorImienia}, {okna::kWzorGrupy}};
+    okna::UstawKolumny(lstCzytniki, {{okna::kWzorNumeru}, {okna::kWzorNazwyCzytnika}}, true);
+    okna::UstawKolumny(lstPracownicy, pracownicy, true);
+    okna::UstawKolumny(lstPracownicyTemp, pracownicy, true);
+    const std::vector<okna::WzorKolumny> raport{
+        {"28-12-2026 Wt"}, {okna::kWzorNumeru}, {okna::kWzorNazwyCzytnika}, {"23:59"},
+        {"23:59Sł."}, {okna::kWzorNumeru}, {okna::kWzorNazwiska}, {okna::kWzorImienia}};
+    okna::UstawKolumny(lstRaport, raport);
+    okna::UstawKolumny(lstRaportTemp, raport);
+
+    QWidget* kolejnosc[] = {lstCzytniki, lstPracownicy, cmdZC[0], cmdZC[1], cmdZP[0], cmdZP[1], lstRaport,
+                            dtpOd, dtpDo, cmdPrzelicz, cmdGrupy, cmdCopyright, cboDrukarka, cmdDrukuj, cmdZamknij};
+    for (size_t i = 1; i < std::size(kolejnosc); ++i)
+        setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 
     connect(cmdZC[0], &QPushButton::clicked, this, [this] { cmdZC_Click(0); });
     connect(cmdZC[1], &QPushButton::clicked, this, [this] { cmdZC_Click(1); });
@@ -257,6 +273,8 @@ bool frmRoot::Form_Load()
     // 9.-13.
     wczytajTabele();
     wypelnijListy();
+    okna::DopasujKolumny(lstCzytniki);
+    okna::DopasujKolumny(lstPracownicy);
     // 14.
     {
         const QSignalBlocker blokada(cboDrukarka);
@@ -337,6 +355,7 @@ void frmRoot::wypelnijGrupy()
         listy::UstawZaznaczenie(wiersz, k < g.WyborGrup.size() && g.WyborGrup[k] ? 1 : 0, kListaGrup);
     }
     lista->sortItems(0, Qt::AscendingOrder);
+    okna::DopasujKolumny(lista);
 }
 
 void frmRoot::ustawSortowanie(QTreeWidget* lista, bool sortowana)
@@ -473,6 +492,7 @@ void frmRoot::PrzebudujPracownikow()
         listy::UstawZaznaczenie(wiersz, g.ZaznaczeniPracownicy[static_cast<size_t>(c)] ? 1 : 0, kListaPracownikow);
     }
     ustawSortowanie(lstPracownicy, true);
+    okna::DopasujKolumny(lstPracownicy);
     lstPracownicy->show();
     lstPracownicyTemp->hide();
 }
@@ -628,6 +648,7 @@ void frmRoot::cmdPrzelicz_Click()
         lstRaport->clear();
     } else {
         lstRaport->addTopLevelItems(wiersze);
+        okna::DopasujKolumny(lstRaport);
     }
     // 16.
     lstRaport->show();

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
 
 namespace formaty {
@@ -88,6 +89,11 @@ frmListaFormatow::frmListaFormatow(Formaty& formaty, QWidget* parent) : QDialog(
     lstFormat->setRootIsDecorated(false);
     lstFormat->setSelectionMode(QAbstractItemView::SingleSelection);
     lstFormat->header()->setSectionsClickable(true);
+    // A definition may be 1000 characters long: its column holds a usual one
+    // and cuts a longer one rather than push "Uzupełnianie" out of sight.
+    okna::UstawKolumny(lstFormat, {{"Format kadrowo-płacowy RCP"},
+                                   {"RRRR$-$MM$-$DD$;$gg$:$mm$;$KKK$;$O", false},
+                                   {"TAK"}});
     uklad->addWidget(lstFormat);
     auto* przyciski = new QHBoxLayout;
     cmdDodaj = przyciskOkna("cmdDodaj", "&Dodaj", this);
@@ -140,6 +146,7 @@ void WypelnijListeFormatow(frmListaFormatow& okno)
         if (!exportfile::isDeleted(tabela[i]))
             okno.dodajWiersz(static_cast<int>(i), false);
     okno.sortuj();
+    okna::DopasujKolumny(okno.lstFormat);
 }
 
 void WybierzFormat(Formaty& formaty, QWidget* parent,
@@ -156,6 +163,7 @@ void frmListaFormatow::cmdDodaj_Click()
     frmEdycjaFormatu edytor(formaty_, *this, true, -1, nullptr, this);
     seams::execDialog(edytor);
     sortuj();
+    okna::DopasujKolumny(lstFormat);
 }
 
 void frmListaFormatow::cmdEdytuj_Click()
@@ -167,6 +175,7 @@ void frmListaFormatow::cmdEdytuj_Click()
         seams::execDialog(edytor);
     }
     sortuj();
+    okna::DopasujKolumny(lstFormat);
 }
 
 void frmListaFormatow::cmdUsun_Click()

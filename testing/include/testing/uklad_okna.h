@@ -1,0 +1,110 @@
+#pragma once
+// Window checks as a user meets a window at its first size: the keyboard
+// order found by pressing Tab, whether that order reads the window as the
+// screen does, and how much of a list's column shows without scrolling.
+// Widths are compared with what the list's own font and style ask for,
+// never with pixel numbers.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QList>
+#include <QStringList>
+#include <QTest>
+#include <QTreeView>
+#include <QWidget>
+#include <algorithm>
+
+namespace testing_support {
+
+// The control a focus belongs to: the inner part of a compound control (the
+// edit field of a date or of a combo box) speaks for it.
+inline QWidget* kontrolkaFokusu(QWidget* w)
+{
+    while (w && !w->isWindow() && w->parentWidget() &&
+           (w->objectName().isEmpty() || w->objectName().startsWith("qt_")))
+        w = w->parentWidget();
+    return w;
+}
+
+inline QStringList nazwyKontrolek(const QList<QWidget*>& kontrolki)
+{
+    QStringList nazwy;
+    for (const QWidget* w : kontrolki)
+        nazwy << (w ? w->objectName() : QStringLiteral("(none)"));
+    return nazwy;
+}
+
+// Shows `okno`, puts the focus on `pierwszy` and presses Tab in whatever
+// holds the focus until the focus comes back to where it started. A control
+// that keeps the focus over several presses (the day, month and year of a
+// date) counts once.
+inline QList<QWidget*> lancuchTab(QWidget& okno, QWidget* pierwszy, int limit = 80)
+{
+    okno.show();
+    okno.activateWindow();
+    QApplication::setActiveWindow(&okno);
+    pierwszy->setFocus(Qt::TabFocusReason);
+    QWidget* start = kontrolkaFokusu(QApplication::focusWidget());
+    QList<QWidget*> kolejne{start};
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* teraz = kontrolkaFokusu(QApplication::focusWidget());
+        if (teraz == start)
+            break;
+        if (teraz != kolejne.back())
+            kolejne << teraz;
+    }
+    return kolejne;
+}
+
+// The rectangle of `w`, or of the frame holding it, in `okno`'s coordinates:
+// the part of `w`'s ancestry that is a direct child of the common ancestor
+// of `w` and `inna` (a frame is read as one block).
+inline QRect blokNaEkranie(QWidget* w, QWidget* inna)
+{
+    QWidget* blok = w;
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (p->isAncestorOf(inna))
+            break;
+        blok = p;
+    }
+    return QRect(blok->mapTo(blok->window(), QPoint(0, 0)), blok->size());
+}
+
+// True when `b` comes after `a` reading the screen: on a later line, or on
+// the same line further right. Controls in different frames are compared
+// by their frames.
+inline bool dalejNaEkranie(QWidget* a, QWidget* b)
+{
+    const QRect ra = blokNaEkranie(a, b);
+    const QRect rb = blokNaEkranie(b, a);
+    if (rb.top() > ra.bottom())
+        return true;
+    const bool tenSamWiersz = rb.top() <= ra.bottom() && ra.top() <= rb.bottom();
+    return tenSamWiersz && rb.left() > ra.right();
+}
+
+// How much of column `kolumna` shows in the list's viewport, unscrolled.
+inline int widocznaSzerokosc(const QTreeView* lista, int kolumna)
+{
+    const QHeaderView* h = lista->header();
+    const int x = h->sectionViewportPosition(kolumna);
+    const int lewa = std::max(x, 0);
+    const int prawa = std::min(x + h->sectionSize(kolumna), lista->viewport()->width());
+    return std::max(0, prawa - lewa);
+}
+
+// What the column needs to show whole: its title and the cell `tekst` in
+// the list's own fonts, its header's own size hint, and what the list's
+// delegate asks for its widest cell now.
+inline int potrzebnaSzerokosc(const QTreeView* lista, int kolumna, const QString& tekst)
+{
+    const QHeaderView* h = lista->header();
+    const QString tytul = lista->model()->headerData(kolumna, Qt::Horizontal).toString();
+    return std::max({QFontMetrics(h->font()).horizontalAdvance(tytul), QFontMetrics(lista->font()).horizontalAdvance(tekst),
+                     h->sectionSizeHint(kolumna),
+                     static_cast<const QAbstractItemView*>(lista)->sizeHintForColumn(kolumna)});
+}
+
+} // namespace testing_support
