@@ -621,9 +621,9 @@ diaNewCzytnik::diaNewCzytnik(diaCzytniki& lista, QWidget* parent) : QDialog(pare
     // Installed after the digit filter, so Enter is seen here first.
     txtNewNumer->installEventFilter(this);
     txtNewNazwa->installEventFilter(this);
-    OKButton = new QPushButton("OK", this);
+    OKButton = new okna::Przycisk("OK", this);
     OKButton->setObjectName("OKButton");
-    CancelButton = new QPushButton("&Anuluj", this);
+    CancelButton = new okna::Przycisk("&Anuluj", this);
     CancelButton->setObjectName("CancelButton");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Numer", this));
@@ -697,9 +697,9 @@ OknoOperacji::OknoOperacji(diaCzytniki& lista, const char* nazwa, const QString&
     setModal(true);
     etykieta = new QLabel(pytanie, this);
     etykieta->setObjectName(nazwaEtykiety);
-    cmdStart = new QPushButton("&Start", this);
+    cmdStart = new okna::Przycisk("&Start", this);
     cmdStart->setObjectName("cmdStart");
-    cmdZamknij = new QPushButton("&Zamknij", this);
+    cmdZamknij = new okna::Przycisk("&Zamknij", this);
     cmdZamknij->setObjectName("cmdZamknij");
     auto* przyciski = new QHBoxLayout;
     przyciski->addWidget(cmdStart);

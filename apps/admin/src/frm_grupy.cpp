@@ -126,9 +126,9 @@ frmDodajGrupy::frmDodajGrupy(QTreeWidget* listaGrup, QWidget* parent) : DialogEs
     txtGrupa = new QLineEdit(this);
     txtGrupa->setObjectName("txtGrupa");
     txtGrupa->setMaxLength(16);
-    cmdOk = new QPushButton("&Ok", this);
+    cmdOk = new okna::Przycisk("&Ok", this);
     cmdOk->setObjectName("cmdOk");
-    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
     // Enter in the text only moves to "&Ok"; a focused button takes Enter.
     cmdAnuluj->setAutoDefault(false);

@@ -64,11 +64,11 @@ frmDodajRFID::frmDodajRFID(QTreeWidget* lista, bool edycja, QWidget* parent)
     txtNrKarty = new QLineEdit(this);
     txtNrKarty->setObjectName("txtNrKarty");
     txtNrKarty->installEventFilter(this);
-    cmdRND = new QPushButton("&RND", this);
+    cmdRND = new okna::Przycisk("&RND", this);
     cmdRND->setObjectName("cmdRND");
-    cmdOk = new QPushButton("&OK", this);
+    cmdOk = new okna::Przycisk("&OK", this);
     cmdOk->setObjectName("cmdOk");
-    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
     // Enter in a field only moves on; a focused button takes Enter.
     cmdRND->setAutoDefault(false);

@@ -68,6 +68,43 @@ TEST_F(Edycja, NumberSevenWritesStem007WithOneRecordAtTheClocksMinute)
     EXPECT_EQ(p.plik.history[0].stamp, minutaZegara());
 }
 
+// Enter as a user types it: each field's Enter moves on, the one that reaches
+// "&Ok" saves nothing, and only an Enter on "&Ok" itself confirms.
+TEST_F(Edycja, EnterWalksTheFieldsAndPressesOkOnlyWhenItHasTheFocus)
+{
+    otworz();
+    admin::globalne().NowyPracownik = true;
+    frmPracownicyEdycja ed;
+    ASSERT_TRUE(ed.Otworz());
+    ed.show();
+    QApplication::setActiveWindow(&ed);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+    struct Krok {
+        QString tekst;       // typed into the focused control before Enter
+        QString fokusPo;     // the control that has the focus after Enter
+        bool zapisany;       // the employee file exists after Enter
+    };
+    const std::vector<Krok> kroki = {
+        {"7", "txtNazwisko", false},
+        {"Kowalski", "txtImię", false},
+        {"Jan", "cmdOk", false},
+    };
+    for (const Krok& k : kroki) {
+        SCOPED_TRACE(k.tekst.toStdString());
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        QTest::keyClicks(fokus, k.tekst);
+        QTest::keyClick(fokus, Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), k.fokusPo);
+        EXPECT_EQ(!pliki().empty(), k.zapisany);
+        EXPECT_TRUE(ed.isVisible());
+    }
+    QTest::keyClick(ed.cmdOk, Qt::Key_Return);
+    EXPECT_EQ(ed.result(), QDialog::Accepted);
+    EXPECT_EQ(pliki(), std::vector<std::string>{"KOWALSKI.007"});
+}
+
 TEST_F(Edycja, NearestFreeNumber)
 {
     auto zajete = [](std::initializer_list<int> used) {
