@@ -1,4 +1,5 @@
 #include "frm_lista_pracownikow.h"
+#include "okna/widzety.h"
 #include "raport_grupowy.h"
 
 #include "drukuj_liste.h"
@@ -237,7 +238,7 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     txtKomunikat->hide();
 
     auto przycisk = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
+        auto* b = new okna::Przycisk(text, this);
         b->setObjectName(QString::fromUtf8(name));
         b->installEventFilter(this);
         return b;
@@ -246,10 +247,10 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     cmdAutomatycznie = przycisk("cmdAutomatycznie", "Drukuj &listę obecności");
     cmdDrukuj = przycisk("cmdDrukuj", "&Drukuj");
     cmdTyp = przycisk("cmdTyp", "&Zmień raport");
-    cmdGrupy = new QPushButton("Grupy", this);
+    cmdGrupy = new okna::Przycisk("Grupy", this);
     cmdGrupy->setObjectName("cmdGrupy");
     cmdWyjdz = przycisk("cmdWyjdź", "W&yjdź");
-    cmdAbout = new QPushButton("?", this);
+    cmdAbout = new okna::Przycisk("?", this);
     cmdAbout->setObjectName("cmdAbout");
 
     cboDrukarka = new QComboBox(this);

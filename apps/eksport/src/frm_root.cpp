@@ -12,6 +12,7 @@
 #include "listy/listy.h"
 #include "okna/frm_about.h"
 #include "okna/frm_obrazek.h"
+#include "okna/widzety.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "plik_ini.h"
@@ -70,7 +71,7 @@ int16_t kodKlawisza(int key)
 
 QPushButton* przycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
 {
-    auto* b = new QPushButton(tekst, rodzic);
+    auto* b = new okna::Przycisk(tekst, rodzic);
     b->setObjectName(nazwa);
     return b;
 }

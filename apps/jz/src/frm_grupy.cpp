@@ -4,6 +4,7 @@
 #include "globalne.h"
 #include "listy/listy.h"
 #include "listy_jz.h"
+#include "okna/widzety.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
     setWindowTitle("JZ - grupy");
     lstGrupy = listaZaznaczen("lstGrupy", {"Grupy"}, this);
     auto przycisk = [this](const char* nazwa, const QString& tekst) {
-        auto* b = new QPushButton(tekst, this);
+        auto* b = new okna::Przycisk(tekst, this);
         b->setObjectName(nazwa);
         b->setAutoDefault(false);
         return b;

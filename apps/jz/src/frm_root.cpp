@@ -15,6 +15,7 @@
 #include "listy_jz.h"
 #include "okna/frm_about.h"
 #include "okna/frm_obrazek.h"
+#include "okna/widzety.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/file.h"
@@ -65,7 +66,7 @@ QDate dzis()
 
 QPushButton* przycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
 {
-    auto* b = new QPushButton(tekst, rodzic);
+    auto* b = new okna::Przycisk(tekst, rodzic);
     b->setObjectName(nazwa);
     return b;
 }
