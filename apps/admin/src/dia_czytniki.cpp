@@ -8,6 +8,7 @@
 #include "globalne.h"
 #include "kontekst_danych.h"
 #include "konfiguracja.h"
+#include "listy/porzadek.h"
 #include "platform/clock.h"
 #include "tekst.h"
 #include "textcode/textcode.h"
@@ -263,7 +264,7 @@ void diaCzytniki::SortowanieListy()
     std::stable_sort(dzieci.begin(), dzieci.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         const int na = numerWezla(a);
         const int nb = numerWezla(b);
-        return na != nb ? na < nb : a->text(0) < b->text(0);
+        return na != nb ? na < nb : listy::porownajTekst(a->text(0), b->text(0)) < 0;
     });
     korzen->addChildren(dzieci);
     for (int i = 1; i < wezly_.size(); ++i) {

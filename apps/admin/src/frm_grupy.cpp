@@ -5,6 +5,7 @@
 #include "globalne.h"
 #include "kontekst_danych.h"
 #include "lista.h"
+#include "listy/porzadek.h"
 #include "przydziel_grupy.h"
 #include "tekst.h"
 #include "admindata/grupy.h"
@@ -360,7 +361,7 @@ void frmGrupy::ListaGrupPracownikow()
 void frmGrupy::WpiszNaListeGrup()
 {
     for (size_t i = 1; i < grupy_.size(); ++i) {
-        auto* item = new QTreeWidgetItem();
+        auto* item = new listy::Wiersz();
         item->setText(0, przytnij(grupy_[i]));
         item->setData(0, kRolaIndeksu, static_cast<int>(i));
         lstListaGrup->addTopLevelItem(item);
@@ -431,7 +432,7 @@ void frmGrupy::cmdDodaj_Click()
         return;
     if (dialog->potwierdzono) {
         grupy_.push_back(dialog->tekst);
-        auto* item = new QTreeWidgetItem();
+        auto* item = new listy::Wiersz();
         item->setText(0, przytnij(dialog->tekst));
         item->setData(0, kRolaIndeksu, static_cast<int>(grupy_.size()) - 1);
         lstListaGrup->insertTopLevelItem(0, item);

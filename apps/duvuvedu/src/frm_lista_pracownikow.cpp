@@ -1,4 +1,5 @@
 #include "frm_lista_pracownikow.h"
+#include "listy/porzadek.h"
 #include "okna/widzety.h"
 #include "raport_grupowy.h"
 
@@ -40,16 +41,7 @@ namespace {
 
 frmListaPracownikow* g_okno = nullptr;
 
-// Rows compare by the plain text of the sort column.
-class Wiersz : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(c).compare(other.text(c), Qt::CaseInsensitive) < 0;
-    }
-};
+using listy::Wiersz;
 
 constexpr int kRolaZnacznika = Qt::UserRole;
 

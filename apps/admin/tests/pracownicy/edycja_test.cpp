@@ -4,6 +4,10 @@
 #include "pracownicy_fixture.h"
 #include "pracownicy_wspolne.h"
 
+#include "platform/cp1250.h"
+
+#include <QHeaderView>
+
 namespace pracownicy_test {
 namespace {
 
@@ -387,6 +391,33 @@ TEST_F(Okno, HeaderClickSortsAscendingAndAgainKeepsTheOrder)
     okno().lstListaPracownikow_ColumnClick(1);
     EXPECT_EQ(kolumna(lista(), 2), once);
     EXPECT_EQ(once, QStringList({"Adamski", "Borsuk", "Czajka", "Wilkora"}));
+}
+
+// A click on a column header, as the user makes it, sorts the names in
+// Polish alphabetical order and the numbers as text.
+TEST_F(Okno, HeaderClickSortsNamesInPolishOrder)
+{
+    const QStringList nazwiska = {"Łucja", "Lucyna", "Ędward", "Edward", "Śliwiński", "Sikora", "Żaneta", "Zenon"};
+    for (int i = 0; i < nazwiska.size(); ++i) {
+        // Named as the system names an employee's file.
+        const std::string rdzen = platform::cp1250ToUtf8(
+            admindata::NazwaPlikuZTekstu(platform::utf8ToCp1250(nazwiska[i].toStdString())));
+        pracownik(rdzen + "." + std::to_string(100 + i), nazwiska[i], "Jan", 100 + i);
+    }
+    otworz();
+    QHeaderView* naglowek = lista()->header();
+    auto kliknij = [&](int c) {
+        QTest::mouseClick(naglowek->viewport(), Qt::LeftButton, {},
+                          QPoint(naglowek->sectionViewportPosition(c) + naglowek->sectionSize(c) / 2,
+                                 naglowek->height() / 2));
+    };
+    kliknij(1);
+    EXPECT_EQ(kolumna(lista(), 2),
+              QStringList({"Adamski", "Borsuk", "Czajka", "Edward", "Ędward", "Lucyna", "Łucja", "Sikora",
+                           "Śliwiński", "Wilkora", "Zenon", "Żaneta"}));
+    kliknij(0);
+    EXPECT_EQ(kolumna(lista(), 1),
+              QStringList({"003", "005", "008", "012", "100", "101", "102", "103", "104", "105", "106", "107"}));
 }
 
 TEST_F(Okno, EmptyListLeavesOnlyAddEnabled)
