@@ -1,6 +1,4 @@
 #include "frm_lista_pracownikow.h"
-#include "listy/porzadek.h"
-#include "okna/widzety.h"
 #include "raport_grupowy.h"
 
 #include "drukuj_liste.h"
@@ -12,6 +10,8 @@
 #include "konfiguracja.h"
 #include "libbind/libbind.h"
 #include "libcheck/libcheck.h"
+#include "listy/porzadek.h"
+#include "okna/widzety.h"
 #include "okna_programu.h"
 #include "platform/paths.h"
 #include "pozostale.h"

@@ -2,16 +2,16 @@
 #include "okna/widzety.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
-#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QDialog>
-#include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace okna;
