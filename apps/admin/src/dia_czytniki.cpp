@@ -8,6 +8,7 @@
 #include "globalne.h"
 #include "kontekst_danych.h"
 #include "konfiguracja.h"
+#include "listy/porzadek.h"
 #include "platform/clock.h"
 #include "tekst.h"
 #include "textcode/textcode.h"
@@ -263,7 +264,7 @@ void diaCzytniki::SortowanieListy()
     std::stable_sort(dzieci.begin(), dzieci.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         const int na = numerWezla(a);
         const int nb = numerWezla(b);
-        return na != nb ? na < nb : a->text(0) < b->text(0);
+        return na != nb ? na < nb : listy::porownajTekst(a->text(0), b->text(0)) < 0;
     });
     korzen->addChildren(dzieci);
     for (int i = 1; i < wezly_.size(); ++i) {
@@ -621,9 +622,9 @@ diaNewCzytnik::diaNewCzytnik(diaCzytniki& lista, QWidget* parent) : QDialog(pare
     // Installed after the digit filter, so Enter is seen here first.
     txtNewNumer->installEventFilter(this);
     txtNewNazwa->installEventFilter(this);
-    OKButton = new QPushButton("OK", this);
+    OKButton = new okna::Przycisk("OK", this);
     OKButton->setObjectName("OKButton");
-    CancelButton = new QPushButton("&Anuluj", this);
+    CancelButton = new okna::Przycisk("&Anuluj", this);
     CancelButton->setObjectName("CancelButton");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Numer", this));
@@ -697,9 +698,9 @@ OknoOperacji::OknoOperacji(diaCzytniki& lista, const char* nazwa, const QString&
     setModal(true);
     etykieta = new QLabel(pytanie, this);
     etykieta->setObjectName(nazwaEtykiety);
-    cmdStart = new QPushButton("&Start", this);
+    cmdStart = new okna::Przycisk("&Start", this);
     cmdStart->setObjectName("cmdStart");
-    cmdZamknij = new QPushButton("&Zamknij", this);
+    cmdZamknij = new okna::Przycisk("&Zamknij", this);
     cmdZamknij->setObjectName("cmdZamknij");
     auto* przyciski = new QHBoxLayout;
     przyciski->addWidget(cmdStart);

@@ -259,14 +259,14 @@ diaOptions::diaOptions(ListaCzytnikowOpcji& lista, QWidget* parent) : QDialog(pa
     optJakaLista[1]->setChecked(true);
     connect(grupaLista, &QButtonGroup::idClicked, this, &diaOptions::optJakaLista_Click);
     auto* ramkaUpr = new QGroupBox("Uprawnienia", tab2);
-    cmdImportuj = new QPushButton("&Importuj", ramkaUpr);
+    cmdImportuj = new okna::Przycisk("&Importuj", ramkaUpr);
     cmdImportuj->setObjectName("cmdImportuj");
-    cmdZapiszUpr = new QPushButton("&Zapisz do pliku", ramkaUpr);
+    cmdZapiszUpr = new okna::Przycisk("&Zapisz do pliku", ramkaUpr);
     cmdZapiszUpr->setObjectName("cmdZapiszUpr");
     auto* uu = new QVBoxLayout(ramkaUpr);
     uu->addWidget(cmdImportuj);
     uu->addWidget(cmdZapiszUpr);
-    cmdUpraw = new QPushButton(QString(QChar(0x25BC)), flxUprawnienia->viewport());
+    cmdUpraw = new okna::Przycisk(QString(QChar(0x25BC)), flxUprawnienia->viewport());
     cmdUpraw->setObjectName("cmdUpraw");
     cmdUpraw->setVisible(false);
     cmdUpraw->setFocusPolicy(Qt::NoFocus);
@@ -304,7 +304,7 @@ diaOptions::diaOptions(ListaCzytnikowOpcji& lista, QWidget* parent) : QDialog(pa
     uf2->addWidget(fNewCzas, 0, 1);
     uf2->addWidget(new QLabel("Data:", Frame2), 1, 0);
     uf2->addWidget(fNewData, 1, 1);
-    cmdUstawTime = new QPushButton("&Synchronizuj czytnik", tab3);
+    cmdUstawTime = new okna::Przycisk("&Synchronizuj czytnik", tab3);
     cmdUstawTime->setObjectName("cmdUstawTime");
     cmdUstawTime->setToolTip("Synchronizacja czasu i daty czytnika z datą i czasem systemu.");
     frmUwaga = new QGroupBox("UWAGA!", tab3);
@@ -329,9 +329,9 @@ diaOptions::diaOptions(ListaCzytnikowOpcji& lista, QWidget* parent) : QDialog(pa
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
 
-    cmdOk = new QPushButton("&OK", this);
+    cmdOk = new okna::Przycisk("&OK", this);
     cmdOk->setObjectName("cmdOk");
-    CancelButton = new QPushButton("&Anuluj", this);
+    CancelButton = new okna::Przycisk("&Anuluj", this);
     CancelButton->setObjectName("CancelButton");
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
@@ -1119,11 +1119,11 @@ diaWyborCzytnika::diaWyborCzytnika(diaOptions& opcje, QWidget* parent) : QDialog
     auto* ur = new QVBoxLayout(ramka);
     ur->addWidget(opis);
     ur->addWidget(Text1);
-    OKButton = new QPushButton("&OK", this);
+    OKButton = new okna::Przycisk("&OK", this);
     OKButton->setObjectName("OKButton");
-    CancelButton = new QPushButton("&Anuluj", this);
+    CancelButton = new okna::Przycisk("&Anuluj", this);
     CancelButton->setObjectName("CancelButton");
-    cmdImportuj = new QPushButton("&Importuj z dysku", this);
+    cmdImportuj = new okna::Przycisk("&Importuj z dysku", this);
     cmdImportuj->setObjectName("cmdImportuj");
     for (QPushButton* b : {OKButton, CancelButton, cmdImportuj})
         b->setAutoDefault(false);
@@ -1185,13 +1185,13 @@ diaPotwierdzImport::diaPotwierdzImport(diaOptions& opcje, const QString& pytanie
     setModal(true);
     Label1 = new QLabel(QString(pytanie).replace("\r\n", "\n"), this);
     Label1->setObjectName("Label1");
-    cmdTak = new QPushButton("&Tak", this);
+    cmdTak = new okna::Przycisk("&Tak", this);
     cmdTak->setObjectName("cmdTak");
-    cmdTakWszystkie = new QPushButton("Tak &wszystkie", this);
+    cmdTakWszystkie = new okna::Przycisk("Tak &wszystkie", this);
     cmdTakWszystkie->setObjectName("cmdTakWszystkie");
-    cmdNie = new QPushButton("&Nie", this);
+    cmdNie = new okna::Przycisk("&Nie", this);
     cmdNie->setObjectName("cmdNie");
-    cmdPrzerwij = new QPushButton("&Przerwij", this);
+    cmdPrzerwij = new okna::Przycisk("&Przerwij", this);
     cmdPrzerwij->setObjectName("cmdPrzerwij");
     auto* up = new QHBoxLayout;
     for (QPushButton* b : {cmdTak, cmdTakWszystkie, cmdNie, cmdPrzerwij}) {

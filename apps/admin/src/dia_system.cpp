@@ -7,6 +7,7 @@
 #include "globalne.h"
 #include "konfiguracja.h"
 #include "platform/clock.h"
+#include "widzety.h"
 #include "zegar_komputera.h"
 
 #include <QButtonGroup>
@@ -112,7 +113,7 @@ DiaSystem::DiaSystem(QWidget* parent) : QDialog(parent)
     chkBladCzasu->setObjectName("chkBłądCzasu");
     chkBladCzasu->setToolTip("Opcję należy uaktywnić jeśli na wyświetlaczu wzorca ma się "
                              "pojawiać informacja o błędzie aktualizacji czasu w czytnikach.");
-    StatusButton = new QPushButton("&Status wzorca", ramkaWzorca);
+    StatusButton = new okna::Przycisk("&Status wzorca", ramkaWzorca);
     StatusButton->setObjectName("StatusButton");
     StatusButton->setToolTip("Wyświetlenie informacji o działaniu i konfiguracji wzorca czasu.");
     StatusButton->setEnabled(false);
@@ -124,13 +125,13 @@ DiaSystem::DiaSystem(QWidget* parent) : QDialog(parent)
     wz->addWidget(chkBladCzasu, 3, 0, 1, 2);
     wz->addWidget(StatusButton, 4, 0);
 
-    cmdCzas = new QPushButton("&Ustaw czas", this);
+    cmdCzas = new okna::Przycisk("&Ustaw czas", this);
     cmdCzas->setObjectName("cmdCzas");
     cmdCzas->setToolTip("Ustawienie czasu systemu");
-    OKButton = new QPushButton("&OK", this);
+    OKButton = new okna::Przycisk("&OK", this);
     OKButton->setObjectName("OKButton");
     OKButton->setDefault(true);
-    CancelButton = new QPushButton("&Anuluj", this);
+    CancelButton = new okna::Przycisk("&Anuluj", this);
     CancelButton->setObjectName("CancelButton");
 
     auto* gora = new QGridLayout;
@@ -547,10 +548,10 @@ frmPotwierdzZmianeSystemu::frmPotwierdzZmianeSystemu(DiaSystem& ustawienia, QWid
         grupa->addButton(optPotwierdzenie[i], i);
     }
     optPotwierdzenie[0]->setChecked(true);
-    cmdOk = new QPushButton("&OK", this);
+    cmdOk = new okna::Przycisk("&OK", this);
     cmdOk->setObjectName("cmdOk");
     cmdOk->setEnabled(false);
-    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
 
     auto* opcje = new QHBoxLayout;

@@ -62,10 +62,10 @@ diaWzorzec::diaWzorzec(QWidget* parent) : QDialog(parent)
         bledy->addWidget(chkBledy[i], i, 0);
         bledy->addWidget(lblBledy[i], i, 1);
     }
-    cmdWyswietl = new QPushButton("&Wyświetl", this);
+    cmdWyswietl = new okna::Przycisk("&Wyświetl", this);
     cmdWyswietl->setObjectName("cmdWyświetl");
     cmdWyswietl->setToolTip("wyświetla liste niezaktualizowanych czytników");
-    cmdOK = new QPushButton("OK", this);
+    cmdOK = new okna::Przycisk("OK", this);
     cmdOK->setObjectName("cmdOK");
 
     auto* opis = new QGridLayout;
@@ -132,9 +132,9 @@ diaWzorzLista::diaWzorzLista(QWidget* parent) : QDialog(parent)
     labText = new QLabel(this);
     labText->setObjectName("labText");
     labText->setWordWrap(true);
-    cmdDodaj = new QPushButton("&Dodaj", this);
+    cmdDodaj = new okna::Przycisk("&Dodaj", this);
     cmdDodaj->setObjectName("cmdDodaj");
-    cmdZamknij = new QPushButton("&Zamknij", this);
+    cmdZamknij = new okna::Przycisk("&Zamknij", this);
     cmdZamknij->setObjectName("cmdZamknij");
     auto* przyciski = new QHBoxLayout;
     przyciski->addWidget(cmdDodaj);
@@ -186,9 +186,9 @@ diaCzySynchronizowac::diaCzySynchronizowac(std::function<void()> synchronizuj, Q
     Label1->setWordWrap(true);
     labCzasData = new QLabel(this);
     labCzasData->setObjectName("labCzasData");
-    OKButton = new QPushButton("OK", this);
+    OKButton = new okna::Przycisk("OK", this);
     OKButton->setObjectName("OKButton");
-    CancelButton = new QPushButton("&Anuluj", this);
+    CancelButton = new okna::Przycisk("&Anuluj", this);
     CancelButton->setObjectName("CancelButton");
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();

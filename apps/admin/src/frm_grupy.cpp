@@ -5,6 +5,7 @@
 #include "globalne.h"
 #include "kontekst_danych.h"
 #include "lista.h"
+#include "listy/porzadek.h"
 #include "przydziel_grupy.h"
 #include "tekst.h"
 #include "admindata/grupy.h"
@@ -126,9 +127,9 @@ frmDodajGrupy::frmDodajGrupy(QTreeWidget* listaGrup, QWidget* parent) : DialogEs
     txtGrupa = new QLineEdit(this);
     txtGrupa->setObjectName("txtGrupa");
     txtGrupa->setMaxLength(16);
-    cmdOk = new QPushButton("&Ok", this);
+    cmdOk = new okna::Przycisk("&Ok", this);
     cmdOk->setObjectName("cmdOk");
-    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
     // Enter in the text only moves to "&Ok"; a focused button takes Enter.
     cmdAnuluj->setAutoDefault(false);
@@ -360,7 +361,7 @@ void frmGrupy::ListaGrupPracownikow()
 void frmGrupy::WpiszNaListeGrup()
 {
     for (size_t i = 1; i < grupy_.size(); ++i) {
-        auto* item = new QTreeWidgetItem();
+        auto* item = new listy::Wiersz();
         item->setText(0, przytnij(grupy_[i]));
         item->setData(0, kRolaIndeksu, static_cast<int>(i));
         lstListaGrup->addTopLevelItem(item);
@@ -431,7 +432,7 @@ void frmGrupy::cmdDodaj_Click()
         return;
     if (dialog->potwierdzono) {
         grupy_.push_back(dialog->tekst);
-        auto* item = new QTreeWidgetItem();
+        auto* item = new listy::Wiersz();
         item->setText(0, przytnij(dialog->tekst));
         item->setData(0, kRolaIndeksu, static_cast<int>(grupy_.size()) - 1);
         lstListaGrup->insertTopLevelItem(0, item);

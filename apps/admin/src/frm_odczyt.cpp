@@ -65,7 +65,7 @@ frmOdczyt::frmOdczyt(frmOdczytZdarzen* wybor, QWidget* parent) : QWidget(parent)
     prgBar = new QProgressBar(this);
     prgBar->setObjectName("prgBar");
     prgBar->setRange(0, 100);
-    cmdPrzerwij = new QPushButton("&Przerwij", this);
+    cmdPrzerwij = new okna::Przycisk("&Przerwij", this);
     cmdPrzerwij->setObjectName("cmdPrzerwij");
 
     auto* grid = new QGridLayout(this);

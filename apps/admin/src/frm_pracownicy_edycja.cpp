@@ -4,6 +4,7 @@
 #include "globalne.h"
 #include "lista.h"
 #include "pracownicy_wspolne.h"
+#include "widzety.h"
 #include "files/files.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
@@ -59,10 +60,10 @@ frmPracownicyEdycja::frmPracownicyEdycja(QWidget* parent) : QDialog(parent)
     txtImie = pola.imie;
     lblGrupa = new QLabel(this);
     lblGrupa->setObjectName("lblGrupa");
-    cmdOk = new QPushButton("&Ok", this);
+    cmdOk = new okna::Przycisk("&Ok", this);
     cmdOk->setObjectName("cmdOk");
     cmdOk->setAutoDefault(false);
-    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
     cmdAnuluj->setAutoDefault(false);
 

@@ -1,6 +1,7 @@
 #include "frm_progress.h"
 
 #include "globalne.h"
+#include "widzety.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -23,7 +24,7 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent)
     lblNazwa->setObjectName("lblNazwa");
     prgBar = new QProgressBar(this);
     prgBar->setObjectName("prgBar");
-    cmdPrzerwij = new QPushButton("&Anuluj", this);
+    cmdPrzerwij = new okna::Przycisk("&Anuluj", this);
     cmdPrzerwij->setObjectName("cmdPrzerwij");
     grid->addWidget(lblOpis, 0, 0, 1, 2);
     grid->addWidget(new QLabel("Numer czytnika:", this), 1, 0);

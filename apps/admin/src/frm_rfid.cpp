@@ -4,6 +4,7 @@
 #include "globalne.h"
 #include "kontekst_danych.h"
 #include "lista.h"
+#include "listy/porzadek.h"
 #include "tekst.h"
 #include "admindata/pracownicy.h"
 #include "textcode/textcode.h"
@@ -64,11 +65,11 @@ frmDodajRFID::frmDodajRFID(QTreeWidget* lista, bool edycja, QWidget* parent)
     txtNrKarty = new QLineEdit(this);
     txtNrKarty->setObjectName("txtNrKarty");
     txtNrKarty->installEventFilter(this);
-    cmdRND = new QPushButton("&RND", this);
+    cmdRND = new okna::Przycisk("&RND", this);
     cmdRND->setObjectName("cmdRND");
-    cmdOk = new QPushButton("&OK", this);
+    cmdOk = new okna::Przycisk("&OK", this);
     cmdOk->setObjectName("cmdOk");
-    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
     // Enter in a field only moves on; a focused button takes Enter.
     cmdRND->setAutoDefault(false);
@@ -94,10 +95,10 @@ frmDodajRFID::frmDodajRFID(QTreeWidget* lista, bool edycja, QWidget* parent)
     buttons->addWidget(cmdAnuluj);
     grid->addLayout(buttons, 4, 0, 1, 5);
 
-    // Tab follows the typing: the card, the five parts, then the buttons;
-    // the random fill comes last.
-    UstawKolejnoscTab({txtNrKarty, txtNrRFID[0], txtNrRFID[1], txtNrRFID[2], txtNrRFID[3],
-                       txtNrRFID[4], cmdOk, cmdAnuluj, cmdRND});
+    // Tab follows the screen: the card and the random fill beside it, the
+    // five parts, then the buttons.
+    UstawKolejnoscTab({txtNrKarty, cmdRND, txtNrRFID[0], txtNrRFID[1], txtNrRFID[2], txtNrRFID[3],
+                       txtNrRFID[4], cmdOk, cmdAnuluj});
 
     connect(cmdOk, &QPushButton::clicked, this, &frmDodajRFID::cmdOk_Click);
     connect(cmdAnuluj, &QPushButton::clicked, this, &frmDodajRFID::cmdAnuluj_Click);
@@ -260,7 +261,7 @@ void frmRFID::wyczysc() { lstRFID->clear(); }
 
 void frmRFID::dodaj(const admindata::WierszRFID& w)
 {
-    auto* item = new QTreeWidgetItem({w.karta, w.rfid, w.imie, w.nazwisko});
+    auto* item = new listy::Wiersz(QStringList{w.karta, w.rfid, w.imie, w.nazwisko});
     if (!w.surowy.isEmpty())
         item->setData(0, kRolaSurowa, w.surowy);
     lstRFID->addTopLevelItem(item);
@@ -297,7 +298,7 @@ void frmRFID::wypelnijWiersz(int position, int16_t karta, const QString& numer)
         imie = kNieznany;
         nazwisko = kNieznany;
     }
-    auto* item = new QTreeWidgetItem({trzyCyfry(karta), numer, imie, nazwisko});
+    auto* item = new listy::Wiersz(QStringList{trzyCyfry(karta), numer, imie, nazwisko});
     lstRFID->insertTopLevelItem(position, item);
     lstRFID->clearSelection();
     item->setSelected(true);

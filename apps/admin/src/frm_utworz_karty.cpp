@@ -127,9 +127,9 @@ frmUtworzKarty::frmUtworzKarty(ListaPracownikowDoKart pracownicy, QWidget* paren
     chkUstawienia->setObjectName("chkUstawienia");
     chkUstawienia->setChecked(true);
 
-    cmdUtworz = new QPushButton("&Utwórz", this);
+    cmdUtworz = new okna::Przycisk("&Utwórz", this);
     cmdUtworz->setObjectName("cmdUtworz");
-    cmdWyjdz = new QPushButton("&Zamknij", this);
+    cmdWyjdz = new okna::Przycisk("&Zamknij", this);
     cmdWyjdz->setObjectName("cmdWyjdz");
     cmdUtworz->setAutoDefault(false);
     cmdWyjdz->setAutoDefault(false);

@@ -204,11 +204,11 @@ frmEdycjaZdarzenia::frmEdycjaZdarzenia(QWidget* parent) : QDialog(parent)
         lstEdycjaZdarzen->setColumnWidth(c, kolumny[c].twips / 15);
     }
 
-    cmdDodaj = new QPushButton("&Dodaj", this);
+    cmdDodaj = new okna::Przycisk("&Dodaj", this);
     cmdDodaj->setObjectName("cmdDodaj");
-    cmdUsun = new QPushButton("&Usuń", this);
+    cmdUsun = new okna::Przycisk("&Usuń", this);
     cmdUsun->setObjectName("cmdUsun");
-    cmdWyjdz = new QPushButton("&Wyjdź", this);
+    cmdWyjdz = new okna::Przycisk("&Wyjdź", this);
     cmdWyjdz->setObjectName("cmdWyjdz");
     for (QPushButton* b : {cmdDodaj, cmdUsun, cmdWyjdz})
         b->setAutoDefault(false);
@@ -216,7 +216,7 @@ frmEdycjaZdarzenia::frmEdycjaZdarzenia(QWidget* parent) : QDialog(parent)
     fraWydruk->setObjectName("fraWydruk");
     cboDrukarka = new QComboBox(fraWydruk);
     cboDrukarka->setObjectName("cboDrukarka");
-    cmdDrukuj = new QPushButton("D&rukuj", fraWydruk);
+    cmdDrukuj = new okna::Przycisk("D&rukuj", fraWydruk);
     cmdDrukuj->setObjectName("cmdDrukuj");
     cmdDrukuj->setAutoDefault(false);
     auto* wydruk = new QHBoxLayout(fraWydruk);
@@ -1129,9 +1129,9 @@ frmDodajZdarzenie::frmDodajZdarzenie(QWidget* parent) : QDialog(parent)
 
     Frame3 = new QGroupBox(this);
     Frame3->setObjectName("Frame3");
-    cmdOK = new QPushButton("&Ok", Frame3);
+    cmdOK = new okna::Przycisk("&Ok", Frame3);
     cmdOK->setObjectName("cmdOK");
-    cmdAnuluj = new QPushButton("&Anuluj", Frame3);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", Frame3);
     cmdAnuluj->setObjectName("cmdAnuluj");
     cmdOK->setAutoDefault(false);
     cmdAnuluj->setAutoDefault(false);

@@ -3,6 +3,7 @@
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
 #include "grupy.h"
+#include "okna/widzety.h"
 #include "seams/seams.h"
 
 #include <QCloseEvent>
@@ -24,9 +25,9 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
     lstGrupy->setColumnCount(1);
     lstGrupy->setHeaderLabels({"Grupy"});
     lstGrupy->setRootIsDecorated(false);
-    cmdUkryj = new QPushButton("&Wyświetl pracowników", this);
+    cmdUkryj = new okna::Przycisk("&Wyświetl pracowników", this);
     cmdUkryj->setObjectName("cmdUkryj");
-    cmdAnuluj = new QPushButton("&Zamknij", this);
+    cmdAnuluj = new okna::Przycisk("&Zamknij", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
     auto* przyciski = new QHBoxLayout;
     przyciski->addWidget(cmdUkryj);

@@ -141,14 +141,14 @@ frmListaObecnosci::frmListaObecnosci(QWidget* parent) : QDialog(parent)
     fraWydruk->setObjectName("fraWydruk");
     cboDrukarka = new QComboBox(fraWydruk);
     cboDrukarka->setObjectName("cboDrukarka");
-    cmdDrukuj = new QPushButton("&Drukuj", fraWydruk);
+    cmdDrukuj = new okna::Przycisk("&Drukuj", fraWydruk);
     cmdDrukuj->setObjectName("cmdDrukuj");
     auto* wydruk = new QHBoxLayout(fraWydruk);
     wydruk->addWidget(cboDrukarka, 1);
     wydruk->addWidget(cmdDrukuj);
-    cmdEdytuj = new QPushButton("&Edytuj zdarzenia", this);
+    cmdEdytuj = new okna::Przycisk("&Edytuj zdarzenia", this);
     cmdEdytuj->setObjectName("cmdEdytuj");
-    cmdWyjdz = new QPushButton("&Powrót", this);
+    cmdWyjdz = new okna::Przycisk("&Powrót", this);
     cmdWyjdz->setObjectName("cmdWyjdz");
 
     auto* naglowek = new QGridLayout;

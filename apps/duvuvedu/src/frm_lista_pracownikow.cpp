@@ -10,6 +10,8 @@
 #include "konfiguracja.h"
 #include "libbind/libbind.h"
 #include "libcheck/libcheck.h"
+#include "listy/porzadek.h"
+#include "okna/widzety.h"
 #include "okna_programu.h"
 #include "platform/paths.h"
 #include "pozostale.h"
@@ -39,16 +41,7 @@ namespace {
 
 frmListaPracownikow* g_okno = nullptr;
 
-// Rows compare by the plain text of the sort column.
-class Wiersz : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(c).compare(other.text(c), Qt::CaseInsensitive) < 0;
-    }
-};
+using listy::Wiersz;
 
 constexpr int kRolaZnacznika = Qt::UserRole;
 
@@ -237,7 +230,7 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     txtKomunikat->hide();
 
     auto przycisk = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
+        auto* b = new okna::Przycisk(text, this);
         b->setObjectName(QString::fromUtf8(name));
         b->installEventFilter(this);
         return b;
@@ -246,10 +239,10 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     cmdAutomatycznie = przycisk("cmdAutomatycznie", "Drukuj &listę obecności");
     cmdDrukuj = przycisk("cmdDrukuj", "&Drukuj");
     cmdTyp = przycisk("cmdTyp", "&Zmień raport");
-    cmdGrupy = new QPushButton("Grupy", this);
+    cmdGrupy = new okna::Przycisk("Grupy", this);
     cmdGrupy->setObjectName("cmdGrupy");
     cmdWyjdz = przycisk("cmdWyjdź", "W&yjdź");
-    cmdAbout = new QPushButton("?", this);
+    cmdAbout = new okna::Przycisk("?", this);
     cmdAbout->setObjectName("cmdAbout");
 
     cboDrukarka = new QComboBox(this);

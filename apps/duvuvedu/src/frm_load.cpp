@@ -2,6 +2,7 @@
 
 #include "globalne.h"
 #include "libbind/libbind.h"
+#include "okna/widzety.h"
 #include "progress/bar_progress.h"
 #include "seams/seams.h"
 
@@ -43,7 +44,7 @@ frmLoad::frmLoad(QWidget* parent) : QDialog(parent)
     ramka->addWidget(prgBar);
     ramka->addWidget(lblLis);
     ramka->addWidget(prgBarLis);
-    cmdPrzerwij = new QPushButton("&Anuluj", this);
+    cmdPrzerwij = new okna::Przycisk("&Anuluj", this);
     cmdPrzerwij->setObjectName("cmdPrzerwij");
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(Frame1);

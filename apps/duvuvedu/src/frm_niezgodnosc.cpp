@@ -1,6 +1,7 @@
 #include "frm_niezgodnosc.h"
 
 #include "globalne.h"
+#include "okna/widzety.h"
 #include "seams/seams.h"
 
 #include <QFont>
@@ -40,9 +41,9 @@ frmniezgodnosc::frmniezgodnosc(QWidget* parent) : QDialog(parent)
     auto* ramka = new QVBoxLayout(Frame1);
     ramka->addWidget(lstNiezgodnoosc);
     ramka->addLayout(okres);
-    cmdGeneruj = new QPushButton("&Generuj", this);
+    cmdGeneruj = new okna::Przycisk("&Generuj", this);
     cmdGeneruj->setObjectName("cmdGeneruj");
-    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();

@@ -1,6 +1,7 @@
 #include "frm_progress.h"
 
 #include "libbind/libbind.h"
+#include "okna/widzety.h"
 #include "progress/bar_progress.h"
 #include "seams/seams.h"
 
@@ -52,7 +53,7 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent)
     auto* ramka = new QVBoxLayout(Frame1);
     ramka->addWidget(Label1);
     ramka->addWidget(prgBar);
-    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(Frame1);

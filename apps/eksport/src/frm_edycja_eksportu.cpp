@@ -7,6 +7,7 @@
 #include "globalne.h"
 #include "listy/listy.h"
 #include "okna/szerokosc_kolumn.h"
+#include "okna/widzety.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "textcode/textcode.h"
@@ -49,7 +50,7 @@ bool w1250(const QString& text)
 
 QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzic)
 {
-    auto* b = new QPushButton(tekst, rodzic);
+    auto* b = new okna::Przycisk(tekst, rodzic);
     b->setObjectName(nazwa);
     b->setAutoDefault(false);
     return b;

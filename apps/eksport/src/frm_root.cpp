@@ -13,6 +13,7 @@
 #include "okna/frm_about.h"
 #include "okna/frm_obrazek.h"
 #include "okna/szerokosc_kolumn.h"
+#include "okna/widzety.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "plik_ini.h"
@@ -72,7 +73,7 @@ int16_t kodKlawisza(int key)
 
 QPushButton* przycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
 {
-    auto* b = new QPushButton(tekst, rodzic);
+    auto* b = new okna::Przycisk(tekst, rodzic);
     b->setObjectName(nazwa);
     return b;
 }

@@ -1,6 +1,7 @@
 #include "adaptery.h"
 
 #include "dni_wolne.h"
+#include "listy/porzadek.h"
 #include "przydziel.h"
 
 #include <QProgressBar>
@@ -22,7 +23,7 @@ void ListaPracownikowOkna::dodajWiersz(int wiersz, const QString& tekst)
     QStringList kolumny(kKolumny);
     kolumny[0] = tekst;
     const int at = std::clamp(wiersz - 1, 0, liczbaWierszy());
-    drzewo_.insertTopLevelItem(at, new QTreeWidgetItem(kolumny));
+    drzewo_.insertTopLevelItem(at, new listy::Wiersz(kolumny));
 }
 
 QString ListaPracownikowOkna::tekst(int wiersz, int kolumna) const

@@ -5,6 +5,7 @@
 #include "listy/listy.h"
 #include "listy_jz.h"
 #include "okna/szerokosc_kolumn.h"
+#include "okna/widzety.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
     lstGrupy = listaZaznaczen("lstGrupy", {"Grupy"}, this);
     okna::UstawKolumny(lstGrupy, {{"Bez przydzielonej grupy"}}, true);
     auto przycisk = [this](const char* nazwa, const QString& tekst) {
-        auto* b = new QPushButton(tekst, this);
+        auto* b = new okna::Przycisk(tekst, this);
         b->setObjectName(nazwa);
         b->setAutoDefault(false);
         return b;

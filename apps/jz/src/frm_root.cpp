@@ -16,6 +16,7 @@
 #include "okna/frm_about.h"
 #include "okna/frm_obrazek.h"
 #include "okna/szerokosc_kolumn.h"
+#include "okna/widzety.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/file.h"
@@ -68,7 +69,7 @@ QDate dzis()
 
 QPushButton* przycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
 {
-    auto* b = new QPushButton(tekst, rodzic);
+    auto* b = new okna::Przycisk(tekst, rodzic);
     b->setObjectName(nazwa);
     return b;
 }

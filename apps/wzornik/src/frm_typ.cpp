@@ -1,6 +1,7 @@
 #include "frm_typ.h"
 
 #include "globalne.h"
+#include "okna/widzety.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,10 +26,10 @@ frmTyp::frmTyp(QWidget* parent) : QDialog(parent)
     }
     optLista[1]->setChecked(true);
 
-    cmdOK = new QPushButton("&OK", this);
+    cmdOK = new okna::Przycisk("&OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
-    cmdAnuluj = new QPushButton("&Anuluj", this);
+    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
     cmdAnuluj->setObjectName("cmdAnuluj");
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();

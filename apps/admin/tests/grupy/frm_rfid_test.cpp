@@ -98,16 +98,18 @@ TEST_F(Rfid, CardAndPartValidation)
     EXPECT_EQ(liczbaZPola(" 7 "), 7);
 }
 
-TEST_F(Rfid, TabGoesCardThenTheFivePartsThenTheButtons)
+TEST_F(Rfid, TabFollowsTheScreenRowByRow)
 {
     QTreeWidget lista;
     frmDodajRFID dlg(&lista, false);
+    // The random fill stands beside the card field.
     EXPECT_EQ(admin_test::lancuchTab(dlg, dlg.txtNrKarty),
-              QStringList({"txtNrKarty", "txtNrRFID", "txtNrRFID", "txtNrRFID", "txtNrRFID",
-                           "txtNrRFID", "cmdOk", "cmdAnuluj", "cmdRND"}));
-    // Typed in order, the values land in their fields.
+              QStringList({"txtNrKarty", "cmdRND", "txtNrRFID", "txtNrRFID", "txtNrRFID", "txtNrRFID",
+                           "txtNrRFID", "cmdOk", "cmdAnuluj"}));
+    // Typed in that order, the values land in their fields.
     dlg.txtNrKarty->setFocus();
     QTest::keyClicks(dlg.txtNrKarty, "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     for (const char* czesc : {"12", "1", "255", "101", "7"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), czesc);

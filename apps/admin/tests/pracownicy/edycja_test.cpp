@@ -4,6 +4,10 @@
 #include "pracownicy_fixture.h"
 #include "pracownicy_wspolne.h"
 
+#include "platform/cp1250.h"
+
+#include <QHeaderView>
+
 namespace pracownicy_test {
 namespace {
 
@@ -66,6 +70,43 @@ TEST_F(Edycja, NumberSevenWritesStem007WithOneRecordAtTheClocksMinute)
     ASSERT_EQ(p.plik.history.size(), 1u);
     EXPECT_EQ(p.plik.history[0].card, 7);
     EXPECT_EQ(p.plik.history[0].stamp, minutaZegara());
+}
+
+// Enter as a user types it: each field's Enter moves on, the one that reaches
+// "&Ok" saves nothing, and only an Enter on "&Ok" itself confirms.
+TEST_F(Edycja, EnterWalksTheFieldsAndPressesOkOnlyWhenItHasTheFocus)
+{
+    otworz();
+    admin::globalne().NowyPracownik = true;
+    frmPracownicyEdycja ed;
+    ASSERT_TRUE(ed.Otworz());
+    ed.show();
+    QApplication::setActiveWindow(&ed);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+    struct Krok {
+        QString tekst;       // typed into the focused control before Enter
+        QString fokusPo;     // the control that has the focus after Enter
+        bool zapisany;       // the employee file exists after Enter
+    };
+    const std::vector<Krok> kroki = {
+        {"7", "txtNazwisko", false},
+        {"Kowalski", "txtImię", false},
+        {"Jan", "cmdOk", false},
+    };
+    for (const Krok& k : kroki) {
+        SCOPED_TRACE(k.tekst.toStdString());
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        QTest::keyClicks(fokus, k.tekst);
+        QTest::keyClick(fokus, Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), k.fokusPo);
+        EXPECT_EQ(!pliki().empty(), k.zapisany);
+        EXPECT_TRUE(ed.isVisible());
+    }
+    QTest::keyClick(ed.cmdOk, Qt::Key_Return);
+    EXPECT_EQ(ed.result(), QDialog::Accepted);
+    EXPECT_EQ(pliki(), std::vector<std::string>{"KOWALSKI.007"});
 }
 
 TEST_F(Edycja, NearestFreeNumber)
@@ -350,6 +391,33 @@ TEST_F(Okno, HeaderClickSortsAscendingAndAgainKeepsTheOrder)
     okno().lstListaPracownikow_ColumnClick(1);
     EXPECT_EQ(kolumna(lista(), 2), once);
     EXPECT_EQ(once, QStringList({"Adamski", "Borsuk", "Czajka", "Wilkora"}));
+}
+
+// A click on a column header, as the user makes it, sorts the names in
+// Polish alphabetical order and the numbers as text.
+TEST_F(Okno, HeaderClickSortsNamesInPolishOrder)
+{
+    const QStringList nazwiska = {"Łucja", "Lucyna", "Ędward", "Edward", "Śliwiński", "Sikora", "Żaneta", "Zenon"};
+    for (int i = 0; i < nazwiska.size(); ++i) {
+        // Named as the system names an employee's file.
+        const std::string rdzen = platform::cp1250ToUtf8(
+            admindata::NazwaPlikuZTekstu(platform::utf8ToCp1250(nazwiska[i].toStdString())));
+        pracownik(rdzen + "." + std::to_string(100 + i), nazwiska[i], "Jan", 100 + i);
+    }
+    otworz();
+    QHeaderView* naglowek = lista()->header();
+    auto kliknij = [&](int c) {
+        QTest::mouseClick(naglowek->viewport(), Qt::LeftButton, {},
+                          QPoint(naglowek->sectionViewportPosition(c) + naglowek->sectionSize(c) / 2,
+                                 naglowek->height() / 2));
+    };
+    kliknij(1);
+    EXPECT_EQ(kolumna(lista(), 2),
+              QStringList({"Adamski", "Borsuk", "Czajka", "Edward", "Ędward", "Lucyna", "Łucja", "Sikora",
+                           "Śliwiński", "Wilkora", "Zenon", "Żaneta"}));
+    kliknij(0);
+    EXPECT_EQ(kolumna(lista(), 1),
+              QStringList({"003", "005", "008", "012", "100", "101", "102", "103", "104", "105", "106", "107"}));
 }
 
 TEST_F(Okno, EmptyListLeavesOnlyAddEnabled)

@@ -1,5 +1,6 @@
 #include "listy/listy.h"
 
+#include "listy/porzadek.h"
 #include "seams/seams.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ void WpiszDoListy(int16_t column, int16_t row, const QString& text, uint8_t sele
             item->setText(column - 1, bezSpacji(text));
         return;
     }
-    auto* item = new QTreeWidgetItem();
+    auto* item = new Wiersz();
     item->setText(0, bezSpacji(text));
     const int at = std::clamp<int>(row - 1, 0, l->topLevelItemCount());
     l->insertTopLevelItem(at, item);

@@ -1,5 +1,6 @@
 #include "okna/frm_about.h"
 
+#include "okna/widzety.h"
 #include "seams/seams.h"
 
 #include <QEvent>
@@ -53,7 +54,7 @@ frmAbout::frmAbout(const QString& title, WersjaProgramu version, QWidget* parent
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);
     }
-    cmdOK = new QPushButton("&OK", this);
+    cmdOK = new okna::Przycisk("&OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);

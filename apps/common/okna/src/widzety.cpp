@@ -1,9 +1,48 @@
 #include "okna/widzety.h"
 
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace okna {
+namespace {
+
+bool jestEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// The modifiers of an Enter as those of a Space (keypad Enter carries the
+// keypad flag).
+Qt::KeyboardModifiers bezKlawiatury(const QKeyEvent* e) { return e->modifiers() & ~Qt::KeypadModifier; }
+
+} // namespace
+
+Przycisk::Przycisk(QWidget* rodzic) : QPushButton(rodzic) { setAutoDefault(false); }
+
+Przycisk::Przycisk(const QString& tekst, QWidget* rodzic) : QPushButton(tekst, rodzic) { setAutoDefault(false); }
+
+void Przycisk::keyPressEvent(QKeyEvent* event)
+{
+    if (!jestEnter(event)) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    // Passed as the Space it stands for.
+    QKeyEvent spacja(event->type(), Qt::Key_Space, bezKlawiatury(event), QStringLiteral(" "),
+                     event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    QPushButton::keyPressEvent(&spacja);
+    event->setAccepted(spacja.isAccepted());
+}
+
+void Przycisk::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!jestEnter(event)) {
+        QPushButton::keyReleaseEvent(event);
+        return;
+    }
+    // Passed as the Space it stands for.
+    QKeyEvent spacja(event->type(), Qt::Key_Space, bezKlawiatury(event), QStringLiteral(" "),
+                     event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    QPushButton::keyReleaseEvent(&spacja);
+    event->setAccepted(spacja.isAccepted());
+}
 
 QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic)
 {
@@ -14,7 +53,7 @@ QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic)
 
 QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzic)
 {
-    auto* b = new QPushButton(tekst, rodzic);
+    auto* b = new Przycisk(tekst, rodzic);
     b->setObjectName(nazwa);
     return b;
 }

@@ -2,6 +2,7 @@
 
 #include "files/files.h"
 #include "komunikaty/komunikaty.h"
+#include "listy/porzadek.h"
 #include "platform/cp1250.h"
 #include "przebieg/plik_formatow.h"
 #include "przebieg/przebieg.h"
@@ -126,7 +127,7 @@ void frmListaFormatow::sortuj() { lstFormat->sortItems(kluczSortowania_, Qt::Asc
 QTreeWidgetItem* frmListaFormatow::dodajWiersz(int indeks, bool naKoncu)
 {
     const exportfile::ExportFormat& f = (*formaty_.tabela)[static_cast<size_t>(indeks)];
-    auto* w = new QTreeWidgetItem;
+    auto* w = new listy::Wiersz;
     w->setText(0, z1250(exportfile::trimSpaces(f.name)));
     w->setText(1, z1250(exportfile::trimSpaces(f.definition)));
     w->setText(2, f.zeroFill != 0 ? "TAK" : "NIE");

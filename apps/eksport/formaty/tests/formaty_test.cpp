@@ -129,7 +129,7 @@ TEST_F(Formaty, TheListShowsLiveFormatsSortedAndAnAddedOneIsWrittenByOk)
     EXPECT_EQ(tabela[3].definition, "KKK$;$NNNN");
     EXPECT_EQ(tabela[3].entryCode, " 1");  // as typed
     EXPECT_EQ(tabela[3].zeroFill, -1);
-    EXPECT_EQ(wiersze(okno), (QStringList{"Beta|RRRR|NIE", "Zeta|KKK|TAK", "Łódź|KKK$;$NNNN|TAK"}));
+    EXPECT_EQ(wiersze(okno), (QStringList{"Beta|RRRR|NIE", "Łódź|KKK$;$NNNN|TAK", "Zeta|KKK|TAK"}));  // Ł after L
     EXPECT_EQ(okno.lstFormat->currentItem()->text(0), "Łódź");
 
     QString nazwa, definicja;

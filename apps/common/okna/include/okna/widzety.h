@@ -2,16 +2,34 @@
 // Small pieces the windows build their controls from: a label or a button
 // with its object name (tests and key handlers find controls by it), and
 // the keys of the list windows.
+#include <QPushButton>
 #include <QString>
 #include <Qt>
 
+class QKeyEvent;
 class QLabel;
-class QPushButton;
 class QWidget;
 
 namespace okna {
 
+// The command button every window uses. Enter on the focused button presses
+// it exactly as Space does: down on the press, clicked on the release of the
+// same key, nothing on an auto-repeat, and nothing on a release whose press
+// went elsewhere (the Enter that moved the focus onto the button). It is
+// never a dialog's default button, so Enter in any other control presses
+// nothing. A window's own event filter on the button sees the keys first.
+class Przycisk : public QPushButton {
+public:
+    explicit Przycisk(QWidget* rodzic = nullptr);
+    Przycisk(const QString& tekst, QWidget* rodzic);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+};
+
 QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic);
+// A Przycisk with its object name.
 QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzic);
 
 // The keys of a list window: Esc calls its cmdWyjdz_Click, Insert its
