@@ -20,6 +20,8 @@ bool cyfraAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9')
 
 } // namespace
 
+PoleDaty::PoleDaty(const QDate& data, QWidget* parent) : PoleDaty(parent) { setDate(data); }
+
 PoleDaty::PoleDaty(QWidget* parent) : QDateEdit(parent)
 {
     setDisplayFormat(kFormat);

@@ -27,6 +27,7 @@ class PoleDaty : public QDateEdit {
     Q_OBJECT
 public:
     explicit PoleDaty(QWidget* parent = nullptr);
+    PoleDaty(const QDate& data, QWidget* parent);
 
     // True while a typed date is held aside, not yet finished.
     bool wTrakcieWpisywania() const { return pisanie_; }
