@@ -30,9 +30,12 @@ PoleDaty::PoleDaty(QWidget* parent) : QDateEdit(parent)
     connect(this, &QDateEdit::dateChanged, this, &PoleDaty::dataZatwierdzona);
 }
 
-// While a date is typed the text is ours: the base class neither checks nor
-// corrects it (its correction is what turns a half-typed year into the
-// lowest date allowed).
+// While a date is typed the text is ours and the base class neither checks
+// nor corrects it. Left to itself it takes a dash typed right after a section
+// that filled itself as a jump over the next section (so the month's digits
+// land in the year), refuses year digits that cannot begin a year within the
+// range, and on Enter falls back to the date it held: "01-11-2004" typed over
+// 01-01-2000 stays 01-01-2000.
 QValidator::State PoleDaty::validate(QString& input, int& pos) const
 {
     if (pisanie_)
@@ -61,6 +64,8 @@ void PoleDaty::zatwierdzWpisywanie()
     }
 }
 
+QString PoleDaty::tekstWpisu() const { return sekcje_[0] + '-' + sekcje_[1] + '-' + sekcje_[2]; }
+
 int PoleDaty::pozycja(int sekcja) const
 {
     int p = 0;
@@ -72,7 +77,7 @@ int PoleDaty::pozycja(int sekcja) const
 void PoleDaty::zacznij()
 {
     // A date the program set meanwhile replaced the typed text: start anew.
-    if (pisanie_ && lineEdit()->text() != sekcje_[0] + '-' + sekcje_[1] + '-' + sekcje_[2])
+    if (pisanie_ && lineEdit()->text() != tekstWpisu())
         pisanie_ = false;
     if (pisanie_)
         return;
@@ -147,7 +152,7 @@ void PoleDaty::pokaz()
 {
     QLineEdit* le = lineEdit();
     const QSignalBlocker blokada(le);
-    le->setText(sekcje_[0] + '-' + sekcje_[1] + '-' + sekcje_[2]);
+    le->setText(tekstWpisu());
     const int p = pozycja(biezaca_);
     const int n = static_cast<int>(sekcje_[biezaca_].size());
     if (swieza_ && n > 0)
@@ -160,7 +165,7 @@ void PoleDaty::zakoncz(bool przyjmij)
 {
     if (!pisanie_)
         return;
-    const bool tekstNasz = lineEdit()->text() == sekcje_[0] + '-' + sekcje_[1] + '-' + sekcje_[2];
+    const bool tekstNasz = lineEdit()->text() == tekstWpisu();
     pisanie_ = false;
     if (!tekstNasz)
         return;  // the program set a date meanwhile; it stands

@@ -16,7 +16,12 @@
 // a section replaces it. Backspace takes back the last digit, going back into
 // the previous section once the current one is empty; Delete empties the
 // current section; Left/Right/Home/End move between sections. A click places
-// the typing in the section clicked.
+// the typing in the section clicked. A year is typed in full: "05" is the
+// year 5, outside any range the programs set, so it is not taken.
+//
+// Enter/Return finishes the date and is then left to the window: an event
+// filter on the field sees the key first (and a focus it moves away finishes
+// the date too), and a dialog's default button sees the finished date.
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
@@ -28,9 +33,6 @@ class PoleDaty : public QDateEdit {
 public:
     explicit PoleDaty(QWidget* parent = nullptr);
     PoleDaty(const QDate& data, QWidget* parent);
-
-    // True while a typed date is held aside, not yet finished.
-    bool wTrakcieWpisywania() const { return pisanie_; }
 
     // Finishes a typed date now (as Enter does, without the key).
     void zatwierdzWpisywanie();
@@ -61,6 +63,7 @@ private:
     void pokaz();
     void zakoncz(bool przyjmij);
     void zaznaczSekcje(int sekcja);
+    QString tekstWpisu() const;
     int pozycja(int sekcja) const;
 
     bool pisanie_ = false;
