@@ -11,6 +11,7 @@
 #include "libbind/libbind.h"
 #include "libcheck/libcheck.h"
 #include "listy/porzadek.h"
+#include "okna/pole_daty.h"
 #include "okna/widzety.h"
 #include "okna_programu.h"
 #include "platform/paths.h"
@@ -21,7 +22,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -251,11 +251,11 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
 
     fraZakres = new QGroupBox("Zakres raportu", this);
     fraZakres->setObjectName("fraZakres");
-    dtpOd = new QDateEdit(QDate::currentDate(), fraZakres);
+    dtpOd = new okna::PoleDaty(QDate::currentDate(), fraZakres);
     dtpOd->setObjectName("dtpOd");
-    dtpDo = new QDateEdit(QDate::currentDate(), fraZakres);
+    dtpDo = new okna::PoleDaty(QDate::currentDate(), fraZakres);
     dtpDo->setObjectName("dtpDo");
-    for (QDateEdit* d : {dtpOd, dtpDo}) {
+    for (okna::PoleDaty* d : {dtpOd, dtpDo}) {
         d->setDisplayFormat("dd-MM-yyyy");
         d->setCalendarPopup(true);
         d->installEventFilter(this);
@@ -289,8 +289,8 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     connect(cmdTyp, &QPushButton::clicked, this, &frmListaPracownikow::cmdTyp_Click);
     connect(cmdAbout, &QPushButton::clicked, this, &frmListaPracownikow::cmdAbout_Click);
     connect(cboDrukarka, &QComboBox::activated, this, &frmListaPracownikow::cboDrukarka_Click);
-    connect(dtpOd, &QDateEdit::dateChanged, this, &frmListaPracownikow::dtpOd_Change);
-    connect(dtpDo, &QDateEdit::dateChanged, this, &frmListaPracownikow::dtpDo_Change);
+    connect(dtpOd, &okna::PoleDaty::dataZatwierdzona, this, &frmListaPracownikow::dtpOd_Change);
+    connect(dtpDo, &okna::PoleDaty::dataZatwierdzona, this, &frmListaPracownikow::dtpDo_Change);
     connect(lstListaPracownikow, &QTreeWidget::itemClicked, this,
             &frmListaPracownikow::lstListaPracownikow_ItemClick);
     connect(lstListaPracownikow, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
@@ -538,10 +538,7 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
 
 void frmListaPracownikow::dtpOd_Change()
 {
-    if (dtpOd->date() > dtpDo->date()) {
-        QSignalBlocker b(dtpOd);
-        dtpOd->setDate(dtpDo->date());
-    }
+    okna::PoprawPoczatek(*dtpOd, *dtpDo);
     if (dtpOd->date() != PoprzedniOd)
         g().OkresZmieniony = true;
     PoprzedniOd = dtpOd->date();
@@ -549,10 +546,7 @@ void frmListaPracownikow::dtpOd_Change()
 
 void frmListaPracownikow::dtpDo_Change()
 {
-    if (dtpDo->date() < dtpOd->date()) {
-        QSignalBlocker b(dtpDo);
-        dtpDo->setDate(dtpOd->date());
-    }
+    okna::PoprawKoniec(*dtpOd, *dtpDo);
     if (dtpDo->date() != PoprzedniDo)
         g().OkresZmieniony = true;
     PoprzedniDo = dtpDo->date();

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QWidget>
+#include "okna/pole_daty.h"
 #include "seams/seams.h"
 #include <array>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -138,8 +138,8 @@ public:
     QPushButton* cmdWyjdz;
     QPushButton* cmdAbout;
     QGroupBox* fraZakres;
-    QDateEdit* dtpOd;
-    QDateEdit* dtpDo;
+    okna::PoleDaty* dtpOd;
+    okna::PoleDaty* dtpDo;
     QLabel* lblOkres;
     QLineEdit* txtKomunikat;
 

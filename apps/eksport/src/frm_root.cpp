@@ -12,6 +12,7 @@
 #include "listy/listy.h"
 #include "okna/frm_about.h"
 #include "okna/frm_obrazek.h"
+#include "okna/pole_daty.h"
 #include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
 #include "platform/clock.h"
@@ -20,7 +21,6 @@
 #include "rejestr/rejestr.h"
 
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -78,9 +78,9 @@ QPushButton* przycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
     return b;
 }
 
-QDateEdit* wybierakDaty(const char* nazwa, const QDate& data, QWidget* rodzic)
+okna::PoleDaty* wybierakDaty(const char* nazwa, const QDate& data, QWidget* rodzic)
 {
-    auto* d = new QDateEdit(rodzic);
+    auto* d = new okna::PoleDaty(rodzic);
     d->setObjectName(nazwa);
     d->setDisplayFormat("dd-MM-yyyy");
     d->setCalendarPopup(true);
@@ -150,8 +150,8 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     connect(cmdEksportuj, &QPushButton::clicked, this, &frmRoot::cmdEksportuj_Click);
     connect(cmdWyjdz, &QPushButton::clicked, this, &frmRoot::cmdWyjdz_Click);
     connect(cmdCopyright, &QPushButton::clicked, this, &frmRoot::cmdCopyright_Click);
-    connect(dtpOd, &QDateEdit::dateChanged, this, &frmRoot::dtpOd_Change);
-    connect(dtpDo, &QDateEdit::dateChanged, this, &frmRoot::dtpDo_Change);
+    connect(dtpOd, &okna::PoleDaty::dataZatwierdzona, this, &frmRoot::dtpOd_Change);
+    connect(dtpDo, &okna::PoleDaty::dataZatwierdzona, this, &frmRoot::dtpDo_Change);
     connect(lstEksport->header(), &QHeaderView::sectionClicked, this, &frmRoot::lstEksport_ColumnClick);
     connect(lstEksport, &QTreeWidget::itemDoubleClicked, this, [this] { cmdEdytuj_Click(); });
 
@@ -260,20 +260,9 @@ void frmRoot::Klawisz(int16_t KeyCode)
     }
 }
 
-void frmRoot::dtpOd_Change()
-{
-    if (dtpOd->date() > dtpDo->date())
-        dtpOd->setDate(dtpDo->date());
-}
+void frmRoot::dtpOd_Change() { okna::PoprawPoczatek(*dtpOd, *dtpDo); }
 
-void frmRoot::dtpDo_Change()
-{
-    const QDate today = dzis();
-    if (dtpDo->date() > today)
-        dtpDo->setDate(today);
-    else if (dtpDo->date() < dtpOd->date())
-        dtpDo->setDate(dtpOd->date());
-}
+void frmRoot::dtpDo_Change() { okna::PoprawKoniec(*dtpOd, *dtpDo, dzis()); }
 
 void frmRoot::pokazEdytor()
 {

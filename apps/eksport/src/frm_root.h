@@ -1,10 +1,11 @@
 #pragma once
 // The main window of the export program: the list of defined exports, the
 // export period and the buttons that add, edit, delete and run an export.
+#include "okna/pole_daty.h"
+
 #include <QWidget>
 #include <cstdint>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -27,8 +28,8 @@ public:
     void ustawSortowanie(bool sortowana);
 
     QTreeWidget* lstEksport;
-    QDateEdit* dtpOd;
-    QDateEdit* dtpDo;
+    okna::PoleDaty* dtpOd;
+    okna::PoleDaty* dtpDo;
     QLabel* lblPrzedzial;
     QLabel* lblOd;
     QLabel* lblDo;

@@ -9,6 +9,7 @@
 #include "zapis.h"
 
 #include "libbind/libbind.h"
+#include "okna/pole_daty.h"
 #include "okna/widzety.h"
 #include "seams/seams.h"
 
@@ -18,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,9 +29,9 @@ namespace grafikon {
 
 namespace {
 
-QDateEdit* picker(const QString& nazwa, QWidget* rodzic)
+okna::PoleDaty* picker(const QString& nazwa, QWidget* rodzic)
 {
-    auto* d = new QDateEdit(rodzic);
+    auto* d = new okna::PoleDaty(rodzic);
     d->setObjectName(nazwa);
     d->setDisplayFormat("dd-MM-yyyy");
     d->setDateRange(kPierwszaData, kOstatniaData);
@@ -39,19 +39,9 @@ QDateEdit* picker(const QString& nazwa, QWidget* rodzic)
     return d;
 }
 
-// Keeps a pair of pickers ordered: a start moved past the end, or an end
-// moved before the start, snaps to the other.
-void uporzadkuj(QDateEdit* od, QDateEdit* doDnia)
-{
-    QObject::connect(od, &QDateEdit::dateChanged, od, [od, doDnia](const QDate& d) {
-        if (d > doDnia->date())
-            od->setDate(doDnia->date());
-    });
-    QObject::connect(doDnia, &QDateEdit::dateChanged, doDnia, [od, doDnia](const QDate& d) {
-        if (d < od->date())
-            doDnia->setDate(od->date());
-    });
-}
+// Keeps a pair of pickers ordered: a start finished past the end, or an end
+// finished before the start, snaps to the other.
+void uporzadkuj(okna::PoleDaty* od, okna::PoleDaty* doDnia) { okna::UporzadkujZakres(*od, *doDnia); }
 
 seams::Answer box(const QString& tekst, seams::Icon ikona)
 {

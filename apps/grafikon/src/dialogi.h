@@ -1,12 +1,13 @@
 #pragma once
 // The new-plan dialog, which also holds the open plan's range for the whole
 // run, and the range change dialog of a schedule plan.
+#include "okna/pole_daty.h"
+
 #include <QDate>
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -40,7 +41,7 @@ public:
     QCheckBox* chkUtworz;
     QComboBox* cboPlany;
     QCheckBox* chkBezPlanu;
-    QDateEdit *dtpOd, *dtpDo;
+    okna::PoleDaty *dtpOd, *dtpDo;
     QPushButton *cmdOk, *cmdAnuluj;
     bool KopiaIstniejacegoPlanu = false;
 
@@ -67,7 +68,7 @@ public:
     void cmdAnuluj_Click();
     void reject() override;
 
-    QDateEdit *dtpOd, *dtpDo;
+    okna::PoleDaty *dtpOd, *dtpDo;
     QPushButton *cmdOk, *cmdAnuluj;
 
 private:

@@ -12,6 +12,7 @@
 
 #include "libbind/libbind.h"
 #include "okna/frm_about.h"
+#include "okna/pole_daty.h"
 #include "okna/widzety.h"
 #include "seams/seams.h"
 #include "files/files.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -298,11 +298,11 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     auto* ram = new QHBoxLayout(ramZakresPlanu);
     lblOdN = okna::etykieta("lblOdN", "Od", ramZakresPlanu);
     lblDoN = okna::etykieta("lblDoN", "Do", ramZakresPlanu);
-    dtpOd = new QDateEdit(ramZakresPlanu);
+    dtpOd = new okna::PoleDaty(ramZakresPlanu);
     dtpOd->setObjectName("dtpOd");
-    dtpDo = new QDateEdit(ramZakresPlanu);
+    dtpDo = new okna::PoleDaty(ramZakresPlanu);
     dtpDo->setObjectName("dtpDo");
-    for (QDateEdit* d : {dtpOd, dtpDo}) {
+    for (okna::PoleDaty* d : {dtpOd, dtpDo}) {
         d->setDisplayFormat("dd-MM-yyyy");
         d->setDateRange(kPierwszaData, kOstatniaData);
     }
@@ -310,14 +310,7 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     ram->addWidget(dtpOd);
     ram->addWidget(lblDoN);
     ram->addWidget(dtpDo);
-    connect(dtpOd, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (d > dtpDo->date())
-            dtpOd->setDate(dtpDo->date());
-    });
-    connect(dtpDo, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (d < dtpOd->date())
-            dtpDo->setDate(dtpOd->date());
-    });
+    okna::UporzadkujZakres(*dtpOd, *dtpDo);
     bezPlanu->addWidget(ramZakresPlanu, 2, 0, 1, 4);
     lblNormaDzienna = okna::etykieta("lblNormaDzienna", "Norma dzienna", this);
     txtNorma = poleCzasu("txtNorma", this);

@@ -3,6 +3,7 @@
 // the open plan, the schedule fields, the employee list and the commands.
 // It is the editor the plan store fills and reads.
 #include "edytor.h"
+#include "okna/pole_daty.h"
 
 #include <QDate>
 #include <QWidget>
@@ -12,7 +13,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -138,7 +138,7 @@ public:
     std::array<QPushButton*, 2> tglKolorNONE{};
     QLabel *lblDzienWolnyNONE, *lblDzienPracujacyNONE;
     QGroupBox* ramZakresPlanu;
-    QDateEdit *dtpOd, *dtpDo;
+    okna::PoleDaty *dtpOd, *dtpDo;
     QLabel *lblOdN, *lblDoN;
     QLineEdit *txtNorma, *txtStartDnia;
     QLabel *lblNormaDzienna, *lblStartDnia;

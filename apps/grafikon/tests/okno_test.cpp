@@ -1054,6 +1054,36 @@ TEST_F(Okno, RangeDialogEnterConfirmsTheTypedDate)
     EXPECT_TRUE(grafikon::globalne().ZmianyNiezapisane);
 }
 
+// A user clicks into the range dialog's end and types a day of the next year:
+// the start keeps its day and the end is the day typed, not a day passed on
+// the way.
+TEST_F(Okno, RangeDialogTakesATypedEndInTheNextYear)
+{
+    otwartyPlan(QDate(2026, 10, 1), QDate(2026, 10, 31));
+    auto& z = w().zmianaZakresu();
+    QDate wTrakcie;
+    seams.onDialog("frmZmianaZakresu", [&](QDialog& d) {
+        QTimer::singleShot(0, &d, [&] {
+            QApplication::setActiveWindow(&d);
+            auto* pole = z.dtpDo->findChild<QLineEdit*>();
+            QTest::mouseClick(pole, Qt::LeftButton, {}, QPoint(2, pole->height() / 2));
+            QTest::keyClicks(QApplication::focusWidget(), "31-01-2027");
+            wTrakcie = z.dtpDo->date();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (d.isVisible())
+                QTest::mouseClick(z.cmdOk, Qt::LeftButton);
+            if (d.isVisible())
+                d.reject();  // fails below, never hangs
+        });
+        return d.exec();
+    });
+    w().cmdZakres_Click();
+    EXPECT_EQ(wTrakcie, QDate(2026, 10, 31)) << "a date taken before it was finished";
+    EXPECT_EQ(w().zakresOd(Zakres::NowyPlan), QDate(2026, 10, 1));
+    EXPECT_EQ(w().zakresDo(Zakres::NowyPlan), QDate(2027, 1, 31));
+    EXPECT_EQ(grafikon::globalne().TablicaDni.size(), 123u);
+}
+
 // ---- exit -------------------------------------------------------------------------
 
 TEST_F(Okno, ExitAsksAndStaysOpenWhenASaveFails)

@@ -15,6 +15,7 @@
 #include "listy_jz.h"
 #include "okna/frm_about.h"
 #include "okna/frm_obrazek.h"
+#include "okna/pole_daty.h"
 #include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
 #include "platform/clock.h"
@@ -28,7 +29,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,9 +74,9 @@ QPushButton* przycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
     return b;
 }
 
-QDateEdit* wybierakDaty(const char* nazwa, const QDate& data, QWidget* rodzic)
+okna::PoleDaty* wybierakDaty(const char* nazwa, const QDate& data, QWidget* rodzic)
 {
-    auto* d = new QDateEdit(rodzic);
+    auto* d = new okna::PoleDaty(rodzic);
     d->setObjectName(nazwa);
     d->setDisplayFormat("dd-MM-yyyy");
     d->setCalendarPopup(true);
@@ -209,8 +209,8 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     connect(cmdCopyright, &QPushButton::clicked, this, &frmRoot::cmdCopyright_Click);
     connect(cmdZamknij, &QPushButton::clicked, this, &frmRoot::cmdZamknij_Click);
     connect(cboDrukarka, &QComboBox::currentIndexChanged, this, &frmRoot::cboDrukarka_Click);
-    connect(dtpOd, &QDateEdit::dateChanged, this, &frmRoot::dtpOd_Change);
-    connect(dtpDo, &QDateEdit::dateChanged, this, &frmRoot::dtpDo_Change);
+    connect(dtpOd, &okna::PoleDaty::dataZatwierdzona, this, &frmRoot::dtpOd_Change);
+    connect(dtpDo, &okna::PoleDaty::dataZatwierdzona, this, &frmRoot::dtpDo_Change);
     connect(lstCzytniki->header(), &QHeaderView::sectionClicked, this, [this](int c) {
         kluczCzytnikow_ = c;
         ustawSortowanie(lstCzytniki, true);
@@ -399,20 +399,9 @@ void frmRoot::cmdZC_Click(int index) { ZaznaczPodswietlone(lstCzytniki, index ==
 
 void frmRoot::cmdZP_Click(int index) { ZaznaczPodswietlone(lstPracownicy, index == 0); }
 
-void frmRoot::dtpOd_Change()
-{
-    if (dtpOd->date() > dtpDo->date())
-        dtpOd->setDate(dtpDo->date());
-}
+void frmRoot::dtpOd_Change() { okna::PoprawPoczatek(*dtpOd, *dtpDo); }
 
-void frmRoot::dtpDo_Change()
-{
-    const QDate today = dzis();
-    if (dtpDo->date() > today)
-        dtpDo->setDate(today);
-    else if (dtpDo->date() < dtpOd->date())
-        dtpDo->setDate(dtpOd->date());
-}
+void frmRoot::dtpDo_Change() { okna::PoprawKoniec(*dtpOd, *dtpDo, dzis()); }
 
 void frmRoot::cboDrukarka_Click()
 {

@@ -1,11 +1,12 @@
 #pragma once
+#include "okna/pole_daty.h"
+
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -35,8 +36,8 @@ public:
     QTreeWidget* lstRaportTemp;
     QTreeWidget* lstPracownicyTemp;
     QGroupBox* fraPrzedzial;
-    QDateEdit* dtpOd;
-    QDateEdit* dtpDo;
+    okna::PoleDaty* dtpOd;
+    okna::PoleDaty* dtpDo;
     QPushButton* cmdPrzelicz;
     QPushButton* cmdGrupy;
     QGroupBox* fraWydruk;

@@ -3,12 +3,12 @@
 #include "frm_root.h"
 #include "globalne.h"
 #include "libbind/libbind.h"
+#include "okna/pole_daty.h"
 #include "okna/widzety.h"
 #include "pozostale.h"
 #include "seams/seams.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,7 +45,7 @@ frmEdycjaDnia::frmEdycjaDnia(QTreeWidget* lista, QWidget* parent)
 {
     setObjectName("frmEdycjaDnia");
     lblData = okna::etykieta("lblData", "Data", this);
-    dtpData = new QDateEdit(this);
+    dtpData = new okna::PoleDaty(this);
     dtpData->setObjectName("dtpData");
     dtpData->setDisplayFormat("dd-MM-yyyy");
     dtpData->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));

@@ -1,10 +1,10 @@
 #pragma once
 #include "okna/dialog_esc.h"
+#include "okna/pole_daty.h"
 
 #include <cstdint>
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,7 +35,7 @@ public:
     void PokazKomunikat(int numer);
 
     QLabel* lblData;
-    QDateEdit* dtpData;
+    okna::PoleDaty* dtpData;
     QCheckBox* chkCykl;
     QLabel* lblOpis;
     QLineEdit* txtOpis;

@@ -1,5 +1,6 @@
 #include "wolnik_fixture.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -130,6 +131,36 @@ TEST_F(Wolnik, TheDialogsFields)
     EXPECT_EQ(d.txtOpis->text(), QString(80, 'x'));
     EXPECT_EQ(d.cmdOk->text(), "&Ok");
     EXPECT_EQ(d.cmdAnuluj->text(), "&Anuluj");
+}
+
+// The date typed into the focused picker as the dialog shows it, dashes and
+// all, is the day listed and saved.
+TEST_F(Wolnik, ATypedDateIsTheDaySaved)
+{
+    zaladuj();
+    okno.show();
+    QString fokus;
+    QTimer::singleShot(0, [&fokus] {
+        auto* d = qobject_cast<frmEdycjaDnia*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QApplication::setActiveWindow(d);
+        auto klawisz = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        fokus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::keyClicks(QApplication::focusWidget(), "01-11-2004");
+        klawisz(Qt::Key_Return);  // -> chkCykl
+        klawisz(Qt::Key_Return);  // -> txtOpis
+        QTest::keyClicks(QApplication::focusWidget(), "Wszystkich Swietych");
+        d->cmdOk->click();
+        if (d->isVisible())
+            d->reject();  // a refused Ok fails the test below, never hangs it
+    });
+    seams.onDialog("frmEdycjaDnia", [](QDialog& d) { return d.exec(); });
+    QTest::mouseClick(okno.cmdDodaj, Qt::LeftButton);
+    EXPECT_EQ(fokus, "dtpData");
+    EXPECT_EQ(wiersze(), QStringList{"01-11-2004|Wszystkich Swietych|--------"});
+    seams.answer(seams::Answer::Ok);
+    QTest::mouseClick(okno.cmdZapisz, Qt::LeftButton);
+    EXPECT_EQ(testing_support::readFile(plik()), rekord(dzien(1, 11, 2004), "Wszystkich Swietych", false));
 }
 
 TEST_F(Wolnik, EnterOnlyMovesTheFocus)

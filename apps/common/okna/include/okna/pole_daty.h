@@ -1,0 +1,86 @@
+#pragma once
+// The date field of every date picker the programs show: "dd-MM-yyyy" with a
+// calendar drop-down, typed as it is shown.
+//
+// A typed date is held aside while it is being typed and becomes the field's
+// date only once it is finished: Enter/Return, the focus leaving, an
+// arrow/PageUp/PageDown step, the wheel, a click on the calendar button. So
+// date(), dateChanged and dataZatwierdzona never see a half-typed section.
+// A finished text that is no date, or lies outside the field's range, is not
+// taken: the field keeps its last date and shows it again.
+//
+// Typing: digits fill the current section (day, month, year); a full section
+// moves on to the next one by itself, and a dash typed right after that is
+// spent on it, so "25-12-2004" and "25122004" give the same date; a dash after
+// a shorter section closes it ("3-5-2005" is 03-05-2005). The first digit in
+// a section replaces it. Backspace takes back the last digit, going back into
+// the previous section once the current one is empty; Delete empties the
+// current section; Left/Right/Home/End move between sections. A click places
+// the typing in the section clicked. A year is typed in full: "05" is the
+// year 5, outside any range the programs set, so it is not taken.
+//
+// Enter/Return finishes the date and is then left to the window: an event
+// filter on the field sees the key first (and a focus it moves away finishes
+// the date too), and a dialog's default button sees the finished date.
+#include <QDate>
+#include <QDateEdit>
+#include <QString>
+
+namespace okna {
+
+class PoleDaty : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit PoleDaty(QWidget* parent = nullptr);
+    PoleDaty(const QDate& data, QWidget* parent);
+
+    // Finishes a typed date now (as Enter does, without the key).
+    void zatwierdzWpisywanie();
+
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    void stepBy(int steps) override;
+
+signals:
+    // The held date changed: a typed date was finished, the calendar or an
+    // arrow step chose one, or the program set it. The pickers' change rules
+    // listen here, never to the keys of a date still being typed.
+    void dataZatwierdzona(const QDate& data);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void zacznij();
+    void cyfra(QChar c);
+    void separator();
+    void cofnij();
+    void pokaz();
+    void zakoncz(bool przyjmij);
+    void zaznaczSekcje(int sekcja);
+    QString tekstWpisu() const;
+    int pozycja(int sekcja) const;
+
+    bool pisanie_ = false;
+    QString sekcje_[3];        // day, month, year as typed
+    int biezaca_ = 0;          // the section being typed
+    bool swieza_ = true;       // the next digit replaces the current section
+    bool poPrzejsciu_ = false;  // the section just moved on by itself: a dash now is spent
+};
+
+// The change rules of a period picked with two fields: the field that changed
+// is corrected, the other keeps its date. A first day later than the last
+// becomes the last day.
+void PoprawPoczatek(PoleDaty& od, const PoleDaty& doDnia);
+// A last day later than najpozniej (when valid) becomes it; otherwise a last
+// day earlier than the first becomes the first.
+void PoprawKoniec(const PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej = QDate());
+// Keeps a pair ordered: each finished date of either field runs its rule.
+void UporzadkujZakres(PoleDaty& od, PoleDaty& doDnia);
+
+} // namespace okna

@@ -1,0 +1,283 @@
+#include "okna/pole_daty.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace okna;
+
+void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString("dd-MM-yyyy").toStdString(); }
+
+namespace {
+
+QDate dzien(const char* tekst) { return QDate::fromString(QString::fromLatin1(tekst), "dd-MM-yyyy"); }
+
+// Keys as a user types them, to whatever has the focus: '\b' is Backspace,
+// '<' and '>' the arrows Left and Right; the rest is typed as it stands.
+void pisz(const QString& klawisze)
+{
+    for (QChar c : klawisze) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        if (c == '\b')
+            QTest::keyClick(w, Qt::Key_Backspace);
+        else if (c == '<')
+            QTest::keyClick(w, Qt::Key_Left);
+        else if (c == '>')
+            QTest::keyClick(w, Qt::Key_Right);
+        else
+            QTest::keyClicks(w, QString(c));
+    }
+}
+
+void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+
+// A window with a from/to pair and a plain text field to move the focus to.
+struct Okno {
+    QWidget w;
+    PoleDaty* od = new PoleDaty(&w);
+    PoleDaty* doDnia = new PoleDaty(&w);
+    QLineEdit* inne = new QLineEdit(&w);
+
+    Okno(const QDate& min, const QDate& max)
+    {
+        auto* u = new QVBoxLayout(&w);
+        u->addWidget(od);
+        u->addWidget(doDnia);
+        u->addWidget(inne);
+        od->setDateRange(min, max);
+        doDnia->setDateRange(min, max);
+        w.show();
+        QApplication::setActiveWindow(&w);
+    }
+    void wejdz(PoleDaty* p)
+    {
+        p->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), p);
+    }
+};
+
+// ---- one field: what a typed text gives once it is finished ---------------
+
+struct Wpis {
+    const char* nazwa;
+    const char* start;
+    QString klawisze;
+    const char* wynik;
+};
+
+TEST(PoleDaty, TypedTextGivesTheDateMeant)
+{
+    const Wpis przypadki[] = {
+        {"with dashes", "01-01-2000", "25-12-2004", "25-12-2004"},
+        {"with dashes, month starting 1", "01-01-2000", "01-11-2004", "01-11-2004"},
+        {"digits alone", "01-01-2000", "25122004", "25-12-2004"},
+        {"short sections closed by dashes", "01-01-2000", "3-5-2005", "03-05-2005"},
+        {"one section, the rest kept", "15-06-2004", "-08", "15-08-2004"},
+        {"Backspace over the year", "01-01-2000", "25-12-2004\b\b\b\b2005", "25-12-2005"},
+        {"Backspace back into the month", "01-01-2000", "25-12-2004\b\b\b\b\b\b11-2005", "25-11-2005"},
+        {"Backspace right after a section moved on", "01-01-2000", "25\b4-12-2004", "24-12-2004"},
+        {"arrows choose the section", "15-06-2004", ">>2010<<07", "07-06-2010"},
+        {"year below the range", "15-06-2004", "01-01-1999", "15-06-2004"},
+        {"year above the range", "15-06-2004", "01-01-2100", "15-06-2004"},
+        {"two-digit year", "15-06-2004", "01-01-05", "15-06-2004"},
+        {"no such day", "15-06-2004", "31-02-2005", "15-06-2004"},
+        {"emptied section", "15-06-2004", "\b", "15-06-2004"},
+        {"letters are not taken", "15-06-2004", "ab-cd", "15-06-2004"},
+    };
+    for (const Wpis& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        Okno o(QDate(2000, 1, 1), QDate(2099, 12, 31));
+        o.od->setDate(dzien(p.start));
+        o.wejdz(o.od);
+        QSignalSpy zmiany(o.od, &QDateEdit::dateChanged);
+        pisz(p.klawisze);
+        EXPECT_EQ(o.od->date(), dzien(p.start)) << "taken before it was finished";
+        EXPECT_EQ(zmiany.count(), 0);
+        enter();
+        EXPECT_EQ(o.od->date(), dzien(p.wynik));
+        EXPECT_EQ(o.od->text(), p.wynik) << "the field shows the date it holds";
+    }
+}
+
+TEST(PoleDaty, ClickIntoTheFieldThenType)
+{
+    Okno o(QDate(2000, 1, 1), QDate(2099, 12, 31));
+    o.od->setDate(dzien("15-06-2004"));
+    auto* le = o.od->findChild<QLineEdit*>();
+    // A point that puts the cursor at a character position, whatever the font.
+    auto punkt = [le](int pozycja) {
+        for (int x = 0; x < le->width(); ++x)
+            if (le->cursorPositionAt(QPoint(x, le->height() / 2)) == pozycja)
+                return QPoint(x, le->height() / 2);
+        return QPoint();
+    };
+    QTest::mouseClick(le, Qt::LeftButton, {}, punkt(4));  // inside the month
+    ASSERT_EQ(QApplication::focusWidget(), o.od);
+    pisz("11");
+    // A click while typing moves to the year; the typed month stays.
+    QTest::mouseClick(le, Qt::LeftButton, {}, punkt(8));
+    pisz("2010");
+    enter();
+    EXPECT_EQ(o.od->date(), dzien("15-11-2010"));
+}
+
+// ---- a pair of fields with the period rules --------------------------------
+
+struct Krok {
+    bool doPola;  // typed into the last-day field, else the first-day field
+    QString klawisze;
+};
+
+struct Para {
+    const char* nazwa;
+    const char* od;
+    const char* doDnia;
+    std::vector<Krok> kroki;
+    const char* dzis;  // the last day is capped at this day; "" for no cap
+    const char* wynikOd;
+    const char* wynikDo;
+};
+
+TEST(PoleDaty, PeriodRulesOnFinishedDates)
+{
+    const Para przypadki[] = {
+        {"last day into the next year", "01-10-2026", "31-10-2026", {{true, "31-01-2027"}}, "", "01-10-2026",
+         "31-01-2027"},
+        {"across New Year, last day first", "01-06-2026", "30-06-2026",
+         {{true, "15-01-2027"}, {false, "15-12-2026"}}, "", "15-12-2026", "15-01-2027"},
+        {"across New Year, first day first", "01-01-2026", "31-12-2026",
+         {{false, "15-12-2026"}, {true, "15-01-2027"}}, "", "15-12-2026", "15-01-2027"},
+        {"first day past the last becomes the last", "01-06-2026", "30-06-2026",
+         {{false, "15-12-2026"}, {true, "15-01-2027"}}, "", "30-06-2026", "15-01-2027"},
+        {"last day before the first becomes the first", "01-10-2026", "31-10-2026", {{true, "15-09-2026"}}, "",
+         "01-10-2026", "01-10-2026"},
+        {"last day after today becomes today", "01-10-2026", "31-10-2026", {{true, "31-01-2027"}}, "13-12-2026",
+         "01-10-2026", "13-12-2026"},
+        {"last day up to today kept", "01-10-2026", "31-10-2026", {{true, "13-12-2026"}}, "13-12-2026",
+         "01-10-2026", "13-12-2026"},
+        {"capped last day before the first", "01-10-2026", "31-10-2026", {{true, "15-09-2026"}}, "13-12-2026",
+         "01-10-2026", "01-10-2026"},
+    };
+    for (const Para& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
+        o.od->setDate(dzien(p.od));
+        o.doDnia->setDate(dzien(p.doDnia));
+        const QDate dzis = dzien(p.dzis);
+        QObject::connect(o.od, &PoleDaty::dataZatwierdzona, o.od, [&o] { PoprawPoczatek(*o.od, *o.doDnia); });
+        QObject::connect(o.doDnia, &PoleDaty::dataZatwierdzona, o.doDnia,
+                         [&o, dzis] { PoprawKoniec(*o.od, *o.doDnia, dzis); });
+        for (const Krok& k : p.kroki) {
+            o.wejdz(k.doPola ? o.doDnia : o.od);
+            pisz(k.klawisze);
+            enter();
+        }
+        EXPECT_EQ(o.od->date(), dzien(p.wynikOd));
+        EXPECT_EQ(o.doDnia->date(), dzien(p.wynikDo));
+    }
+}
+
+// Each way of finishing a date runs the rule once; a digit never does.
+TEST(PoleDaty, RulesRunOnceADateIsFinishedNeverOnADigit)
+{
+    enum class Koniec { Enter, FocusOut, Calendar, ArrowKey };
+    for (Koniec koniec : {Koniec::Enter, Koniec::FocusOut, Koniec::Calendar, Koniec::ArrowKey}) {
+        SCOPED_TRACE(static_cast<int>(koniec));
+        Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
+        o.od->setDate(dzien("01-10-2026"));
+        o.doDnia->setDate(dzien("31-10-2026"));
+        UporzadkujZakres(*o.od, *o.doDnia);
+        QSignalSpy zatwierdzone(o.doDnia, &PoleDaty::dataZatwierdzona);
+        o.wejdz(o.doDnia);
+        switch (koniec) {
+        case Koniec::Enter:
+            for (QChar c : QString("15-09-2026")) {
+                pisz(QString(c));
+                ASSERT_EQ(zatwierdzone.count(), 0);
+                ASSERT_EQ(o.doDnia->date(), dzien("31-10-2026"));
+            }
+            enter();
+            break;
+        case Koniec::FocusOut:
+            pisz("15-09-2026");
+            o.inne->setFocus(Qt::OtherFocusReason);
+            break;
+        case Koniec::Calendar:
+            o.doDnia->calendarWidget()->setSelectedDate(dzien("15-09-2026"));
+            break;
+        case Koniec::ArrowKey:
+            pisz(">");  // the month
+            QTest::keyClick(o.doDnia, Qt::Key_Down);
+            break;
+        }
+        EXPECT_EQ(zatwierdzone.count(), 1);
+        EXPECT_EQ(o.doDnia->date(), dzien("01-10-2026"));
+        EXPECT_EQ(o.od->date(), dzien("01-10-2026"));
+    }
+}
+
+// Enter finishes the date and goes on to the window: a dialog's default button
+// sees the typed date; a window's key filter that moves the focus on Enter
+// leaves the date finished by the focus-out.
+TEST(PoleDaty, EnterFinishesThenReachesTheWindow)
+{
+    QDialog dialog;
+    auto* pole = new PoleDaty(&dialog);
+    auto* ok = new QPushButton("OK", &dialog);
+    auto* u = new QVBoxLayout(&dialog);
+    u->addWidget(pole);
+    u->addWidget(ok);
+    ok->setDefault(true);
+    pole->setDate(dzien("01-10-2026"));
+    QDate wDialogu;
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&] { wDialogu = pole->date(); });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    pole->setFocus();
+    pisz("31-01-2027");
+    enter();
+    EXPECT_EQ(wDialogu, dzien("31-01-2027"));
+
+    struct Filtr : QObject {
+        QWidget* dalej = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) {
+                dalej->setFocus();
+                return true;
+            }
+            return false;
+        }
+    } filtr;
+    filtr.dalej = ok;
+    pole->installEventFilter(&filtr);
+    ok->setFocus();
+    pole->setFocus();
+    pisz("3-5-2005");
+    enter();
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    EXPECT_EQ(pole->date(), dzien("03-05-2005"));
+}
+
+// A date the program sets while a date is being typed stands.
+TEST(PoleDaty, ProgramSetDateWinsOverUnfinishedTyping)
+{
+    Okno o(QDate(2000, 1, 1), QDate(2099, 12, 31));
+    o.od->setDate(dzien("15-06-2004"));
+    o.wejdz(o.od);
+    pisz("25-12-20");
+    o.od->setDate(dzien("01-02-2003"));
+    o.inne->setFocus();
+    EXPECT_EQ(o.od->date(), dzien("01-02-2003"));
+    EXPECT_EQ(o.od->text(), "01-02-2003");
+}
+
+} // namespace
