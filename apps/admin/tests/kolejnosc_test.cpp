@@ -5,7 +5,7 @@
 #include "dia_czytniki.h"
 #include "dia_options.h"
 #include "dia_system.h"
-#include "fokus.h"
+#include "testing/uklad_okna.h"
 #include "frm_grupy.h"
 #include "frm_import.h"
 #include "frm_lista_plikow.h"
@@ -102,7 +102,7 @@ TEST_F(Kolejnosc, TabFollowsTheScreen)
         SCOPED_TRACE(p.nazwa);
         Okno o = p.utworz();
         ASSERT_NE(o.pierwszy, nullptr);
-        EXPECT_EQ(admin_test::lancuchTab(*o.okno, o.pierwszy), p.lancuch);
+        EXPECT_EQ(testing_support::nazwyLancuchaTab(*o.okno, o.pierwszy), p.lancuch);
         o.okno->hide();
     }
 }

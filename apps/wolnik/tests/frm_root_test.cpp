@@ -1,6 +1,7 @@
 #include "wolnik_fixture.h"
 
 #include "okna/frm_about.h"
+#include "testing/uklad_okna.h"
 
 #include "platform/paths.h"
 
@@ -397,34 +398,15 @@ TEST_F(Wolnik, ADamagedFileIsKeptBesideItBeforeASaveReplacesIt)
     EXPECT_TRUE(platform::findFiles(plany.string(), "*.PLN").empty());
 }
 
-// Tab from `pierwszy` until the focus comes back: the controls it lands on.
-QStringList lancuchTab(QWidget& okno, QWidget* pierwszy)
-{
-    okno.show();
-    okno.activateWindow();
-    QApplication::setActiveWindow(&okno);
-    pierwszy->setFocus(Qt::TabFocusReason);
-    QStringList nazwy{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 20; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* f = QApplication::focusWidget();
-        if (f == pierwszy)
-            break;
-        // A date field walks its own sections first.
-        if (f->objectName() != nazwy.back())
-            nazwy << f->objectName();
-    }
-    return nazwy;
-}
 
 TEST_F(Wolnik, TabFollowsTheScreen)
 {
     zaladuj();
-    EXPECT_EQ(lancuchTab(okno, okno.lstDniWolne),
+    EXPECT_EQ(testing_support::nazwyLancuchaTab(okno, okno.lstDniWolne),
               (QStringList{"lstDniWolne", "cmdDodaj", "cmdEdytuj", "cmdUsun", "cmdZapisz", "cmdOProgramie",
                            "cmdWyjdz"}));
     frmEdycjaDnia dialog(okno.lstDniWolne, &okno);
-    EXPECT_EQ(lancuchTab(dialog, dialog.chkCykl),
+    EXPECT_EQ(testing_support::nazwyLancuchaTab(dialog, dialog.chkCykl),
               (QStringList{"chkCykl", "txtOpis", "cmdOk", "cmdAnuluj", "dtpData"}));
 }
 

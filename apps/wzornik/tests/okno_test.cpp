@@ -5,6 +5,7 @@
 #include <uklad/uklad.h>
 
 #include "frm_typ.h"
+#include "testing/uklad_okna.h"
 
 #include <QApplication>
 #include <QDir>
@@ -661,35 +662,19 @@ TEST_F(EdytorRaportow, ANameTypedWithoutExtensionTakesTheLayoutsOne)
     EXPECT_EQ(teksty(okno->lstRaport), kPracownicyZPliku + QStringList{"Spz."});
 }
 
-// Tab from `pierwszy` until the focus comes back: the controls it lands on.
-QStringList lancuchTab(QWidget& okno, QWidget* pierwszy)
-{
-    okno.show();
-    okno.activateWindow();
-    QApplication::setActiveWindow(&okno);
-    pierwszy->setFocus(Qt::TabFocusReason);
-    QStringList nazwy{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 20; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (QApplication::focusWidget() == pierwszy)
-            break;
-        nazwy << QApplication::focusWidget()->objectName();
-    }
-    return nazwy;
-}
 
 TEST_F(EdytorRaportow, TabFollowsTheScreen)
 {
     // At start only the available list and four buttons take the focus.
-    EXPECT_EQ(lancuchTab(*okno, okno->lstElementy),
+    EXPECT_EQ(testing_support::nazwyLancuchaTab(*okno, okno->lstElementy),
               (QStringList{"lstElementy", "cmdNowy", "cmdWczytaj", "cmdOProgramie", "cmdWyjdz"}));
     wykonaj("nowy P");
-    EXPECT_EQ(lancuchTab(*okno, okno->lstRaport),
+    EXPECT_EQ(testing_support::nazwyLancuchaTab(*okno, okno->lstRaport),
               (QStringList{"lstRaport", "cmdGora", "cmdL", "cmdP", "cmdDol", "lstElementy", "cmdNowy",
                            "cmdWczytaj", "cmdZapisz", "cmdOProgramie", "cmdWyjdz"}));
 
     frmTyp typ(okno.get());
-    EXPECT_EQ(lancuchTab(typ, typ.optLista[1]), (QStringList{"optLista(1)", "cmdOK", "cmdAnuluj"}));
+    EXPECT_EQ(testing_support::nazwyLancuchaTab(typ, typ.optLista[1]), (QStringList{"optLista(1)", "cmdOK", "cmdAnuluj"}));
 }
 
 } // namespace

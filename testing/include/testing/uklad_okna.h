@@ -58,6 +58,12 @@ inline QList<QWidget*> lancuchTab(QWidget& okno, QWidget* pierwszy, int limit = 
     return kolejne;
 }
 
+// The same walk, by the controls' names.
+inline QStringList nazwyLancuchaTab(QWidget& okno, QWidget* pierwszy, int limit = 80)
+{
+    return nazwyKontrolek(lancuchTab(okno, pierwszy, limit));
+}
+
 // The rectangle of `w`, or of the frame holding it, in `okno`'s coordinates:
 // the part of `w`'s ancestry that is a direct child of the common ancestor
 // of `w` and `inna` (a frame is read as one block).

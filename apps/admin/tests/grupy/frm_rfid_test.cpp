@@ -1,5 +1,5 @@
 #include "grupy_fixture.h"
-#include "fokus.h"
+#include "testing/uklad_okna.h"
 #include "kolumny.h"
 
 #include "admindata/rfid.h"
@@ -103,7 +103,7 @@ TEST_F(Rfid, TabFollowsTheScreenRowByRow)
     QTreeWidget lista;
     frmDodajRFID dlg(&lista, false);
     // The random fill stands beside the card field.
-    EXPECT_EQ(admin_test::lancuchTab(dlg, dlg.txtNrKarty),
+    EXPECT_EQ(testing_support::nazwyLancuchaTab(dlg, dlg.txtNrKarty),
               QStringList({"txtNrKarty", "cmdRND", "txtNrRFID", "txtNrRFID", "txtNrRFID", "txtNrRFID",
                            "txtNrRFID", "cmdOk", "cmdAnuluj"}));
     // Typed in that order, the values land in their fields.
