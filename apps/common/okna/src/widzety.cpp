@@ -12,6 +12,16 @@ bool jestEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key
 // keypad flag).
 Qt::KeyboardModifiers bezKlawiatury(const QKeyEvent* e) { return e->modifiers() & ~Qt::KeypadModifier; }
 
+// Hands an Enter to the button's own handler as the Space it stands for.
+template <typename Obsluga>
+void jakoSpacja(QKeyEvent* event, Obsluga obsluga)
+{
+    QKeyEvent spacja(event->type(), Qt::Key_Space, bezKlawiatury(event), QStringLiteral(" "),
+                     event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    obsluga(&spacja);
+    event->setAccepted(spacja.isAccepted());
+}
+
 } // namespace
 
 Przycisk::Przycisk(QWidget* rodzic) : QPushButton(rodzic) { setAutoDefault(false); }
@@ -24,11 +34,7 @@ void Przycisk::keyPressEvent(QKeyEvent* event)
         QPushButton::keyPressEvent(event);
         return;
     }
-    // Passed as the Space it stands for.
-    QKeyEvent spacja(event->type(), Qt::Key_Space, bezKlawiatury(event), QStringLiteral(" "),
-                     event->isAutoRepeat(), static_cast<quint16>(event->count()));
-    QPushButton::keyPressEvent(&spacja);
-    event->setAccepted(spacja.isAccepted());
+    jakoSpacja(event, [this](QKeyEvent* e) { QPushButton::keyPressEvent(e); });
 }
 
 void Przycisk::keyReleaseEvent(QKeyEvent* event)
@@ -37,11 +43,7 @@ void Przycisk::keyReleaseEvent(QKeyEvent* event)
         QPushButton::keyReleaseEvent(event);
         return;
     }
-    // Passed as the Space it stands for.
-    QKeyEvent spacja(event->type(), Qt::Key_Space, bezKlawiatury(event), QStringLiteral(" "),
-                     event->isAutoRepeat(), static_cast<quint16>(event->count()));
-    QPushButton::keyReleaseEvent(&spacja);
-    event->setAccepted(spacja.isAccepted());
+    jakoSpacja(event, [this](QKeyEvent* e) { QPushButton::keyReleaseEvent(e); });
 }
 
 QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic)
