@@ -1,4 +1,5 @@
 #include "platform/file.h"
+#include "platform/paths.h"
 
 #include "testing/temp_tree.h"
 
@@ -315,6 +316,24 @@ TEST(FileTempNames, TodaysAndOlderTemporariesAreRecognised)
         EXPECT_EQ(isRewriteTempName(c.name), c.temp) << c.name;
     EXPECT_EQ(tempNameFor("WOLNE.DAT"), "~zlv.WOLNE.DAT.XXXXXX.tmp~");
     EXPECT_TRUE(isRewriteTempName(tempNameFor(tooLong)));
+}
+
+TEST(FileTempNames, DirectorySearchesLeaveTemporariesOut)
+{
+    HookReset reset;
+    TempDir dir;
+    writeFile(dir / "KOWALSKI.001", "old");
+    writeFile(dir / "~zlvAbC123.tmp~", "older version's");
+    std::vector<std::string> seen;
+    setWriteHook([&](int fd, const void* buf, size_t n) -> ssize_t {
+        seen = findFiles(dir.path().string(), "*");
+        for (const char* pattern : {"*.001", "*.tmp~", "~zlv*"})
+            for (std::string& name : findFiles(dir.path().string(), pattern))
+                seen.push_back(std::move(name));
+        return ::write(fd, buf, n);
+    });
+    ASSERT_TRUE(rewriteFile((dir / "KOWALSKI.001").string(), "new"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"KOWALSKI.001", "KOWALSKI.001"}));
 }
 
 TEST(FileLeftovers, ASaveRemovesOnlyItsTargetsLeftoversThatItsModeAllows)
