@@ -1,14 +1,18 @@
 #include "platform/file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -135,10 +139,120 @@ void syncMoveFolders(const std::string& from, const std::string& to)
         syncFolder(source);
 }
 
+// A temporary is "~zlv." + the target's name + "." + six drawn letters or
+// digits + ".tmp~"; older versions wrote "~zlv" + six + ".tmp~".
 constexpr std::string_view kTempPrefix = "~zlv";
 constexpr std::string_view kTempSuffix = ".tmp~";
+constexpr std::string_view kRandom = "XXXXXX";
+constexpr size_t kNameMax = 255;
+// What a temporary's name holds besides its target's name.
+constexpr size_t kTempOverhead = kTempPrefix.size() + 1 + 1 + kRandom.size() + kTempSuffix.size();
+constexpr size_t kDigestChars = 16;
+
+bool isRandomChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The target's name as a temporary of today's form carries it; nullopt for
+// any other name.
+std::optional<std::string_view> targetOfTemp(std::string_view name)
+{
+    constexpr size_t tail = 1 + kRandom.size() + kTempSuffix.size();  // ".XXXXXX.tmp~"
+    if (name.size() < kTempOverhead + 1 || name.substr(0, kTempPrefix.size()) != kTempPrefix ||
+        name[kTempPrefix.size()] != '.' || name.substr(name.size() - kTempSuffix.size()) != kTempSuffix ||
+        name[name.size() - tail] != '.')
+        return std::nullopt;
+    const std::string_view drawn = name.substr(name.size() - tail + 1, kRandom.size());
+    if (!std::all_of(drawn.begin(), drawn.end(), isRandomChar))
+        return std::nullopt;
+    return name.substr(kTempPrefix.size() + 1, name.size() - tail - kTempPrefix.size() - 1);
+}
+
+uint64_t fnv1a64(std::string_view bytes)
+{
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A's modification time is more than an hour before B's.
+bool anHourOlder(const struct timespec& a, const struct timespec& b)
+{
+    constexpr time_t kHour = 3600;
+    if (b.tv_sec - a.tv_sec != kHour)
+        return b.tv_sec - a.tv_sec > kHour;
+    return b.tv_nsec > a.tv_nsec;
+}
 
 } // namespace
+
+std::string tempTargetName(std::string_view targetName)
+{
+    if (targetName.size() + kTempOverhead <= kNameMax)
+        return std::string(targetName);
+    // A long name keeps its beginning (not cut inside a UTF-8 sequence) and
+    // gets a digest of the whole, so two long names alike at the start still
+    // give different temporaries.
+    size_t keep = kNameMax - kTempOverhead - 1 - kDigestChars;
+    for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(targetName[keep]) & 0xC0) == 0x80;
+         ++back)
+        --keep;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out(targetName.substr(0, keep));
+    out += '~';
+    const uint64_t h = fnv1a64(targetName);
+    for (int shift = 60; shift >= 0; shift -= 4)
+        out += kHex[(h >> shift) & 0xF];
+    return out;
+}
+
+std::string tempNameFor(std::string_view targetName)
+{
+    return std::string(kTempPrefix) + "." + tempTargetName(targetName) + "." + std::string(kRandom) +
+           std::string(kTempSuffix);
+}
+
+void removeLeftovers(const std::string& folder, const std::function<bool(std::string_view)>& ofTarget,
+                     Leftovers which, const std::string& reference)
+{
+    struct stat ref{};
+    if (::stat(reference.c_str(), &ref) != 0)
+        return;
+    const std::string own = nameOf(reference);
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return;
+    DIR* d = ::fdopendir(dfd);
+    if (!d) {
+        ::close(dfd);
+        return;
+    }
+    std::vector<std::string> gone;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        const auto target = targetOfTemp(name);
+        if (!target || name == own || !ofTarget(*target))
+            continue;
+        struct stat st{};
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (which == Leftovers::Any || anHourOlder(st.st_mtim, ref.st_mtim))
+            gone.emplace_back(name);
+    }
+    for (const std::string& name : gone)
+        ::unlinkat(dfd, name.c_str(), 0);
+    ::closedir(d);
+}
 
 FileError fileErrorFromErrno(int e)
 {
@@ -183,9 +297,10 @@ void setFolderSyncHook(FolderSyncHook hook) { folderSyncHook() = std::move(hook)
 
 bool isRewriteTempName(std::string_view name)
 {
-    return name.size() == kTempPrefix.size() + 6 + kTempSuffix.size() &&
-           name.substr(0, kTempPrefix.size()) == kTempPrefix &&
-           name.substr(name.size() - kTempSuffix.size()) == kTempSuffix;
+    const bool older = name.size() == kTempPrefix.size() + kRandom.size() + kTempSuffix.size() &&
+                       name.substr(0, kTempPrefix.size()) == kTempPrefix &&
+                       name.substr(name.size() - kTempSuffix.size()) == kTempSuffix;
+    return older || targetOfTemp(name).has_value();
 }
 
 File::~File() { close(); }
@@ -476,12 +591,12 @@ void File::close()
     }
 }
 
-// Writes `data` to a new temporary file in `dir` with `mode`, synced and
-// closed, and gives its name; on failure nothing of it is left.
-static bool writeSyncedTemp(const std::string& dir, mode_t mode, std::string_view data, std::string& temp,
+// Writes `data` to a new temporary file beside `target` with `mode`,
+// synced and closed, and gives its name; on failure nothing of it is left.
+static bool writeSyncedTemp(const std::string& target, mode_t mode, std::string_view data, std::string& temp,
                             FileError* error)
 {
-    temp = dir + "/" + std::string(kTempPrefix) + "XXXXXX" + std::string(kTempSuffix);
+    temp = parentOf(target) + "/" + tempNameFor(nameOf(target));
     const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
     if (fd < 0) {
         setError(error, errorForPath(errno, temp));
@@ -505,7 +620,27 @@ static bool writeSyncedTemp(const std::string& dir, mode_t mode, std::string_vie
     return true;
 }
 
-bool rewriteFile(const std::string& path, std::string_view data, FileError* error)
+// Clears the leftovers of earlier saves of `target`, measured against the
+// save's own new temporary.
+static void removeOwnLeftovers(const std::string& target, const std::string& temp, Leftovers which)
+{
+    const std::string carried = tempTargetName(nameOf(target));
+    removeLeftovers(parentOf(target), [&](std::string_view t) { return t == carried; }, which, temp);
+}
+
+bool writeTempFor(const std::string& target, std::string_view data, std::string& temp, FileError* error)
+{
+    if (target.empty() || target.back() == '/') {
+        setError(error, FileError::BadName);
+        return false;
+    }
+    if (!writeSyncedTemp(target, defaultCreateMode(), data, temp, error))
+        return false;
+    setError(error, FileError::None);
+    return true;
+}
+
+bool rewriteFile(const std::string& path, std::string_view data, FileError* error, Leftovers which)
 {
     if (path.empty()) {
         setError(error, FileError::BadName);
@@ -525,8 +660,11 @@ bool rewriteFile(const std::string& path, std::string_view data, FileError* erro
     }
 
     std::string temp;
-    if (!writeSyncedTemp(dir, mode, data, temp, error))
+    if (!writeSyncedTemp(path, mode, data, temp, error))
         return false;
+    // Before the rename: the caller's lock covers the file at the path only
+    // until the new one is there.
+    removeOwnLeftovers(path, temp, which);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int e = errno;
         ::unlink(temp.c_str());
@@ -605,7 +743,7 @@ bool moveNoReplace(const std::string& from, const std::string& to, FileError* er
     return true;
 }
 
-bool copyFileNoReplace(const std::string& from, const std::string& to, FileError* error)
+bool copyFileNoReplace(const std::string& from, const std::string& to, FileError* error, Leftovers which)
 {
     if (from.empty() || to.empty()) {
         setError(error, FileError::BadName);
@@ -632,8 +770,9 @@ bool copyFileNoReplace(const std::string& from, const std::string& to, FileError
 
     const std::string dir = parentOf(to);
     std::string temp;
-    if (!writeSyncedTemp(dir, defaultCreateMode(), data, temp, error))
+    if (!writeSyncedTemp(to, defaultCreateMode(), data, temp, error))
         return false;
+    removeOwnLeftovers(to, temp, which);
     if (!moveNoReplace(temp, to, &e)) {
         ::unlink(temp.c_str());
         setError(error, e);
@@ -654,13 +793,20 @@ File createTempFile(const std::string& prefix, FileError* error)
         return f;
     }
     std::string name = (dir / (prefix + "XXXXXX")).string();
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, errorForPath(errno, name));
-        return f;
+    // A file without a name where the file system can make one: a process
+    // killed at any moment leaves nothing behind.
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        name = (dir / prefix).string();
+    } else {
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) {
+            setError(error, errorForPath(errno, name));
+            return f;
+        }
+        // Gone from the folder at once: nothing of it outlives the descriptor.
+        ::unlink(name.c_str());
     }
-    // Gone from the folder at once: nothing of it outlives the descriptor.
-    ::unlink(name.c_str());
     f.fd_ = fd;
     f.path_ = name;
     setError(error, FileError::None);

@@ -1,9 +1,12 @@
 #include "platform/file.h"
+#include "platform/paths.h"
 
 #include "testing/temp_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -254,6 +257,288 @@ TEST(FileRewrite, WriterThatOpenedBeforeTheReplacementRetriesOnTheNewFile)
     std::string content;
     ASSERT_TRUE(second.readAll(content));
     EXPECT_EQ(content, "v2");
+}
+
+namespace {
+
+void setModified(const fs::path& p, time_t seconds)
+{
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0) << p;
+}
+
+// The name of the file a descriptor stands for (the save's temporary while
+// it is being written).
+std::string nameOfDescriptor(int fd)
+{
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).filename().string();
+}
+
+// Every sequence complete (the names here hold two-byte letters only).
+bool wholeUtf8(std::string_view s)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80)
+            continue;
+        if ((c & 0xE0) != 0xC0 || i + 1 >= s.size() || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(FileTempNames, TodaysAndOlderTemporariesAreRecognised)
+{
+    const std::string tooLong(300, 'A');
+    const struct {
+        std::string name;
+        bool temp;
+    } cases[] = {
+        {"~zlv.WOLNE.DAT.a1B2c3.tmp~", true},
+        {"~zlv.K\\OWALSKI.001.Zz9900.tmp~", true},
+        {"~zlv.x.000000.tmp~", true},
+        {"~zlvAb12Cd.tmp~", true},  // written before the target was named
+        {"~zlv..a1B2c3.tmp~", false},
+        {"~zlv.WOLNE.DAT.a1B2c.tmp~", false},
+        {"~zlv.WOLNE.DAT.a1-2c3.tmp~", false},
+        {"~zlv.WOLNE.DATa1B2c3.tmp~", false},
+        {"~zlv.WOLNE.DAT.a1B2c3.tmp", false},
+        {"zlv.WOLNE.DAT.a1B2c3.tmp~", false},
+        {"~zlvAb12C.tmp~", false},
+        {"WOLNE.DAT", false},
+        {".zapis-12-1.tmp", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isRewriteTempName(c.name), c.temp) << c.name;
+    EXPECT_EQ(tempNameFor("WOLNE.DAT"), "~zlv.WOLNE.DAT.XXXXXX.tmp~");
+    EXPECT_TRUE(isRewriteTempName(tempNameFor(tooLong)));
+}
+
+TEST(FileTempNames, DirectorySearchesLeaveTemporariesOut)
+{
+    HookReset reset;
+    TempDir dir;
+    writeFile(dir / "KOWALSKI.001", "old");
+    writeFile(dir / "~zlvAbC123.tmp~", "older version's");
+    std::vector<std::string> seen;
+    setWriteHook([&](int fd, const void* buf, size_t n) -> ssize_t {
+        seen = findFiles(dir.path().string(), "*");
+        for (const char* pattern : {"*.001", "*.tmp~", "~zlv*"})
+            for (std::string& name : findFiles(dir.path().string(), pattern))
+                seen.push_back(std::move(name));
+        return ::write(fd, buf, n);
+    });
+    ASSERT_TRUE(rewriteFile((dir / "KOWALSKI.001").string(), "new"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"KOWALSKI.001", "KOWALSKI.001"}));
+}
+
+TEST(FileLeftovers, ASaveRemovesOnlyItsTargetsLeftoversThatItsModeAllows)
+{
+    HookReset reset;
+    struct Leftover {
+        std::string name;
+        time_t age;  // seconds before the save; negative: stamped later
+        bool goneStale;
+        bool goneAny;
+    };
+    const Leftover leftovers[] = {
+        {"~zlv.WOLNE.DAT.a1B2c3.tmp~", 2 * 3600, true, true},
+        {"~zlv.WOLNE.DAT.d4E5f6.tmp~", 3600 + 120, true, true},
+        {"~zlv.WOLNE.DAT.g7H8i9.tmp~", 3600 - 120, false, true},
+        {"~zlv.WOLNE.DAT.j0K1l2.tmp~", 10 * 60, false, true},
+        {"~zlv.WOLNE.DAT.m3N4o5.tmp~", -3600, false, true},
+        {"~zlv.wolne.dat.p6Q7r8.tmp~", 2 * 3600, false, false},   // another file's
+        {"~zlv.FORMAT.DAT.s9T0u1.tmp~", 2 * 3600, false, false},
+        {"~zlv.WOLNE.DAT.BAK.v2W3x4.tmp~", 2 * 3600, false, false},
+        {"~zlv.WOLNE.DA.y5Z6a7.tmp~", 2 * 3600, false, false},
+        {"~zlvAb12Cd.tmp~", 2 * 3600, false, false},               // whose, nobody knows
+        {"~zlv.WOLNE.DAT.b8C9d0.tmp", 2 * 3600, false, false},
+    };
+    for (Leftovers mode : {Leftovers::Stale, Leftovers::Any}) {
+        SCOPED_TRACE(mode == Leftovers::Stale ? "Stale" : "Any");
+        TempDir dir;
+        const fs::path path = dir / "WOLNE.DAT";
+        writeFile(path, "old");
+        const time_t now = time(nullptr);
+        for (const Leftover& l : leftovers) {
+            writeFile(dir / l.name, "half");
+            setModified(dir / l.name, now - l.age);
+        }
+        fs::create_directory(dir / "~zlv.WOLNE.DAT.e1F2g3.tmp~");
+        setModified(dir / "~zlv.WOLNE.DAT.e1F2g3.tmp~", now - 2 * 3600);
+        // Every leftover is still there while the new content is written.
+        std::string own;
+        setWriteHook([&](int fd, const void* buf, size_t n) -> ssize_t {
+            own = nameOfDescriptor(fd);
+            return ::write(fd, buf, n);
+        });
+
+        ASSERT_TRUE(rewriteFile(path.string(), "new", nullptr, mode));
+        EXPECT_EQ(readFile(path), "new");
+        EXPECT_TRUE(isRewriteTempName(own)) << own;
+        EXPECT_EQ(own.rfind("~zlv.WOLNE.DAT.", 0), 0u) << own;
+        EXPECT_FALSE(fs::exists(dir / own));
+        for (const Leftover& l : leftovers)
+            EXPECT_EQ(fs::exists(dir / l.name), !(mode == Leftovers::Stale ? l.goneStale : l.goneAny))
+                << l.name;
+        EXPECT_TRUE(fs::is_directory(dir / "~zlv.WOLNE.DAT.e1F2g3.tmp~"));
+    }
+}
+
+TEST(FileLeftovers, AgeIsMeasuredAgainstTheNewFileNotTheClock)
+{
+    // The folder's computer is years behind this one: what counts is the
+    // time it gave the file just made there.
+    TempDir dir;
+    const time_t made = 1000000000;  // 2001
+    writeFile(dir / "~zlv.FORMAT.DAT.Own000.tmp~", "new");
+    setModified(dir / "~zlv.FORMAT.DAT.Own000.tmp~", made);
+    const struct {
+        std::string name;
+        time_t modified;
+        bool gone;
+    } cases[] = {
+        {"~zlv.FORMAT.DAT.aaaaaa.tmp~", made - 2 * 3600, true},
+        {"~zlv.FORMAT.DAT.bbbbbb.tmp~", made - 30 * 60, false},
+        {"~zlv.FORMAT.DAT.cccccc.tmp~", made + 3 * 3600, false},
+        {"~zlv.FORMAT.DAT.dddddd.tmp~", time(nullptr), false},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir / c.name, "half");
+        setModified(dir / c.name, c.modified);
+    }
+    removeLeftovers(dir.path().string(), [](std::string_view t) { return t == "FORMAT.DAT"; },
+                    Leftovers::Stale, (dir / "~zlv.FORMAT.DAT.Own000.tmp~").string());
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(dir / c.name), !c.gone) << c.name;
+    EXPECT_TRUE(fs::exists(dir / "~zlv.FORMAT.DAT.Own000.tmp~"));
+}
+
+TEST(FileLeftovers, ALongTargetNameStillGivesATemporaryItsLeftoversAreFoundBy)
+{
+    HookReset reset;
+    TempDir dir;
+    // 250 bytes, Polish letters straddling the place where a name is cut.
+    std::string name;
+    while (name.size() < 240)
+        name += "\xC5\xBC\xC3\xB3\xC5\x82w";  // "żółw"
+    name.resize(240);
+    name += "_ABCD.001";
+    ASSERT_EQ(name.size(), 249u);
+    std::string other = name;
+    other[245] = 'X';
+    const std::string carried = tempTargetName(name);
+    ASSERT_NE(carried, tempTargetName(other));
+    EXPECT_EQ(tempTargetName("KOWALSKI.001"), "KOWALSKI.001");
+
+    const fs::path path = dir / name;
+    writeFile(path, "old");
+    const time_t now = time(nullptr);
+    const std::string ownOld = "~zlv." + carried + ".Qq1234.tmp~";
+    const std::string otherOld = "~zlv." + tempTargetName(other) + ".Qq1234.tmp~";
+    for (const std::string& n : {ownOld, otherOld}) {
+        writeFile(dir / n, "half");
+        setModified(dir / n, now - 2 * 3600);
+    }
+    std::string own;
+    setWriteHook([&](int fd, const void* buf, size_t n) -> ssize_t {
+        own = nameOfDescriptor(fd);
+        return ::write(fd, buf, n);
+    });
+    FileError e = FileError::Other;
+    ASSERT_TRUE(rewriteFile(path.string(), "new", &e)) << int(e);
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_LE(own.size(), 255u);
+    EXPECT_TRUE(isRewriteTempName(own)) << own;
+    EXPECT_EQ(own.rfind("~zlv." + carried + ".", 0), 0u);
+    EXPECT_FALSE(fs::exists(dir / ownOld));
+    EXPECT_TRUE(fs::exists(dir / otherOld));
+    // A name that long cannot be cut anywhere but inside the letters: the
+    // carried name stays whole UTF-8.
+    EXPECT_TRUE(wholeUtf8(carried)) << carried;
+}
+
+TEST(FileLeftovers, ACopyRemovesLeftoversOfItsTarget)
+{
+    TempDir dir;
+    const std::string from = (dir / "A.PLN").string();
+    writeFile(from, "plan");
+    const time_t now = time(nullptr);
+    for (const char* n : {"~zlv.B.PLN.aaaaaa.tmp~", "~zlv.B.PLN.bbbbbb.tmp~", "~zlv.A.PLN.cccccc.tmp~"}) {
+        writeFile(dir / n, "half");
+        setModified(dir / n, now - 2 * 3600);
+    }
+    setModified(dir / "~zlv.B.PLN.bbbbbb.tmp~", now - 60);
+    ASSERT_TRUE(copyFileNoReplace(from, (dir / "B.PLN").string()));
+    EXPECT_FALSE(fs::exists(dir / "~zlv.B.PLN.aaaaaa.tmp~"));
+    EXPECT_TRUE(fs::exists(dir / "~zlv.B.PLN.bbbbbb.tmp~"));
+    EXPECT_TRUE(fs::exists(dir / "~zlv.A.PLN.cccccc.tmp~"));
+    ASSERT_TRUE(copyFileNoReplace(from, (dir / "C.PLN").string(), nullptr, Leftovers::Any));
+    EXPECT_TRUE(fs::exists(dir / "~zlv.B.PLN.bbbbbb.tmp~"));
+    ASSERT_TRUE(fs::remove(dir / "B.PLN"));
+    ASSERT_TRUE(copyFileNoReplace(from, (dir / "B.PLN").string(), nullptr, Leftovers::Any));
+    EXPECT_FALSE(fs::exists(dir / "~zlv.B.PLN.bbbbbb.tmp~"));
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"A.PLN", "B.PLN", "C.PLN", "~zlv.A.PLN.cccccc.tmp~"}));
+}
+
+TEST(FileLeftovers, TheTemporaryOfASaveAnotherProcessHoldsTheLockForStays)
+{
+    TempDir dir;
+    const std::string path = (dir / "KOWALSKI.001").string();
+    writeFile(path, "old");
+    int midway[2];
+    int go[2];
+    ASSERT_EQ(pipe(midway), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The other program: holds the file and stops inside its save, its
+        // temporary written.
+        ::close(midway[0]);
+        ::close(go[1]);
+        File held = File::open(path, Access::ReadWrite, Share::None, Disposition::OpenExisting);
+        setWriteHook([&](int fd, const void* buf, size_t n) -> ssize_t {
+            const ssize_t w = ::write(fd, buf, n);
+            const char c = held.isOpen() ? 'Y' : 'N';
+            (void)!::write(midway[1], &c, 1);
+            char r;
+            (void)!::read(go[0], &r, 1);
+            return w;
+        });
+        const bool ok = held.isOpen() && rewriteFile(path, "theirs", nullptr, Leftovers::Any);
+        _exit(ok ? 0 : 1);
+    }
+    ::close(midway[1]);
+    ::close(go[0]);
+    char status = 'N';
+    ASSERT_EQ(::read(midway[0], &status, 1), 1);
+    ASSERT_EQ(status, 'Y');
+    std::vector<std::string> theirs;
+    for (const std::string& n : folderNames(dir.path()))
+        if (isRewriteTempName(n))
+            theirs.push_back(n);
+    ASSERT_EQ(theirs.size(), 1u);
+
+    // This program's save must wait for the lock...
+    FileError e = FileError::None;
+    EXPECT_FALSE(File::open(path, Access::ReadWrite, Share::None, Disposition::OpenExisting, &e).isOpen());
+    EXPECT_EQ(e, FileError::SharingViolation);
+    // ...and one that takes no lock leaves a young temporary alone.
+    ASSERT_TRUE(rewriteFile(path, "ours"));
+    EXPECT_TRUE(fs::exists(dir / theirs[0]));
+
+    ::close(go[1]);
+    int rc = -1;
+    ASSERT_EQ(waitpid(pid, &rc, 0), pid);
+    ::close(midway[0]);
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
+    EXPECT_EQ(readFile(path), "theirs");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"KOWALSKI.001"});
 }
 
 TEST(FileOpenForReading, AnswersAsASharedReadOpenDoes)

@@ -165,7 +165,7 @@ bool ZapiszPlikFormatu(const std::string& sciezka, const QString& maska, platfor
                                                platform::Disposition::OpenAlways, blad);
     if (!plik.isOpen())
         return false;
-    const bool zapisany = platform::rewriteFile(sciezka, tresc, blad);
+    const bool zapisany = platform::rewriteFile(sciezka, tresc, blad, platform::Leftovers::Any);
     plik.close();
     return zapisany;
 }

@@ -136,7 +136,8 @@ void ZapiszKonfiguracje()
         lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
                                     platform::Disposition::OpenExisting, &error);
     if (error == platform::FileError::None)
-        platform::rewriteFile(path, content.toStdString(), &error);
+        platform::rewriteFile(path, content.toStdString(), &error,
+                              lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale);
     if (error != platform::FileError::None)
         PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "",
                        "Utworzenie pliku Admin.ini, niemożliwe.", true);

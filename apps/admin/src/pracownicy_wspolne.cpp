@@ -170,7 +170,9 @@ int zapiszCalyPlikPracownika(const QString& nazwa, const admindata::EmployeeFile
         istnieje ? platform::Disposition::OpenExisting : platform::Disposition::CreateNew, &e);
     if (!held.isOpen())
         return files::numerBleduPliku(e == platform::FileError::None ? platform::FileError::Io : e);
-    if (!platform::rewriteFile(path, bytes, &e)) {
+    // Every writer of an employee file holds it so: no other save of it is
+    // under way, and whatever temporary of it lies there is a leftover.
+    if (!platform::rewriteFile(path, bytes, &e, platform::Leftovers::Any)) {
         if (!istnieje)
             ::unlink(path.c_str());
         return files::numerBleduPliku(e == platform::FileError::None ? platform::FileError::Io : e);

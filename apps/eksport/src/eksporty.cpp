@@ -3,10 +3,12 @@
 #include "formaty.h"
 #include "globalne.h"
 #include "listy/listy.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "textcode/textcode.h"
 
 #include <QTreeWidget>
+#include <algorithm>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,11 +38,11 @@ std::vector<std::string> plikiDefinicji(const std::string& dir)
     return out;
 }
 
-std::string nazwaTymczasowa(const std::string& dir)
+// A definition file's name as the program gives it: three digits and ".EXP".
+bool nazwaDefinicji(std::string_view name)
 {
-    static unsigned licznik = 0;
-    return platform::joinPath(dir, ".zapis-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(++licznik) + ".tmp");
+    const auto cyfra = [](char c) { return c >= '0' && c <= '9'; };
+    return name.size() == 7 && std::all_of(name.begin(), name.begin() + 3, cyfra) && name.substr(3) == ".EXP";
 }
 
 } // namespace
@@ -84,18 +86,14 @@ QString ZapiszEksport(const exportfile::ExportDefinition& d)
     if (numer.isEmpty())
         return {};
     const std::string dir = katalogEksportow();
-    const std::string temp = nazwaTymczasowa(dir);
-    {
-        platform::File f = platform::File::open(temp, platform::Access::Write, platform::Share::None,
-                                                platform::Disposition::CreateNew);
-        if (!f.isOpen())
-            return {};
-        if (!f.write(exportfile::encodeDefinition(d)) || !f.sync()) {
-            f.close();
-            ::unlink(temp.c_str());
-            return {};
-        }
-    }
+    std::string temp;
+    if (!platform::writeTempFor(platform::joinPath(dir, numer.toStdString() + ".EXP"),
+                                exportfile::encodeDefinition(d), temp))
+        return {};
+    // The number is settled only by the move, so a save that never ended may
+    // have meant any number: its temporary goes once stale, whichever it was.
+    // No lock guards new definitions: a younger one may be another program's.
+    platform::removeLeftovers(dir, nazwaDefinicji, platform::Leftovers::Stale, temp);
     for (;;) {
         platform::FileError error = platform::FileError::None;
         const std::string target = platform::joinPath(dir, numer.toStdString() + ".EXP");

@@ -108,7 +108,8 @@ int16_t ZapiszPlikINI(const QDateEdit* dtpOd, const QDateEdit* dtpDo)
         lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
                                     platform::Disposition::OpenExisting, &error);
     if (error == platform::FileError::None)
-        platform::rewriteFile(path, content.toStdString(), &error);
+        platform::rewriteFile(path, content.toStdString(), &error,
+                              lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale);
     if (error != platform::FileError::None) {
         PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", true);
         return 0;

@@ -6,6 +6,10 @@
 #include "platform/file.h"
 
 #include <QTreeWidget>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace eksport;
 using namespace eksport_test;
@@ -47,14 +51,16 @@ TEST_F(Definicje, AllThousandTakenWritesNothing)
 TEST_F(Definicje, ANumberTakenMeanwhileMovesTheFileOnAndNothingIsOverwritten)
 {
     definicja("000.EXP", "A");
-    platform::setOpenHook([this](const std::string& path) {
-        if (path.find(".tmp") != std::string::npos && !fs::exists(eksporty("001.EXP")))
+    // Another program takes 001 while the new definition is being written.
+    platform::setWriteHook([this](int fd, const void* buf, size_t n) -> ssize_t {
+        if (!fs::exists(eksporty("001.EXP")))
             writeFile(eksporty("001.EXP"), "inny program");
+        return ::write(fd, buf, n);
     });
     exportfile::ExportDefinition d;
     d.name = "Nowy";
     const QString numer = ZapiszEksport(d);
-    platform::setOpenHook(nullptr);
+    platform::setWriteHook(nullptr);
     EXPECT_EQ(numer, "002");
     EXPECT_EQ(readFile(eksporty("001.EXP")), "inny program");
     EXPECT_EQ(readFile(eksporty("002.EXP")), exportfile::encodeDefinition(d));
@@ -62,6 +68,49 @@ TEST_F(Definicje, ANumberTakenMeanwhileMovesTheFileOnAndNothingIsOverwritten)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(eksporty()))
         ++files;
     EXPECT_EQ(files, 3u);  // no temporary file left
+}
+
+TEST_F(Definicje, ANewDefinitionClearsStaleTemporariesOfNewDefinitionsOnly)
+{
+    definicja("000.EXP", "A");
+    const time_t now = time(nullptr);
+    const struct {
+        std::string name;
+        time_t age;
+        bool gone;
+    } cases[] = {
+        {"~zlv.001.EXP.aB3dE5.tmp~", 2 * 3600, true},
+        {"~zlv.007.EXP.fG8hI9.tmp~", 2 * 3600, true},   // meant for a number taken meanwhile
+        {"~zlv.001.EXP.jK1lM2.tmp~", 10 * 60, false},   // another program may be writing it
+        {"~zlv.001.EXP.nO3pQ4.tmp~", -3600, false},
+        {"~zlv.FORMAT.DAT.rS5tU6.tmp~", 2 * 3600, false},
+        {"~zlv.001.exp.vW7xY8.tmp~", 2 * 3600, false},
+        {"~zlvAb12Cd.tmp~", 2 * 3600, false},
+        {".zapis-4242-1.tmp", 2 * 3600, false},
+    };
+    for (const auto& c : cases) {
+        writeFile(eksporty(c.name), "pół");
+        const struct timespec t[2] = {{now - c.age, 0}, {now - c.age, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, eksporty(c.name).c_str(), t, 0), 0);
+    }
+    std::string tymczasowy;
+    platform::setWriteHook([&](int fd, const void* buf, size_t n) -> ssize_t {
+        std::error_code ec;
+        tymczasowy = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).filename().string();
+        return ::write(fd, buf, n);
+    });
+    exportfile::ExportDefinition d;
+    d.name = "Nowy";
+    const QString numer = ZapiszEksport(d);
+    platform::setWriteHook(nullptr);
+    EXPECT_EQ(numer, "001");
+    EXPECT_EQ(readFile(eksporty("001.EXP")), exportfile::encodeDefinition(d));
+    // Written under the name every save's temporary has, after its target.
+    EXPECT_EQ(tymczasowy.rfind("~zlv.001.EXP.", 0), 0u) << tymczasowy;
+    EXPECT_TRUE(platform::isRewriteTempName(tymczasowy));
+    EXPECT_FALSE(fs::exists(eksporty(tymczasowy)));
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(eksporty(c.name)), !c.gone) << c.name;
 }
 
 TEST_F(Definicje, ReadingAHeldOrShortDefinition)

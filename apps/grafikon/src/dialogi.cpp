@@ -276,7 +276,8 @@ void frmNowyPlan::cmdOk_Click()
     if (kopia) {
         const std::string z = platform::resolvePath((katalog + s + ".PLN").toStdString());
         const std::string na = platform::resolvePath((katalog + n + ".PLN").toStdString());
-        if (!platform::copyFileNoReplace(z, na)) {
+        if (!platform::copyFileNoReplace(z, na, nullptr,
+                                         lock.uchwyt > 0 ? platform::Leftovers::Any : platform::Leftovers::Stale)) {
             zwolnij();
             return odmowa("Nie powiodło sie utworzenie kopii planu pracy.", false, false);
         }
@@ -309,7 +310,7 @@ void frmNowyPlan::cmdOk_Click()
         edytor_.utrataFokusu(Pole::Pozostale, 0);
         edytor_.ustawTekst(Pole::Pozostale, 3, "00:01");
         edytor_.utrataFokusu(Pole::Pozostale, 3);
-        if (!ZapiszPlanHarmonogramowy(n, false)) {
+        if (!ZapiszPlanHarmonogramowy(n, false, lock.uchwyt)) {
             zwolnij();
             edytor_.zamknijPlanProgramowo();
             return odmowa("Nie powiodło sie utworzenie planu pracy.", false, true);
@@ -333,7 +334,7 @@ void frmNowyPlan::cmdOk_Click()
         edytor_.utrataFokusu(Pole::Norma, 0);
         edytor_.ustawTekst(Pole::StartDnia, 0, "00:00");
         edytor_.utrataFokusu(Pole::StartDnia, 0);
-        if (!ZapiszPlanBezPlanuPracy(n, false, true)) {
+        if (!ZapiszPlanBezPlanuPracy(n, false, true, lock.uchwyt)) {
             zwolnij();
             edytor_.zamknijPlanProgramowo();
             return odmowa("Nie powiodło się utworzenie pliku planu pracy.", false, false);

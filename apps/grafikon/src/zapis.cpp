@@ -39,6 +39,14 @@ int16_t numerBledu(platform::FileError blad)
 
 std::string sciezka(const QString& s) { return platform::resolvePath(s.toStdString()); }
 
+// Which leftovers a save of the plan may clear: all while it holds the
+// plan's lock, else only stale ones.
+platform::Leftovers pozostalosci(std::optional<ZgrLockHandle> blokada)
+{
+    return blokada.value_or(globalne().BlokadaPlanu) > 0 ? platform::Leftovers::Any
+                                                          : platform::Leftovers::Stale;
+}
+
 // A stored value of -1 (empty) stays; any other is taken as a time of day.
 int32_t poraDnia(int32_t v) { return v < 0 ? planfile::kEmpty : v % 1440; }
 
@@ -58,7 +66,7 @@ void pokazDzienBledu(int32_t minuta)
 
 } // namespace
 
-bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty)
+bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::optional<ZgrLockHandle> blokada)
 {
     GrafikonGlobals& g = globalne();
     EdytorPlanu* e = g.edytor;
@@ -144,7 +152,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty)
     // 12. Published in one step: a reader opening the plan meanwhile gets the
     // old file or the new one, never a half-copied one.
     const std::string docelowy = sciezka(katalogPlanow() + nazwaPliku);
-    if (!platform::rewriteFile(docelowy, bajty)) {
+    if (!platform::rewriteFile(docelowy, bajty, nullptr, pozostalosci(blokada))) {
         if (komunikaty)
             komunikatKrytyczny(bladSciezki());
         return false;
@@ -157,7 +165,8 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty)
     return true;
 }
 
-bool ZapiszPlanBezPlanuPracy(const QString& nazwa, bool komunikat, bool nowyPlan)
+bool ZapiszPlanBezPlanuPracy(const QString& nazwa, bool komunikat, bool nowyPlan,
+                             std::optional<ZgrLockHandle> blokada)
 {
     GrafikonGlobals& g = globalne();
     EdytorPlanu* e = g.edytor;
@@ -186,7 +195,7 @@ bool ZapiszPlanBezPlanuPracy(const QString& nazwa, bool komunikat, bool nowyPlan
     // is complete.
     const std::string docelowy = sciezka(katalogPlanow() + nazwa + ".PLN");
     platform::FileError blad = platform::FileError::None;
-    if (!platform::rewriteFile(docelowy, planfile::encodePlanFile(built.file), &blad)) {
+    if (!platform::rewriteFile(docelowy, planfile::encodePlanFile(built.file), &blad, pozostalosci(blokada))) {
         PokazBladPliku(numerBledu(blad), QString(), QString(), komunikat);
         return false;
     }

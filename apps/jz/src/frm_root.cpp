@@ -738,7 +738,8 @@ int16_t frmRoot::ZapiszPlikINI()
         lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
                                     platform::Disposition::OpenExisting, &error);
     if (error == platform::FileError::None)
-        platform::rewriteFile(path, trescPlikuINI(z).toStdString(), &error);
+        platform::rewriteFile(path, trescPlikuINI(z).toStdString(), &error,
+                              lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale);
     if (error != platform::FileError::None) {
         PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "",
                        "Utworzenie pliku JZ.INI niemożliwe.", true);

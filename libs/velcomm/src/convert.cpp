@@ -172,10 +172,11 @@ File openForReplace(const std::string& path, bool& created, FileError& error)
     return {};
 }
 
-// Replaces the content of the file held in `held` (open, not shared).
+// Replaces the content of the file held in `held` (open, not shared). Every
+// writer of these files holds them so: a temporary of it is a leftover.
 bool replaceHeld(const File& held, std::string_view data)
 {
-    return held.stillAtPath() && platform::rewriteFile(held.path(), data);
+    return held.stillAtPath() && platform::rewriteFile(held.path(), data, nullptr, platform::Leftovers::Any);
 }
 
 // Removes an empty file we created ourselves and could not fill.

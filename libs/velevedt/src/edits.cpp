@@ -186,7 +186,8 @@ uint8_t replaceCardRecords(const Kind& kind, const std::string& dataDir, const s
         while (next < input.size() && input[next].event.minute <= sf.parsed.nameMinute)
             fresh += encodeNew(kind, input[next++]);
 
-        if (fresh != old && !platform::rewriteFile(f.path(), fresh))
+        // Held not shared, as every writer of a store file holds it.
+        if (fresh != old && !platform::rewriteFile(f.path(), fresh, nullptr, platform::Leftovers::Any))
             return eventstore::kFileError;
     }
 

@@ -86,12 +86,30 @@ private:
     friend File createTempFile(const std::string&, FileError*);
 };
 
+// Which temporaries left behind by earlier saves of the same target (a save
+// killed midway) a save removes. Only temporaries named after the target are
+// ever touched; the save's own is never among them.
+enum class Leftovers {
+    // Those last written more than an hour before the save's own new
+    // temporary (its modification time, not this computer's clock: computers
+    // sharing a folder disagree). A younger one, or one stamped later, may
+    // belong to a save still running elsewhere and stays. For callers that
+    // hold no lock every save of the target takes.
+    Stale,
+    // All of them, whatever their age. Only for a caller that holds the
+    // target's lock, which every save of that target takes before it makes
+    // its temporary: no other save of it can be under way.
+    Any,
+};
+
 // Replaces the whole content of `path`: writes `data` to a temporary name in
-// the same folder (one that matches no store pattern), syncs it, and renames
-// it over `path`; the new file keeps the old one's mode. The caller normally
-// holds `path` open and locked. On any failure the old file stays as it was
-// and no temporary file is left behind.
-bool rewriteFile(const std::string& path, std::string_view data, FileError* error = nullptr);
+// the same folder (tempNameFor: it matches no store pattern), syncs it, and
+// renames it over `path`; the new file keeps the old one's mode. The caller
+// normally holds `path` open and locked. Before the rename, the leftovers
+// `which` of earlier saves of `path` are removed. On any failure the old
+// file stays as it was and no temporary file is left behind.
+bool rewriteFile(const std::string& path, std::string_view data, FileError* error = nullptr,
+                 Leftovers which = Leftovers::Stale);
 
 // Moves a file without ever replacing an existing target (Exists then).
 // After success the target's folder (and the source's, when another) is
@@ -101,11 +119,34 @@ bool moveNoReplace(const std::string& from, const std::string& to, FileError* er
 // Copies a file to `to` unless something stands there already (Exists then).
 // The copy is written to a temporary name in the target's folder, synced and
 // moved in without replacing, so a failed copy never leaves a partial target
-// and no temporary file stays behind.
-bool copyFileNoReplace(const std::string& from, const std::string& to, FileError* error = nullptr);
+// and no temporary file stays behind. The leftovers `which` of earlier
+// copies or saves to `to` are removed before the move.
+bool copyFileNoReplace(const std::string& from, const std::string& to, FileError* error = nullptr,
+                       Leftovers which = Leftovers::Stale);
 
-// A work file in the temporary directory, named with `prefix`, unlinked at
-// once so nothing of it survives the descriptor.
+// Writes `data` to a new temporary file beside `target`, named after it
+// (tempNameFor), with mode 0666 less the umask, synced and closed; `temp`
+// receives its path. On failure nothing of it is left. For a writer that
+// puts the file in place itself; it removes leftovers with removeLeftovers.
+bool writeTempFor(const std::string& target, std::string_view data, std::string& temp,
+                  FileError* error = nullptr);
+
+// Removes from `folder` the temporaries (tempNameFor) whose target, as the
+// name carries it (tempTargetName), `ofTarget` accepts, and which `which`
+// allows; `reference` is a file the caller has just created in `folder`
+// (its own temporary): its modification time is the present for
+// Leftovers::Stale, and it is never removed. Failures are ignored.
+void removeLeftovers(const std::string& folder, const std::function<bool(std::string_view)>& ofTarget,
+                     Leftovers which, const std::string& reference);
+
+// The target's file name as its temporaries carry it: whole, or, when it is
+// too long for a temporary's name to stay within 255 bytes, its first bytes
+// and a digest of the whole name (the same on every computer).
+std::string tempTargetName(std::string_view targetName);
+
+// A work file in the temporary directory, nameless where the file system
+// allows it (path() is then the folder and `prefix`), else named with
+// `prefix` and unlinked at once, so nothing of it survives the descriptor.
 File createTempFile(const std::string& prefix, FileError* error = nullptr);
 
 // Test seam: when set, every File::write and rewriteFile write goes through
@@ -124,8 +165,14 @@ void setOpenHook(OpenHook hook);
 using FolderSyncHook = std::function<void(const std::string& folder)>;
 void setFolderSyncHook(FolderSyncHook hook);
 
-// True for the names rewriteFile gives its temporary files; directory
-// searches leave them out.
+// The name of a temporary of `targetName` without its random part:
+// "~zlv." + tempTargetName(targetName) + ".XXXXXX.tmp~", the six X's drawn
+// anew for every temporary.
+std::string tempNameFor(std::string_view targetName);
+
+// True for the names rewriteFile gives its temporary files, today's
+// ("~zlv.<target>.XXXXXX.tmp~") and the older ones without the target
+// ("~zlvXXXXXX.tmp~"); directory searches leave them out.
 bool isRewriteTempName(std::string_view name);
 
 } // namespace platform

@@ -93,7 +93,8 @@ bool Zapisz(const Kontekst& k, const std::vector<QString>& tabela)
         return false;
     }
     const std::string target = existing ? *existing : platform::joinPath(dir, "GRP.DAT");
-    if (!platform::rewriteFile(target, plikGrup(tabela))) {
+    if (!platform::rewriteFile(target, plikGrup(tabela), nullptr,
+                               lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale)) {
         blad(k, kBrakDostepu);
         return false;
     }

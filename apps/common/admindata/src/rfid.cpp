@@ -195,7 +195,8 @@ bool ZapiszRFID(const Kontekst& k, ListaRFID& lista, WynikRFID wczytanie)
 
     const std::string target = existing ? *existing : platform::joinPath(dir, "rfid.dat");
     platform::FileError e = platform::FileError::None;
-    if (!platform::rewriteFile(target, content, &e)) {
+    if (!platform::rewriteFile(target, content, &e,
+                               lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale)) {
         k.zglosBlad(files::numerBleduPliku(e));
         return false;
     }

@@ -72,7 +72,7 @@ public:
             if (::lstat(platform::resolvePath(cel).c_str(), &st) == 0)
                 continue;  // taken, in this or another letter case
             platform::FileError error = platform::FileError::None;
-            if (platform::copyFileNoReplace(path, cel, &error)) {
+            if (platform::copyFileNoReplace(path, cel, &error, platform::Leftovers::Any)) {
                 sciezka_ = cel;
                 return true;
             }
@@ -255,7 +255,9 @@ WynikZapisu ZapiszDniWolne(const QString& tytul, const std::string& katalogDanyc
     for (const DzienWolny& d : dni)
         content += Koduj(d);
     platform::FileError error = platform::FileError::None;
-    if (!platform::rewriteFile(path, content, &error)) {
+    // Under the data lock every save of the file takes: a temporary of it
+    // found now is a leftover of a save that never ended.
+    if (!platform::rewriteFile(path, content, &error, platform::Leftovers::Any)) {
         if (error == platform::FileError::None)
             error = platform::FileError::Io;
         zachowana.cofnij();

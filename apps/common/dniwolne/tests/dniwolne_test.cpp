@@ -7,8 +7,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace dniwolne;
@@ -197,6 +202,67 @@ TEST_F(PlikDniWolnych, ALockHeldElsewhereRefusesReadAndWrite)
     EXPECT_EQ(teksty(), (std::vector<QString>{text, text}));
     EXPECT_TRUE(fs::exists(plik()));
     libbind::velbase().ZGRB_DeleteLock(h);
+}
+
+TEST_F(PlikDniWolnych, ASaveClearsTheFilesLeftoversOnlyWhileItHoldsTheLock)
+{
+    const std::string old = rekord(0, "Nowy Rok", 1);
+    writeFile(plik(), old);
+    const fs::path plany = dane() / "PLANY";
+    const time_t now = time(nullptr);
+    const struct {
+        std::string name;
+        time_t age;  // negative: stamped later than now
+        bool ours;
+    } leftovers[] = {
+        {"~zlv.WOLNE.DAT.aB3dE5.tmp~", 2 * 3600, true},
+        {"~zlv.WOLNE.DAT.fG8hI9.tmp~", 0, true},
+        {"~zlv.WOLNE.DAT.jK1lM2.tmp~", -3600, true},
+        {"~zlv.BIURO.PLN.nO3pQ4.tmp~", 2 * 3600, false},
+        {"~zlv.WOLNE_USZKODZONY_1.DAT.rS5tU6.tmp~", 2 * 3600, false},
+        {"~zlvAb12Cd.tmp~", 2 * 3600, false},
+    };
+    for (const auto& l : leftovers) {
+        writeFile(plany / l.name, "pół");
+        const struct timespec t[2] = {{now - l.age, 0}, {now - l.age, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (plany / l.name).c_str(), t, 0), 0);
+    }
+
+    // Another program holds the days-off lock, perhaps in the middle of its
+    // own save: nothing of the file's is touched.
+    int taken[2];
+    int release[2];
+    ASSERT_EQ(pipe(taken), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(taken[0]);
+        ::close(release[1]);
+        const char c = zajmijJakoInny("operator z PC01") != -1 ? 'Y' : 'N';
+        (void)!::write(taken[1], &c, 1);
+        char r;
+        (void)!::read(release[0], &r, 1);
+        _exit(0);
+    }
+    ::close(taken[1]);
+    ::close(release[0]);
+    char status = 'N';
+    ASSERT_EQ(::read(taken[0], &status, 1), 1);
+    ::close(taken[0]);
+    ASSERT_EQ(status, 'Y');
+    seams.answer(seams::Answer::Ok);
+    EXPECT_EQ(zapisz({Zbuduj(1440, "Nowy", false)}), WynikZapisu::Odmowa);
+    for (const auto& l : leftovers)
+        EXPECT_TRUE(fs::exists(plany / l.name)) << l.name;
+    ::close(release[1]);
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+
+    // Under the lock, any temporary of the file is a leftover, whatever its age.
+    EXPECT_EQ(zapisz({Zbuduj(1440, "Nowy", false)}), WynikZapisu::Zapisano);
+    EXPECT_EQ(readFile(plik()), Koduj(Zbuduj(1440, "Nowy", false)));
+    for (const auto& l : leftovers)
+        EXPECT_EQ(fs::exists(plany / l.name), !l.ours) << l.name;
 }
 
 TEST_F(PlikDniWolnych, WritesInOrderAndAnEmptyListRemovesTheFile)

@@ -281,7 +281,7 @@ bool ZamknijPlik(int32_t handle)
     openFiles().erase(it);
     bool ok = true;
     if (f.dirty)
-        ok = f.file.stillAtPath() && platform::rewriteFile(f.file.path(), f.content);
+        ok = f.file.stillAtPath() && platform::rewriteFile(f.file.path(), f.content, nullptr, platform::Leftovers::Any);
     f.file.close();
     return ok;
 }

@@ -39,7 +39,8 @@ WynikZapisuFormatow zapiszPlikFormatow(const std::string& sciezka,
             return {ZapisFormatow::BladPliku, platform::fileErrorFromErrno(errno)};
         return {ZapisFormatow::Usunieto, platform::FileError::None};
     }
-    if (!platform::rewriteFile(sciezka, bajty, &e))
+    if (!platform::rewriteFile(sciezka, bajty, &e,
+                               plik.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale))
         return {ZapisFormatow::BladPliku, e};
     return {ZapisFormatow::Zapisano, platform::FileError::None};
 }
