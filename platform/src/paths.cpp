@@ -208,4 +208,16 @@ std::string joinPath(std::string_view a, std::string_view b)
     return left + (right.front() == '/' ? right.substr(1) : right);
 }
 
+std::string entryPath(std::string_view dir, std::string_view name)
+{
+    constexpr std::string_view kSeparatorOrEnd("/\0", 2);
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(kSeparatorOrEnd) != std::string_view::npos)
+        return {};
+    std::string path(dir.empty() ? std::string_view(".") : dir);
+    if (path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
 } // namespace platform

@@ -107,3 +107,26 @@ TEST(PathJoin, UsesForwardSlashes)
     EXPECT_EQ(joinPath("a", ""), "a");
     EXPECT_EQ(joinPath("a/", "/b"), "a/b");
 }
+
+TEST(PathJoin, AListedNameIsOneComponentByteForByte)
+{
+    struct Case {
+        std::string dir, name, path;
+    };
+    const std::vector<Case> cases = {
+        {"/d/PERSONEL", "K\\OWALSKI.001", "/d/PERSONEL/K\\OWALSKI.001"},
+        {"/d/PERSONEL/", "A\\..\\..\\GRP\\GRP.DAT", "/d/PERSONEL/A\\..\\..\\GRP\\GRP.DAT"},
+        {"/d/PERSONEL", "\xd7\xca\xd5\xd9\xcc\xa9", "/d/PERSONEL/\xd7\xca\xd5\xd9\xcc\xa9"},
+        {"/d/PERSONEL", " ABC.005 ", "/d/PERSONEL/ ABC.005 "},
+        {"", "X.001", "./X.001"},
+        {"C:\\x", "y", "C:\\x/y"},  // the folder is taken as given
+        {"/d", "", ""},
+        {"/d", ".", ""},
+        {"/d", "..", ""},
+        {"/d", "../GRP.DAT", ""},
+        {"/d", "A/B", ""},
+        {"/d", std::string("A\0B", 3), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(entryPath(c.dir, c.name), c.path) << c.name;
+}

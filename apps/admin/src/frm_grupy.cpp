@@ -1,6 +1,7 @@
 #include "frm_grupy.h"
 
 #include "bledy.h"
+#include "frm_lista_plikow.h"
 #include "frm_progress.h"
 #include "globalne.h"
 #include "kontekst_danych.h"
@@ -62,6 +63,11 @@ public:
                 item->setData(0, Qt::UserRole, tag);
     }
     void ustawZnacznikPodpozycji(int16_t, const QString&, uint8_t) override {}
+    void ustawNazwePliku(int16_t row, const std::string& name, uint8_t selector) override
+    {
+        if (selector == admindata::kListaUszkodzonych)
+            UstawNazwePlikuUszkodzonego(row, name);
+    }
     int32_t liczbaWierszy(uint8_t selector) override
     {
         QTreeWidget* l = selector == kListaPracownikow || selector == admindata::kListaUszkodzonych

@@ -4,7 +4,6 @@
 #include "frm_pracownicy.h"
 #include "globalne.h"
 #include "lista.h"
-#include "operacje_na_plikach.h"
 #include "pracownicy_wspolne.h"
 #include "files/files.h"
 #include "platform/cp1250.h"
@@ -23,7 +22,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <filesystem>
 #include <sys/stat.h>
 
 namespace admin {
@@ -31,6 +29,8 @@ namespace {
 
 constexpr uint8_t kLista = 4;
 constexpr int kRolaZnacznika = Qt::UserRole;
+// The bytes of the row's file name on disk (column 1 only shows them).
+constexpr int kRolaNazwyPliku = Qt::UserRole + 1;
 
 int pierwszyZaznaczony(QTreeWidget* l)
 {
@@ -40,14 +40,28 @@ int pierwszyZaznaczony(QTreeWidget* l)
     return 0;
 }
 
-// The damaged files are named bare against DANE/PERSONEL, made current here.
-void personelBiezacy()
+std::string nazwaPlikuWiersza(int wiersz)
 {
-    std::error_code ec;
-    std::filesystem::current_path(katalogPracownikow(), ec);
+    QTreeWidget* l = lista(kLista);
+    QTreeWidgetItem* item = l && wiersz >= 1 ? l->topLevelItem(wiersz - 1) : nullptr;
+    return item ? item->data(0, kRolaNazwyPliku).toByteArray().toStdString() : std::string();
+}
+
+// Deletes the file of a row of the list in DANE/PERSONEL by its name on
+// disk, which is never read as a path or a pattern.
+bool usunPlikWiersza(const std::string& nazwa)
+{
+    return files::UsunPlikWKatalogu(katalogPracownikow(), nazwa, true, reporterBleduPliku);
 }
 
 } // namespace
+
+void UstawNazwePlikuUszkodzonego(int16_t wiersz, const std::string& nazwa)
+{
+    if (QTreeWidget* l = lista(kLista))
+        if (QTreeWidgetItem* item = wiersz >= 1 ? l->topLevelItem(wiersz - 1) : nullptr)
+            item->setData(0, kRolaNazwyPliku, QByteArray::fromStdString(nazwa));
+}
 
 void zarejestrujListePlikow()
 {
@@ -109,6 +123,12 @@ void frmListaPlikow::Pokaz()
     seams::execDialog(*this);
 }
 
+std::string frmListaPlikow::NazwaPliku(int wiersz) const
+{
+    QTreeWidgetItem* item = wiersz >= 1 ? lstListaPlikow->topLevelItem(wiersz - 1) : nullptr;
+    return item ? item->data(0, kRolaNazwyPliku).toByteArray().toStdString() : std::string();
+}
+
 void frmListaPlikow::done(int result)
 {
     globalne().PozostalyUszkodzone = lstListaPlikow->topLevelItemCount() > 0;
@@ -159,9 +179,7 @@ void frmListaPlikow::cmdUsun_Click()
     g.BiezacyWiersz = pierwszyZaznaczony(lstListaPlikow);
     if (g.BiezacyWiersz < 1)
         return;
-    const QString nazwa = lstListaPlikow->topLevelItem(g.BiezacyWiersz - 1)->text(0);
-    personelBiezacy();
-    if (!UsunPlik(nazwa, true))
+    if (!usunPlikWiersza(NazwaPliku(g.BiezacyWiersz)))
         return;
     delete lstListaPlikow->takeTopLevelItem(g.BiezacyWiersz - 1);
     if (g.BiezacyWiersz > lstListaPlikow->topLevelItemCount())
@@ -218,6 +236,7 @@ void frmNaprawaPlikow::Form_Load()
 {
     const int32_t r = globalne().BiezacyWiersz;
     lblNazwaPliku->setText(CzytajZListy(1, static_cast<int16_t>(r), kLista));
+    staraNazwa_ = nazwaPlikuWiersza(r);
     txtNumer->setText(CzytajZListy(2, static_cast<int16_t>(r), kLista));
     txtNazwisko->setText(CzytajZListy(3, static_cast<int16_t>(r), kLista));
     txtImie->setText(CzytajZListy(4, static_cast<int16_t>(r), kLista));
@@ -301,8 +320,7 @@ void frmNaprawaPlikow::cmdOk_Click()
 
     // The repaired file never takes the place of another file.
     const QString nowaNazwa = nazwaPlikuPracownika(nazwisko, numer);
-    const QString staraNazwa = lblNazwaPliku->text().trimmed();
-    const bool taSamaNazwa = platform::sameName(nowaNazwa.toStdString(), staraNazwa.toStdString());
+    const bool taSamaNazwa = platform::sameName(nowaNazwa.toStdString(), staraNazwa_);
     const std::string nowaSciezka =
         platform::resolvePath(platform::joinPath(katalogPracownikow(), nowaNazwa.toStdString()));
     struct stat st{};
@@ -327,10 +345,8 @@ void frmNaprawaPlikow::cmdOk_Click()
     const std::string zapisana = platform::resolvePath(nowaSciezka);
     const QString nazwaNaDysku = QString::fromStdString(zapisana.substr(zapisana.find_last_of('/') + 1));
 
-    if (!taSamaNazwa) {
-        personelBiezacy();
-        UsunPlik(staraNazwa, true);
-    }
+    if (!taSamaNazwa)
+        usunPlikWiersza(staraNazwa_);
 
     if (QTreeWidget* l = lista(kLista); l && g.BiezacyWiersz >= 1 && g.BiezacyWiersz <= l->topLevelItemCount())
         delete l->takeTopLevelItem(g.BiezacyWiersz - 1);

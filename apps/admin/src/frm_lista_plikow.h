@@ -6,6 +6,7 @@
 // left when the list closed.
 #include <QDialog>
 #include <cstdint>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -26,6 +27,9 @@ public:
     void Form_Activate();
     // Shows the list modally (the loader's call) and returns when it closes.
     void Pokaz();
+    // The name on disk of row `wiersz` (from 1): the bytes the folder holds,
+    // which the first column only shows.
+    std::string NazwaPliku(int wiersz) const;
 
     QGroupBox* Frame1;
     QTreeWidget* lstListaPlikow;
@@ -81,9 +85,13 @@ private:
     void uwaga(const QString& tekst, QLineEdit* pole);
 
     QString nazwaPlanu_;
+    std::string staraNazwa_;  // the damaged file's name on disk
 };
 
 // Registers list 4 (the damaged-files list, through the window registry).
 void zarejestrujListePlikow();
+// Gives row `wiersz` (from 1) of list 4 the name on disk of its file, byte
+// for byte; the row's file is deleted and replaced by this name alone.
+void UstawNazwePlikuUszkodzonego(int16_t wiersz, const std::string& nazwa);
 
 } // namespace admin

@@ -126,6 +126,11 @@ public:
             if (QTreeWidgetItem* item = l->topLevelItem(row - 1))
                 item->setData(1, kRolaZnacznika, tag);
     }
+    void ustawNazwePliku(int16_t row, const std::string& name, uint8_t selector) override
+    {
+        if (selector == admindata::kListaUszkodzonych)
+            UstawNazwePlikuUszkodzonego(row, name);
+    }
     int32_t liczbaWierszy(uint8_t selector) override
     {
         QTreeWidget* l = lista(selector);

@@ -28,7 +28,14 @@ std::string resolvePath(std::string_view path);
 // `dir` is resolved like resolvePath. Missing folder: empty.
 std::vector<std::string> findFiles(std::string_view dir, std::string_view pattern);
 
-// Joins with '/', turning '\' into '/'.
+// Joins with '/', turning '\' into '/': for paths a user or a setting gives.
 std::string joinPath(std::string_view a, std::string_view b);
+
+// The path of the entry `name` of the folder `dir`, for a name a folder
+// listing gave (or a list row holding one): the name is one component,
+// byte for byte, so a '\' in it is an ordinary character and it never
+// reaches another folder. Empty when it cannot be an entry's name: empty,
+// "." or "..", or holding '/' or a zero byte. `dir` is taken as it is.
+std::string entryPath(std::string_view dir, std::string_view name);
 
 } // namespace platform

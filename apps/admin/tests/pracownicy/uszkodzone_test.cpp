@@ -3,6 +3,8 @@
 #include "pracownicy_fixture.h"
 
 #include <QLabel>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pracownicy_test {
 namespace {
@@ -40,7 +42,115 @@ protected:
         for (int r = 0; r < w.lstListaPlikow->topLevelItemCount(); ++r)
             w.lstListaPlikow->topLevelItem(r)->setSelected(w.lstListaPlikow->topLevelItem(r)->text(0) == nazwa);
     }
+    // Selects the row of the file of that name on disk.
+    static void wybierzPlik(frmListaPlikow& w, const std::string& nazwa)
+    {
+        for (int r = 1; r <= w.lstListaPlikow->topLevelItemCount(); ++r)
+            w.lstListaPlikow->topLevelItem(r - 1)->setSelected(w.NazwaPliku(r) == nazwa);
+    }
+    // Each row: its file's name on disk, then the card, surname and first name.
+    static std::vector<std::vector<std::string>> wiersze(frmListaPlikow& w)
+    {
+        std::vector<std::vector<std::string>> out;
+        for (int r = 1; r <= w.lstListaPlikow->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = w.lstListaPlikow->topLevelItem(r - 1);
+            out.push_back({w.NazwaPliku(r), item->text(1).toStdString(), item->text(2).toStdString(),
+                           item->text(3).toStdString()});
+        }
+        return out;
+    }
+
+    // Names on disk that a path would read otherwise: a backslash (a
+    // separator where the data came from), bytes that are no UTF-8, and a
+    // name that, read as a path beside the folder A, leads to the group file.
+    const std::string ukosnik = "K\\OWALSKI.001";
+    const std::string nieUtf8 = "\xd7\xca\xd5\xd9\xcc\xa9";
+    const std::string podstep = "A\\..\\..\\GRP\\GRP.DAT";
+    const std::string grupy = "GRUPA\r\n";
+    fs::path plikGrup() const { return prog / "DANE" / "GRP" / "GRP.DAT"; }
+    void dziwneNazwy()
+    {
+        fs::remove(personel() / "NOWAK.001");
+        testing_support::writeFile(personel() / ukosnik, bajty("Kowalski", "Jan", 1));
+        testing_support::writeFile(personel() / nieUtf8, bajty("Nowy", "Ed", 3));
+        fs::create_directory(personel() / "A");
+        testing_support::writeFile(personel() / podstep, bajty("Podstęp", "Ola", 7));
+        testing_support::writeFile(plikGrup(), grupy);
+    }
 };
+
+// A save of `cel` killed before it put its new content in place: its
+// temporary file stays in the folder.
+void przerwanyZapis(const fs::path& cel)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::setWriteHook([](int, const void*, size_t) -> ssize_t { ::_exit(0); });
+        platform::rewriteFile(cel.string(), "nowa zawartość");
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    int tymczasowe = 0;
+    for (const auto& e : fs::directory_iterator(cel.parent_path()))
+        tymczasowe += platform::isRewriteTempName(e.path().filename().string()) ? 1 : 0;
+    ASSERT_EQ(tymczasowe, 1);
+}
+
+TEST_F(Uszkodzone, EveryFileIsListedUnderItsNameOnDiskAndDeletedAlone)
+{
+    dziwneNazwy();
+    testing_support::writeFile(personel() / ".UKRYTY.004", bajty("Ukryty", "U", 4));
+    przerwanyZapis(personel() / "NOWICKA.002");
+    std::vector<std::vector<std::string>> przedUsunieciem;
+    std::vector<std::vector<std::string>> poUsunieciu;
+    naLiscie([&](frmListaPlikow& w) {
+        przedUsunieciem = wiersze(w);
+        wybierzPlik(w, podstep);
+        QTest::mouseClick(w.cmdUsun, Qt::LeftButton);
+        poUsunieciu = wiersze(w);
+        w.reject();
+    });
+    EXPECT_TRUE(admin::WczytajPracownikowDoOkna());
+    // Each row shows what its own file holds (sorted by the card column).
+    EXPECT_EQ(przedUsunieciem, (std::vector<std::vector<std::string>>{
+                                   {ukosnik, "1", "Kowalski", "Jan"},
+                                   {nieUtf8, "3", "Nowy", "Ed"},
+                                   {podstep, "7", "Podstęp", "Ola"}}));
+    EXPECT_EQ(poUsunieciu, (std::vector<std::vector<std::string>>{{ukosnik, "1", "Kowalski", "Jan"},
+                                                                   {nieUtf8, "3", "Nowy", "Ed"}}));
+    EXPECT_FALSE(fs::exists(personel() / podstep));
+    EXPECT_EQ(testing_support::readFile(plikGrup()), grupy);
+    EXPECT_TRUE(fs::exists(personel() / ukosnik));
+    EXPECT_TRUE(fs::exists(personel() / nieUtf8));
+    EXPECT_TRUE(fs::is_directory(personel() / "A"));
+    EXPECT_EQ(kolumna(lista(), 1), QStringList({"002"}));
+}
+
+TEST_F(Uszkodzone, ARepairRemovesTheDamagedFileByItsNameOnDisk)
+{
+    dziwneNazwy();
+    for (const std::string& stary : {ukosnik, nieUtf8}) {
+        SCOPED_TRACE(stary);
+        naNaprawie([](frmNaprawaPlikow& n) {
+            n.txtNumer->setText("5");
+            n.txtNazwisko->setText("Abcdel");
+            QTest::mouseClick(n.cmdOk, Qt::LeftButton);
+        });
+        naLiscie([&](frmListaPlikow& w) {
+            wybierzPlik(w, stary);
+            w.cmdPopraw_Click();
+            w.reject();
+        });
+        EXPECT_TRUE(admin::WczytajPracownikowDoOkna());
+        EXPECT_TRUE(seams.boxes.empty());
+        EXPECT_FALSE(fs::exists(personel() / stary));
+        EXPECT_TRUE(fs::exists(personel() / "ABCDEL.005"));
+        fs::remove(personel() / "ABCDEL.005");
+    }
+    EXPECT_TRUE(fs::exists(personel() / podstep));
+    EXPECT_EQ(testing_support::readFile(plikGrup()), grupy);
+}
 
 TEST_F(Uszkodzone, DeletingTheOnlyRowClosesTheListAndNothingIsLeft)
 {

@@ -104,7 +104,7 @@ std::vector<std::string> zwyklePliki(const std::string& dir, std::string_view pa
     for (std::string& name : platform::findFiles(dir, pattern)) {
         if (name.empty() || name[0] == '.')
             continue;
-        if (jestZwyklymPlikiem(platform::joinPath(dir, name)))
+        if (jestZwyklymPlikiem(platform::entryPath(dir, name)))
             out.push_back(std::move(name));
     }
     return out;
@@ -115,7 +115,7 @@ std::optional<std::string> pierwszyPlik(const std::string& dir, std::string_view
     const std::vector<std::string> names = zwyklePliki(dir, pattern);
     if (names.empty())
         return std::nullopt;
-    return platform::joinPath(dir, names.front());
+    return platform::entryPath(dir, names.front());
 }
 
 std::optional<int> liczbaCyfr(std::string_view text)
@@ -135,7 +135,7 @@ std::string wKatalogu(const std::string& dir, std::string_view name)
 {
     for (const std::string& entry : platform::findFiles(dir, "*"))
         if (platform::sameName(entry, name))
-            return platform::joinPath(dir, entry);
+            return platform::entryPath(dir, entry);
     return platform::joinPath(dir, name);
 }
 

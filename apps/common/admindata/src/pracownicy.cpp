@@ -67,7 +67,7 @@ bool WczytajPracownikow(const Kontekst& k, uint8_t selector, ListyPracownikow& l
     float sum = 0;
     for (const std::string& name : names) {
         platform::FileError e = platform::FileError::None;
-        platform::File f = otworzDoOdczytu(platform::joinPath(dir, name), 6, e);
+        platform::File f = otworzDoOdczytu(platform::entryPath(dir, name), 6, e);
         std::string bytes;
         bool readable = f.isOpen() && detail::czytajCaly(f, bytes);
         if (!readable) {
@@ -106,7 +106,10 @@ bool WczytajPracownikow(const Kontekst& k, uint8_t selector, ListyPracownikow& l
             } else {
                 anyDamaged = true;
                 const uint8_t l = kListaUszkodzonych;
+                // The column shows the name; the row keeps its bytes, which a
+                // text need not hold, for the repair and the deletion.
                 listy.wpisz(1, damagedRow, QString::fromStdString(name), l);
+                listy.ustawNazwePliku(damagedRow, name, l);
                 listy.wpisz(2, damagedRow,
                             o.karta && *o.karta >= 1 && *o.karta <= 999 ? QString::number(*o.karta) : QString(),
                             l);
@@ -165,7 +168,7 @@ int16_t ZbudujListeKart(const Kontekst& k, std::vector<PozycjaTabeliKart>& tabel
     const std::array<bool, 999> none{};
     for (const std::string& name : names) {
         platform::FileError e = platform::FileError::None;
-        platform::File f = otworzDoOdczytu(platform::joinPath(dir, name), 1, e);
+        platform::File f = otworzDoOdczytu(platform::entryPath(dir, name), 1, e);
         std::string bytes;
         if (!f.isOpen() || !detail::czytajCaly(f, bytes)) {
             if (f.isOpen())
@@ -252,7 +255,7 @@ bool CzytajNazwiskoKarty(const Kontekst& k, int16_t karta, QString& imie, QStrin
     if (found.empty())
         return false;
     platform::FileError e = platform::FileError::None;
-    platform::File f = otworzDoOdczytu(platform::joinPath(dir, found), 1, e);
+    platform::File f = otworzDoOdczytu(platform::entryPath(dir, found), 1, e);
     std::string bytes;
     if (!f.isOpen() || !detail::czytajCaly(f, bytes)) {
         if (f.isOpen())
@@ -283,7 +286,7 @@ bool przepiszPlikPracownika(const Kontekst& k, const QString& stem, const QStrin
         const std::string prefix = platform::foldName(stemUtf8 + ".");
         for (const std::string& name : detail::zwyklePliki(dir)) {
             if (platform::foldName(name).rfind(prefix, 0) == 0) {
-                path = platform::joinPath(dir, name);
+                path = platform::entryPath(dir, name);
                 break;
             }
         }
@@ -291,7 +294,7 @@ bool przepiszPlikPracownika(const Kontekst& k, const QString& stem, const QStrin
         const std::string wanted = stemUtf8 + "." + rozszerzenie.toStdString();
         for (const std::string& name : detail::zwyklePliki(dir)) {
             if (platform::sameName(name, wanted)) {
-                path = platform::joinPath(dir, name);
+                path = platform::entryPath(dir, name);
                 break;
             }
         }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace admindata_test {
@@ -12,6 +13,7 @@ struct Wiersz {
     QStringList kolumny = QStringList(6, QString());
     QString znacznik;
     QString znacznikPodpozycji;
+    std::string nazwaPliku;
 };
 
 class FakeListy : public admindata::ListyPracownikow {
@@ -39,6 +41,10 @@ public:
     void ustawZnacznikPodpozycji(int16_t row, const QString& tag, uint8_t selector) override
     {
         listy[selector].at(static_cast<size_t>(row - 1)).znacznikPodpozycji = tag;
+    }
+    void ustawNazwePliku(int16_t row, const std::string& name, uint8_t selector) override
+    {
+        listy[selector].at(static_cast<size_t>(row - 1)).nazwaPliku = name;
     }
     int32_t liczbaWierszy(uint8_t selector) override { return static_cast<int32_t>(listy[selector].size()); }
     void pokazUszkodzone() override { ++pokazanoUszkodzone; }

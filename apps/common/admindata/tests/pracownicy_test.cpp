@@ -144,6 +144,33 @@ TEST_F(Wczytywanie, StopAfterTheCurrentFile)
     EXPECT_EQ(wybrani.size(), 2u);
 }
 
+// A name on disk is one name whatever bytes it holds: a backslash is no
+// separator, bytes that are no UTF-8 are kept, and a name that would lead
+// out of the folder as a path is read as the file it names.
+TEST_F(Wczytywanie, EveryOrdinaryFileIsReadUnderItsOwnName)
+{
+    const std::string ukosnik = "K\\OWALSKI.001";
+    const std::string nieUtf8 = "\xd7\xca\xd5\xd9\xcc\xa9";
+    const std::string podstep = "A\\..\\..\\GRP\\GRP.DAT";
+    zapiszPracownika(ukosnik, pracownik("Kowalski", "Jan", {{1, 1}}));
+    zapiszPracownika(nieUtf8, pracownik("Nowy", "Ed", {{1, 3}}));
+    fs::create_directories(dane("PERSONEL") / "A");
+    zapiszPracownika(podstep, pracownik("Podstęp", "Ola", {{1, 7}}));
+    // What the last name leads to as a path reads as another employee.
+    writeFile(dane("GRP") / "GRP.DAT", zapiszPlikPracownika(pracownik("Grupa", "G", {{1, 9}})));
+    zapiszPracownika("B.002", pracownik("B", "Y", {{1, 2}}));
+    zapiszPracownika(".B.004", pracownik("B", "Y", {{1, 4}}));
+    ASSERT_TRUE(wczytaj(1));
+
+    EXPECT_EQ(listy.teksty(1), QStringList({"002|B|Y|||"}));
+    std::vector<std::pair<std::string, std::string>> uszkodzone;
+    for (const Wiersz& w : listy.listy[4])
+        uszkodzone.emplace_back(w.nazwaPliku, w.kolumny.mid(1, 3).join('|').toStdString());
+    EXPECT_EQ(uszkodzone, (std::vector<std::pair<std::string, std::string>>{
+                              {podstep, "7|Podstęp|Ola"}, {ukosnik, "1|Kowalski|Jan"}, {nieUtf8, "3|Nowy|Ed"}}));
+    EXPECT_EQ(listy.listy[4][1].kolumny[0], QString::fromStdString(ukosnik));
+}
+
 class ListaKart : public DaneTest {
 protected:
     std::vector<PozycjaTabeliKart> tabela;

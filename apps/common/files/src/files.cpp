@@ -168,6 +168,19 @@ bool UsunPlik(const std::string& fileName, bool show, const ReporterBledu& repor
     return !report(number, fileName, std::string(), show);
 }
 
+bool UsunPlikWKatalogu(const std::string& dir, const std::string& name, bool show,
+                       const ReporterBledu& report)
+{
+    const std::string path = platform::entryPath(platform::resolvePath(dir), name);
+    int number = 52;
+    if (!path.empty()) {
+        if (::unlink(path.c_str()) == 0)
+            return true;
+        number = numerBleduPliku(errno, path);
+    }
+    return !report(number, name, std::string(), show);
+}
+
 bool UsunKatalog(const std::string& directory, bool show, const ReporterBledu& report)
 {
     const std::string resolved = platform::resolvePath(directory);

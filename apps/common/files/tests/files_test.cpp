@@ -143,6 +143,50 @@ TEST(UsunPlikTest, WildcardsInTheLastComponentDeleteEveryMatchingFile)
     EXPECT_EQ(r.calls, 0);
 }
 
+TEST(UsunPlikTest, AListedNameDeletesThatEntryAndNothingElse)
+{
+    TempDir d;
+    const fs::path personel = d / "DANE" / "PERSONEL";
+    const std::vector<std::string> inne = {"GRP.DAT", "X.001", "abc.005"};
+    writeFile(d / "DANE" / "GRP" / "GRP.DAT", "grupy");
+    fs::create_directories(personel / "A");
+    for (const std::string& n : inne)
+        writeFile(personel / n, n);
+    struct Case {
+        std::string name;
+        int number;  // 0: deleted
+    };
+    const std::vector<Case> cases = {
+        {"A\\..\\..\\GRP\\GRP.DAT", 0},  // a backslash is part of the name
+        {"*.001", 0},                      // so are wildcards
+        {"\xd7\xca\xd5\xd9\xcc\xa9", 0},     // bytes that are no UTF-8
+        {" X.001 ", 0},
+        {"ABC.005", 53},                   // no other letter case
+        {"../GRP/GRP.DAT", 52},
+        {"A/../X.001", 52},
+        {"..", 52},
+        {"", 52},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.number == 0)
+            writeFile(personel / c.name, "uszkodzony");
+        Reported r;
+        EXPECT_EQ(UsunPlikWKatalogu(personel.string(), c.name, true, recorder(r)), c.number == 0);
+        EXPECT_EQ(r.number, c.number);
+        if (c.number != 0) {
+            EXPECT_EQ(r.name, c.name);
+            EXPECT_TRUE(r.show);
+        } else {
+            EXPECT_FALSE(fs::exists(personel / c.name));
+        }
+    }
+    EXPECT_EQ(readFile(d / "DANE" / "GRP" / "GRP.DAT"), "grupy");
+    for (const std::string& n : inne)
+        EXPECT_EQ(readFile(personel / n), n);
+    EXPECT_TRUE(fs::is_directory(personel / "A"));
+}
+
 TEST(UsunKatalogTest, EmptyFolderGoesNonEmptyIsAnAccessError)
 {
     TempDir d;

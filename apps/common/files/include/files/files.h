@@ -50,6 +50,13 @@ enum class BrakPliku { Blad, Usuniety };
 // do; the administrator program reports it.
 bool UsunPlik(const std::string& fileName, bool show, const ReporterBledu& report,
               BrakPliku brak = BrakPliku::Blad);
+// Deletes the entry `name` of the folder `dir` that a folder listing gave:
+// the name is taken byte for byte as one component (no wildcard, no
+// separator, no other letter case), so only that file can go. A name that
+// cannot be an entry's (empty, ".", "..", holding '/') is the bad file name
+// (52). Reports like UsunPlik, with `name` as the file name.
+bool UsunPlikWKatalogu(const std::string& dir, const std::string& name, bool show,
+                       const ReporterBledu& report);
 // Removes an empty folder, reporting like UsunPlik (a folder that still holds
 // anything is the access error 75).
 bool UsunKatalog(const std::string& directory, bool show, const ReporterBledu& report);
