@@ -6,6 +6,7 @@
 #include "lista.h"
 #include "pracownicy_wspolne.h"
 #include "files/files.h"
+#include "okna/widzety.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "seams/seams.h"
@@ -85,12 +86,10 @@ frmListaPlikow::frmListaPlikow(QWidget* parent) : QDialog(parent)
         {"Nazwa pliku", "Numer", "Nazwisko", "Imię", "Nazwa planu pracy", "Grupa"});
     auto* frame = new QVBoxLayout(Frame1);
     frame->addWidget(lstListaPlikow);
-    cmdPopraw = new QPushButton("&Popraw", this);
+    cmdPopraw = new okna::Przycisk("&Popraw", this);
     cmdPopraw->setObjectName("cmdPopraw");
-    cmdPopraw->setAutoDefault(false);
-    cmdUsun = new QPushButton("&Usuń", this);
+    cmdUsun = new okna::Przycisk("&Usuń", this);
     cmdUsun->setObjectName("cmdUsun");
-    cmdUsun->setAutoDefault(false);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
     buttons->addWidget(cmdPopraw);
@@ -205,12 +204,10 @@ frmNaprawaPlikow::frmNaprawaPlikow(QWidget* parent) : QDialog(parent)
     lblPlanPracy->setWordWrap(true);
     lblGrupa = new QLabel(this);
     lblGrupa->setObjectName("lblGrupa");
-    cmdOk = new QPushButton("&Zatwierdź", this);
+    cmdOk = new okna::Przycisk("&Zatwierdź", this);
     cmdOk->setObjectName("cmdOk");
-    cmdOk->setAutoDefault(false);
-    cmdUsunPlik = new QPushButton("&Usuń plik", this);
+    cmdUsunPlik = new okna::Przycisk("&Usuń plik", this);
     cmdUsunPlik->setObjectName("cmdUsunPlik");
-    cmdUsunPlik->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Nazwa pliku", this), 0, 0);

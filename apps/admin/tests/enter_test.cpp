@@ -4,6 +4,7 @@
 #include "admin_fixture.h"
 #include "dia_czytniki.h"
 #include "frm_grupy.h"
+#include "frm_lista_plikow.h"
 #include "frm_rfid.h"
 #include "libbind/libbind.h"
 
@@ -55,6 +56,8 @@ TEST_F(Enter, FieldsMoveOnAndOnlyTheFocusedButtonIsPressed)
          "cmdOk"},
         {"frmDodajGrupy", [&] { return std::make_unique<frmDodajGrupy>(&grupy); }, "txtGrupa",
          {{"Biuro", "cmdOk"}}, "cmdOk"},
+        {"frmNaprawaPlikow", [] { return std::make_unique<frmNaprawaPlikow>(); }, "txtNumer",
+         {{"5", "txtNazwisko"}, {"Abc", "txtImię"}, {"Ola", "cmdOk"}}, "cmdOk"},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.okno);

@@ -2,6 +2,7 @@
 // the deletion of a damaged file.
 #include "pracownicy_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -303,6 +304,27 @@ TEST_F(Uszkodzone, ANumberOfAListedEmployeeProposesTheNearestFreeOne)
     EXPECT_EQ(seams.boxes[0].text, "Numer karty jest już wykorzystywany przez innego pracownika.\r"
                                    "Najbliższy wolny numer : 3");
     EXPECT_EQ(seams.boxes[1].text, "Prosze wprowadzić imię pracownika.");
+}
+
+TEST_F(Uszkodzone, EnterOnTheFocusedButtonPressesIt)
+{
+    testing_support::writeFile(personel() / "ABC.005", bajty("Abc", "X", 6));
+    testing_support::writeFile(personel() / "XY.009", "zepsuty");
+    int wiersze = -1;
+    naLiscie([&](frmListaPlikow& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        wybierz(w, "ABC.005");
+        w.cmdUsun->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        wiersze = w.lstListaPlikow->topLevelItemCount();
+        w.reject();
+    });
+    EXPECT_TRUE(admin::WczytajPracownikowDoOkna());
+    EXPECT_EQ(wiersze, 1);
+    EXPECT_FALSE(fs::exists(personel() / "ABC.005"));
+    EXPECT_TRUE(fs::exists(personel() / "XY.009"));
 }
 
 TEST_F(Uszkodzone, DeleteFileFromTheRepairWindowRemovesTheRow)
