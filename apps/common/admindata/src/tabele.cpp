@@ -94,7 +94,7 @@ int16_t WczytajPracownikow(const Kontekst& k, EmployeeTable& tabela, PasekWczyty
     for (int c = 1; c <= 999; ++c) {
         EmployeeTableEntry& e = tabela[static_cast<size_t>(c)];
         if (e.present) {
-            if (auto p = czytajPlik(k, platform::joinPath(dir, plikKarty[static_cast<size_t>(c)]))) {
+            if (auto p = czytajPlik(k, platform::entryPath(dir, plikKarty[static_cast<size_t>(c)]))) {
                 e.imie = p->imie;
                 e.nazwisko = p->nazwisko;
                 e.plan = p->plan;
@@ -118,7 +118,7 @@ int16_t CzytajPlikPracownika(const Kontekst& k, int16_t karta, QString& imie, QS
     for (const std::string& name : detail::zwyklePliki(dir, "*" + ext)) {
         if (kartaPliku(platform::utf8ToCp1250(name)) != karta)
             continue;
-        auto p = czytajPlik(k, platform::joinPath(dir, name));
+        auto p = czytajPlik(k, platform::entryPath(dir, name));
         if (!p)
             return 0;
         imie = p->imie;

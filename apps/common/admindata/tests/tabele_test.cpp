@@ -55,6 +55,22 @@ TEST_F(TabelaPracownikow, CardsComeFromTheExtensionAndFieldsFromTheFirstFileByNa
     EXPECT_EQ(nazwisko, "Żółkiewski");
 }
 
+// A listed name is read as it stands on disk: a backslash in it is no
+// folder separator.
+TEST_F(TabelaPracownikow, AFileIsReadUnderItsOwnNameEvenWithABackslash)
+{
+    writeFile(dane("PERSONEL/K\\OWALSKI.007"), zapiszPlikPracownika(pracownik("Kowalski", "Jan", {{100, 7}})));
+    fs::create_directories(dane("PERSONEL/K"));
+    writeFile(dane("PERSONEL/K/OWALSKI.007"), zapiszPlikPracownika(pracownik("Obcy", "Ktoś", {{100, 7}})));
+
+    EXPECT_EQ(WczytajPracownikow(k, tabela, &pasek), -1);
+    EXPECT_TRUE(tabela[7].present);
+    EXPECT_EQ(tabela[7].nazwisko, "Kowalski");
+    QString imie, nazwisko, plan, grupa;
+    EXPECT_EQ(CzytajPlikPracownika(k, 7, imie, nazwisko, plan, grupa), -1);
+    EXPECT_EQ(nazwisko, "Kowalski");
+}
+
 TEST_F(TabelaPracownikow, NoFolderNoFilesAndAnUnreadableFile)
 {
     fs::remove_all(dane("PERSONEL"));
