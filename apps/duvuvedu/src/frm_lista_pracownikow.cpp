@@ -3,6 +3,7 @@
 
 #include "drukuj_liste.h"
 #include "frm_grupy.h"
+#include "frm_lista_obecnosci.h"
 
 #include "bledy.h"
 #include "globalne.h"
@@ -461,6 +462,10 @@ void frmListaPracownikow::zbierzUstawienia()
 {
     Ustawienia& s = g().ust;
     s.drukarkaL = std::max(0, cboDrukarka->currentIndex());
+    // The attendance list's box holds the stored entry from its load on; an
+    // unloaded window keeps the one read at start-up.
+    if (okna.isLoaded<frmListaObecnosci>())
+        s.drukarkaO = std::max(0, okna.get<frmListaObecnosci>().cboDrukarka->currentIndex());
     s.lpt = g().NumerPortu;
     s.od = dtpOd->date();
     s.do_ = dtpDo->date();

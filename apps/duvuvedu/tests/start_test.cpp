@@ -1,4 +1,5 @@
 #include "duvuvedu_fixture.h"
+#include "frm_lista_obecnosci.h"
 #include "pozostale.h"
 
 #include <QComboBox>
@@ -216,6 +217,34 @@ TEST_F(Start, ExitWritesTheSettingsEscDoesNot)
     EXPECT_NE(ini.find("[TEMP]=\r\n"), std::string::npos);
     const std::string sciezka = readFile(prog / "SCIEZKA.INI");
     EXPECT_EQ(sciezka.substr(sciezka.size() - 12), "[SCIEZKA]=\r\n");
+}
+
+TEST_F(Start, BothPrinterBoxesAreStoredAtTheEnd)
+{
+    // (attendance list's box, main window's box) as chosen, "last" being the
+    // ASCII file entry.
+    struct Wybor {
+        int obecnosci, glowne;
+    };
+    seams.setPrinters({"Biuro", "Hala"});
+    const int ostatni = 3;
+    for (const Wybor w : {Wybor{1, 0}, Wybor{0, 1}, Wybor{ostatni, ostatni}}) {
+        SCOPED_TRACE(testing::Message() << w.obecnosci << "," << w.glowne);
+        fs::remove(prog / "DUVUVEDU.INI");
+        ASSERT_TRUE(uruchom());
+        QComboBox* obecnosci = okno->okna.get<duvuvedu::frmListaObecnosci>().cboDrukarka;
+        ASSERT_EQ(obecnosci->count(), ostatni + 1);
+        obecnosci->setCurrentIndex(w.obecnosci);
+        emit obecnosci->activated(w.obecnosci);
+        wybierz(w.glowne);
+        seams.answer(seams::Answer::Yes);
+        okno->cmdWyjdz_Click();
+        const std::string ini = readFile(prog / "DUVUVEDU.INI");
+        EXPECT_NE(ini.find("[DRUKARKAL]=" + std::to_string(w.glowne) + "\r\n"), std::string::npos) << ini;
+        EXPECT_NE(ini.find("[DRUKARKAO]=" + std::to_string(w.obecnosci) + "\r\n"), std::string::npos) << ini;
+        okno.reset();
+        duvuvedu::wyczyscGlobalne();
+    }
 }
 
 TEST_F(Start, AHeaderClickSortsAndIsStored)
