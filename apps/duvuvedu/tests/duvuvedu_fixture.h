@@ -9,6 +9,7 @@
 #include "testing/temp_tree.h"
 
 #include <QDir>
+#include <QProcess>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -39,6 +40,35 @@ inline std::string plikPracownika(const std::string& surname, const std::string&
     f.history = std::move(history);
     return admindata::zapiszPlikPracownika(f);
 }
+
+// Another process holding every file of a folder open exclusively, as a
+// program writing them does, until zwolnij or its end.
+class ZajetePliki {
+public:
+    explicit ZajetePliki(const fs::path& folder)
+    {
+        QStringList args{"--pliki"};
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_regular_file())
+                args << QString::fromStdString(e.path().string());
+        EXPECT_GT(args.size(), 1);
+        p.start(LOCK_HOLDER, args);
+        EXPECT_TRUE(p.waitForReadyRead(30000));
+        EXPECT_EQ(p.readAllStandardOutput().trimmed(), "zajeta");
+    }
+    ~ZajetePliki() { zwolnij(); }
+    void zwolnij()
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+    }
+    bool trzyma() const { return p.state() == QProcess::Running; }
+
+private:
+    QProcess p;
+};
 
 // A temporary program folder with the three libraries and a data tree
 // (one RCP reader), scripted seams, a fake clock and fresh program-wide values.

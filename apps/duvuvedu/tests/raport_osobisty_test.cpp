@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -211,6 +212,64 @@ TEST_F(RaportOsobisty, ClosingTheProgressWindowCancelsWithoutABoxAndLeavesTheLis
         po << okno->ListRead(4, r);
     EXPECT_EQ(po, przed);
     EXPECT_EQ(g().Raportowani[6], 0);
+}
+
+TEST_F(RaportOsobisty, AnulujStopsAReportWaitingOnAnEventFileAnotherProgramHolds)
+{
+    okres(QDate(2024, 3, 4), QDate(2024, 3, 8));
+    datagen::Params p;
+    p.employees = 10;
+    p.readers = 1;
+    p.lastYear = 2024;
+    p.days = 75;
+    p.plans = 1;
+    datagen::writeTree(datagen::Model(p), prog / "DANE");
+    plan();
+    // Enter in the list, on the employee clicked first.
+    auto enter = [&] {
+        const int16_t r = wiersz("007");
+        okno->lstListaPracownikow_ItemClick(okno->lstListaPracownikow->topLevelItem(r - 1));
+        okno->lstListaPracownikow->setCurrentItem(okno->lstListaPracownikow->topLevelItem(r - 1));
+        okno->lstListaPracownikow->setFocus();
+        QTest::keyClick(okno->lstListaPracownikow, Qt::Key_Return);
+    };
+    // The progress window has served one report already.
+    enter();
+    ASSERT_TRUE(seams.boxes.empty());
+    ASSERT_TRUE(lista().isVisible());
+    lista().cmdWyjdz->click();
+    ASSERT_TRUE(okno->isVisible());
+    QStringList przed;
+    for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
+        przed << okno->ListRead(4, r);
+
+    ZajetePliki zajete(prog / "DANE" / "ODCZYTY");
+    auto& postep = okno->okna.get<duvuvedu::frmProgress>();
+    int pompy = 0;
+    bool czekal = false;
+    seams.onPump = [&](int) {
+        if (!postep.isVisible())
+            return;
+        if (++pompy == 5) {
+            czekal = zajete.trzyma();
+            QTest::mouseClick(postep.cmdAnuluj, Qt::LeftButton);
+        } else if (pompy == 30) {
+            zajete.zwolnij();  // a dead button must fail the test, not hang it
+        }
+    };
+    enter();
+    EXPECT_TRUE(czekal);
+    EXPECT_LT(pompy, 30);
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_FALSE(lista().isVisible());
+    EXPECT_FALSE(postep.isVisible());
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_TRUE(okno->isEnabled());
+    EXPECT_EQ(okno->focusWidget(), okno->lstListaPracownikow);
+    QStringList po;
+    for (int16_t w = 1; w <= okno->liczbaWierszy(); ++w)
+        po << okno->ListRead(4, w);
+    EXPECT_EQ(po, przed);
 }
 
 TEST_F(RaportOsobisty, EnterReportsTheCurrentRowOnlyAndDoesNothingWithoutAnEmployee)
