@@ -9,6 +9,10 @@
 #include "testing/temp_tree.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QProcess>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +43,17 @@ inline std::string plikPracownika(const std::string& surname, const std::string&
         f.group = platform::utf8ToCp1250(*group);
     f.history = std::move(history);
     return admindata::zapiszPlikPracownika(f);
+}
+
+// What column `kolumna` needs to show its title and the cell `tekst` whole:
+// their widths in the header's and the list's own fonts, the cell with the
+// style's text margins.
+inline int potrzebnaSzerokosc(const QTreeView* lista, int kolumna, const QString& tekst)
+{
+    const QString tytul = lista->model()->headerData(kolumna, Qt::Horizontal).toString();
+    const int margines = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    return std::max(QFontMetrics(lista->header()->font()).horizontalAdvance(tytul),
+                    QFontMetrics(lista->font()).horizontalAdvance(tekst) + margines);
 }
 
 // Another process holding every file of a folder open exclusively, as a

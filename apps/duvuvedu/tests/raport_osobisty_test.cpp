@@ -4,6 +4,7 @@
 #include "datagen/datagen.h"
 #include "planfile/plan_build.h"
 #include "plany_raportu.h"
+#include "testing/uklad_okna.h"
 
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -311,6 +312,41 @@ TEST_F(RaportOsobisty, ADataDirectoryRemovedAfterStartUpStopsTheRunBeforeTheEngi
     EXPECT_FALSE(okno->okna.isLoaded<duvuvedu::frmProgress>());
     EXPECT_EQ(temp(), QStringList());
     EXPECT_TRUE(okno->isEnabled());
+}
+
+} // namespace
+} // namespace duvuvedu_test
+
+namespace duvuvedu_test {
+namespace {
+
+TEST_F(RaportOsobisty, TheAttendanceListShowsItsColumnsAndItsLastRowsAtTheSameSizeEveryTime)
+{
+    okres(QDate(2024, 3, 4), QDate(2024, 3, 8));
+    QList<QSize> rozmiary;
+    for (int otwarcie = 0; otwarcie < 2; ++otwarcie) {
+        SCOPED_TRACE(otwarcie);
+        dwuklik("007");
+        ASSERT_TRUE(seams.boxes.empty());
+        ASSERT_TRUE(lista().isVisible());
+        rozmiary << lista().size();
+        QTreeWidget* l = lista().lstListaObecnosci;
+        ASSERT_GT(l->columnCount(), 1);
+        for (int c = 0; c < l->columnCount(); ++c)
+            EXPECT_GE(testing_support::widocznaSzerokosc(l, c),
+                      potrzebnaSzerokosc(l, c, c == 0 ? QString("16-11-2026 Pn") : QString("160:00")))
+                << l->headerItem()->text(c).toStdString();
+        const int n = l->topLevelItemCount();
+        ASSERT_EQ(l->topLevelItem(n - 1)->text(0), "Suma :");
+        for (int r : {n - 2, n - 1})
+            EXPECT_TRUE(l->viewport()->rect().contains(l->visualItemRect(l->topLevelItem(r))))
+                << l->topLevelItem(r)->text(0).toStdString();
+        // A user's resize is not kept for the next opening.
+        lista().resize(900, 300);
+        lista().cmdWyjdz->click();
+    }
+    EXPECT_EQ(rozmiary[0], QSize(640, 480));
+    EXPECT_EQ(rozmiary[1], rozmiary[0]);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "duvuvedu_fixture.h"
 #include "frm_lista_obecnosci.h"
 #include "pozostale.h"
+#include "testing/uklad_okna.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -245,6 +246,20 @@ TEST_F(Start, BothPrinterBoxesAreStoredAtTheEnd)
         okno.reset();
         duvuvedu::wyczyscGlobalne();
     }
+}
+
+TEST_F(Start, TheListShowsNumbersNamesAndTotalsWholeAtItsFirstSize)
+{
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    QTreeWidget* l = okno->lstListaPracownikow;
+    QStringList wzory{"999", "Grzegorzewska-Ślązak", "Maksymilian"};
+    for (int c = 3; c < l->columnCount(); ++c)
+        wzory << (l->headerItem()->text(c) == "Grupa" ? "Dział administracji" : "160:00");
+    ASSERT_EQ(l->columnCount(), 3 + 9);
+    for (int c = 0; c < l->columnCount(); ++c)
+        EXPECT_GE(testing_support::widocznaSzerokosc(l, c), potrzebnaSzerokosc(l, c, wzory[c]))
+            << l->headerItem()->text(c).toStdString();
 }
 
 TEST_F(Start, AHeaderClickSortsAndIsStored)
