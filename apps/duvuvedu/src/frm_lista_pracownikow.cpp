@@ -282,6 +282,14 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     uklad->addWidget(txtKomunikat);
     uklad->addLayout(przyciski);
 
+    // The keyboard reads the window as the screen does: the period at the
+    // top, the list, then the row of the printer box and the buttons.
+    QWidget* kolejnosc[] = {dtpOd,     dtpDo,       lstListaPracownikow, txtKomunikat, cboDrukarka,
+                            cmdDrukuj, cmdWyswietl, cmdAutomatycznie,    cmdTyp,       cmdGrupy,
+                            cmdAbout,  cmdWyjdz};
+    for (size_t i = 1; i < std::size(kolejnosc); ++i)
+        setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+
     lstListaPracownikow->installEventFilter(this);
     connect(cmdDrukuj, &QPushButton::clicked, this, &frmListaPracownikow::cmdDrukuj_Click);
     connect(cmdWyswietl, &QPushButton::clicked, this, &frmListaPracownikow::cmdWyswietl_Click);
@@ -516,6 +524,9 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == cboDrukarka) {
+        // Tab and Shift+Tab move the focus on, as from every other control.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
         if (key->key() == Qt::Key_Escape
             && seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
                                  g().TytulProgramu, this)
