@@ -341,11 +341,12 @@ TEST_F(RaportOsobisty, TheAttendanceListShowsItsColumnsAndItsLastRowsAtTheSameSi
         for (int r : {n - 2, n - 1})
             EXPECT_TRUE(l->viewport()->rect().contains(l->visualItemRect(l->topLevelItem(r))))
                 << l->topLevelItem(r)->text(0).toStdString();
-        if (otwarcie == 0)
+        if (otwarcie == 0) {
             EXPECT_EQ(testing_support::nazwyKontrolek(testing_support::lancuchTab(lista(), lista().lstListaObecnosci))
                           .join(" ")
                           .toStdString(),
                       "lstListaObecnosci chkUkryj cboDrukarka cmdDrukuj cmdEdytuj cmdWyjdz");
+        }
         // A user's resize is not kept for the next opening.
         lista().resize(900, 300);
         lista().cmdWyjdz->click();
