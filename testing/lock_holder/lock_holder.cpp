@@ -5,13 +5,43 @@
 // Area and name default to the administrator program's start lock,
 // EditR/Readers. The owner text is passed to the library as given (code
 // page 1250 bytes when it holds Polish letters).
+//   zelvaro_lock_holder --pliki <file>...
+// holds each file open exclusively instead, as a program writing it does
+// ("odmowa" when one of them is already taken).
 #include "libbind/libbind.h"
+#include "platform/file.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
+
+namespace {
+
+int trzymajPliki(int argc, char** argv)
+{
+    std::vector<platform::File> pliki;
+    for (int i = 2; i < argc; ++i) {
+        pliki.push_back(platform::File::open(argv[i], platform::Access::ReadWrite, platform::Share::None,
+                                             platform::Disposition::OpenExisting));
+        if (!pliki.back().isOpen()) {
+            std::puts("odmowa");
+            return 1;
+        }
+    }
+    std::puts("zajeta");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--pliki") == 0)
+        return trzymajPliki(argc, argv);
     if (argc != 4 && argc != 6)
         return 2;
     const char* area = argc == 6 ? argv[4] : "EditR";

@@ -4,7 +4,9 @@
 #include "frm_lista_pracownikow.h"
 #include "frm_progress.h"
 #include "globalne.h"
+#include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
+#include "pozostale.h"
 #include "seams/seams.h"
 
 #include <QCheckBox>
@@ -160,11 +162,18 @@ frmListaObecnosci::frmListaObecnosci(QWidget* parent) : QDialog(parent)
     para(1, 0, "Imię i nazwisko :", lblImie);
     para(0, 2, "dla pracownika o numerze karty :", lblNrKarty);
     para(1, 2, "Grupa :", lblGrupa);
-    auto* dol = new QHBoxLayout;
-    dol->addWidget(chkUkryj);
-    dol->addWidget(fraWydruk, 1);
-    dol->addWidget(cmdEdytuj);
-    dol->addWidget(cmdWyjdz);
+    // The printer box on a line of its own with the check box, the buttons
+    // under it: the window keeps its first width with the box's long entries.
+    auto* dol = new QVBoxLayout;
+    auto* wydrukWiersz = new QHBoxLayout;
+    wydrukWiersz->addWidget(chkUkryj);
+    wydrukWiersz->addWidget(fraWydruk, 1);
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    przyciski->addWidget(cmdEdytuj);
+    przyciski->addWidget(cmdWyjdz);
+    dol->addLayout(wydrukWiersz);
+    dol->addLayout(przyciski);
     auto* uklad = new QVBoxLayout(this);
     uklad->addLayout(naglowek);
     uklad->addWidget(lstListaObecnosci, 1);
@@ -273,10 +282,17 @@ void frmListaObecnosci::TworzKolumny()
 {
     const Globalne& gl = g();
     DodajKolumne(1, QString(), "Data", 80, 0);
+    // The widths above are the layout's units: each column is made as wide as
+    // its header and its longest usual cell need in the list's own font (the
+    // separator row is cut).
+    std::vector<okna::WzorKolumny> wzory{{QStringLiteral("28-12-2026 Wt"), false}};
     for (int p = 1; p <= 26 && gl.UkladListyObecnosci[p] != 0; ++p) {
         const uint8_t code = gl.UkladListyObecnosci[p];
         DodajKolumne(static_cast<int16_t>(p + 1), QString(), code <= 26 ? gl.NazwyElementow[code] : QString(), 48, 2);
+        wzory.push_back(WzorKolumnyElementu(code));
     }
+    okna::UstawKolumny(lstListaObecnosci, wzory);
+    okna::UstawKolumny(LstListaObecnosciTemp, wzory);
 }
 
 void frmListaObecnosci::PrzebudujKolumny()
@@ -349,6 +365,15 @@ void frmListaObecnosci::UkryjWolne(bool hide)
 }
 
 // ---- opening and the handlers -----------------------------------------------------
+
+void frmListaObecnosci::setVisible(bool visible)
+{
+    // Every opening at the first size, whatever the last one was left at or
+    // what the platform makes of a hidden window's size.
+    if (visible && !isVisible())
+        resize(kPierwszyRozmiar);
+    QDialog::setVisible(visible);
+}
 
 void frmListaObecnosci::showEvent(QShowEvent* event)
 {

@@ -5,6 +5,7 @@
 // on its first activation after a run, only ever hidden.
 #include <QColor>
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -86,6 +87,10 @@ public slots:
     void cmdWyjdz_Click();
     void lstListaObecnosci_DblClick();
     void lstListaObecnosci_ItemClick(QTreeWidgetItem* item);
+
+public:
+    void setVisible(bool visible) override;
+    static constexpr QSize kPierwszyRozmiar{640, 480};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include "drukuj_liste.h"
 #include "frm_grupy.h"
+#include "frm_lista_obecnosci.h"
 
 #include "bledy.h"
 #include "globalne.h"
@@ -281,6 +282,14 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     uklad->addWidget(txtKomunikat);
     uklad->addLayout(przyciski);
 
+    // The keyboard reads the window as the screen does: the period at the
+    // top, the list, then the row of the printer box and the buttons.
+    QWidget* kolejnosc[] = {dtpOd,     dtpDo,       lstListaPracownikow, txtKomunikat, cboDrukarka,
+                            cmdDrukuj, cmdWyswietl, cmdAutomatycznie,    cmdTyp,       cmdGrupy,
+                            cmdAbout,  cmdWyjdz};
+    for (size_t i = 1; i < std::size(kolejnosc); ++i)
+        setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+
     lstListaPracownikow->installEventFilter(this);
     connect(cmdDrukuj, &QPushButton::clicked, this, &frmListaPracownikow::cmdDrukuj_Click);
     connect(cmdWyswietl, &QPushButton::clicked, this, &frmListaPracownikow::cmdWyswietl_Click);
@@ -461,6 +470,10 @@ void frmListaPracownikow::zbierzUstawienia()
 {
     Ustawienia& s = g().ust;
     s.drukarkaL = std::max(0, cboDrukarka->currentIndex());
+    // The attendance list's box holds the stored entry from its load on; an
+    // unloaded window keeps the one read at start-up.
+    if (okna.isLoaded<frmListaObecnosci>())
+        s.drukarkaO = std::max(0, okna.get<frmListaObecnosci>().cboDrukarka->currentIndex());
     s.lpt = g().NumerPortu;
     s.od = dtpOd->date();
     s.do_ = dtpDo->date();
@@ -511,6 +524,9 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == cboDrukarka) {
+        // Tab and Shift+Tab move the focus on, as from every other control.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
         if (key->key() == Qt::Key_Escape
             && seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
                                  g().TytulProgramu, this)

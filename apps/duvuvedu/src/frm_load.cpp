@@ -58,6 +58,10 @@ const VelProgress* frmLoad::pokaz(QWidget* owner)
 {
     if (owner && parentWidget() != owner)
         setParent(owner, windowFlags() | Qt::Dialog);
+    // An owner passes its disabled state down to the windows it owns, and a
+    // run disables its window before it shows this one: the cancel button
+    // must still take the click.
+    setEnabled(true);
     prgBar->setValue(0);
     prgBarLis->setValue(0);
     lblLadowanie->setText(kLadowanie);

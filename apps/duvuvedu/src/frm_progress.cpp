@@ -67,6 +67,10 @@ const VelProgress* frmProgress::pokaz(QWidget* owner)
 {
     if (owner && parentWidget() != owner)
         setParent(owner, windowFlags() | Qt::Dialog);
+    // An owner passes its disabled state down to the windows it owns, and a
+    // run disables its window before it shows this one: the cancel button
+    // must still take the click.
+    setEnabled(true);
     prgBar->setValue(0);
     pasek_ = std::make_unique<progress::BarProgress>(prgBar, [] { seams::pump(); });
     show();

@@ -9,6 +9,7 @@
 #include "textcode/textcode.h"
 #include "admindata/plik_pracownika.h"
 #include "platform/cp1250.h"
+#include "rekord_raportu.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,11 @@ QString NazwaPlikuZTekstu(const QString& text)
 {
     const std::string stem = admindata::NazwaPlikuZTekstu(platform::utf8ToCp1250(text.toStdString()));
     return QString::fromStdString(platform::cp1250ToUtf8(stem));
+}
+
+okna::WzorKolumny WzorKolumnyElementu(uint8_t kod)
+{
+    return {kod == kKodGrupy ? okna::kWzorGrupy : QStringLiteral("160:00"), false};
 }
 
 void UstawKolumnyDomyslne()

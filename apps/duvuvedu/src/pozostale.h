@@ -2,6 +2,8 @@
 // Small shared routines of the reporting program: file existence and
 // deletion, the file-name stem of a text, the element names and default
 // layouts, the data directory check and the RCP reader scan.
+#include "okna/szerokosc_kolumn.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -20,6 +22,11 @@ QString NazwaPlikuZTekstu(const QString& text);
 // Element names 1..26 into NazwyKolumn, and the default layouts into
 // positions 1..9 of both layouts (later positions are left).
 void UstawKolumnyDomyslne();
+
+// The representative longest cell of a report column of element `kod`, as
+// both lists size their columns: a group name, or a total of 100 hours and
+// more. Longer cells are cut rather than widening the list.
+okna::WzorKolumny WzorKolumnyElementu(uint8_t kod);
 
 // The data root current (a bare "X:" gets a separator), the temporary
 // directory created when missing (`utworzTemp`), DANE, CZYTNIKI, PERSONEL

@@ -62,9 +62,16 @@ void frmListaPracownikow::TworzKolumnyListy()
     naObu(1, "Numer", "Numer", 40, 0);
     naObu(2, "Nazwisko", "Nazwisko", 96, 0);
     naObu(3, "Imię", "Imię", 80, 0);
+    // The widths above are the layout's units: each column is made as wide as
+    // its header and its longest usual cell need in the list's own font.
+    std::vector<okna::WzorKolumny> wzory{
+        {okna::kWzorNumeru, false}, {okna::kWzorNazwiska, false}, {okna::kWzorImienia, false}};
     for (int p = 1; p <= 26; ++p)
-        if (const uint8_t kod = gl.UkladListyPracownikow[p])
+        if (const uint8_t kod = gl.UkladListyPracownikow[p]) {
             naObu(static_cast<int16_t>(3 + p), QString(), gl.NazwyKolumn[kod], 48, 2);
+            wzory.push_back(WzorKolumnyElementu(kod));
+        }
+    okna::UstawKolumny(lstListaPracownikow, wzory);
 }
 
 void frmListaPracownikow::cmdGrupyZwykly()

@@ -9,6 +9,11 @@
 #include "testing/temp_tree.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
+#include <QProcess>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -39,6 +44,46 @@ inline std::string plikPracownika(const std::string& surname, const std::string&
     f.history = std::move(history);
     return admindata::zapiszPlikPracownika(f);
 }
+
+// What column `kolumna` needs to show its title and the cell `tekst` whole:
+// their widths in the header's and the list's own fonts, the cell with the
+// style's text margins.
+inline int potrzebnaSzerokosc(const QTreeView* lista, int kolumna, const QString& tekst)
+{
+    const QString tytul = lista->model()->headerData(kolumna, Qt::Horizontal).toString();
+    const int margines = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    return std::max(QFontMetrics(lista->header()->font()).horizontalAdvance(tytul),
+                    QFontMetrics(lista->font()).horizontalAdvance(tekst) + margines);
+}
+
+// Another process holding every file of a folder open exclusively, as a
+// program writing them does, until zwolnij or its end.
+class ZajetePliki {
+public:
+    explicit ZajetePliki(const fs::path& folder)
+    {
+        QStringList args{"--pliki"};
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_regular_file())
+                args << QString::fromStdString(e.path().string());
+        EXPECT_GT(args.size(), 1);
+        p.start(LOCK_HOLDER, args);
+        EXPECT_TRUE(p.waitForReadyRead(30000));
+        EXPECT_EQ(p.readAllStandardOutput().trimmed(), "zajeta");
+    }
+    ~ZajetePliki() { zwolnij(); }
+    void zwolnij()
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+    }
+    bool trzyma() const { return p.state() == QProcess::Running; }
+
+private:
+    QProcess p;
+};
 
 // A temporary program folder with the three libraries and a data tree
 // (one RCP reader), scripted seams, a fake clock and fresh program-wide values.

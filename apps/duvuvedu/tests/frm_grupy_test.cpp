@@ -107,7 +107,7 @@ TEST_F(Grupy, ShowingOnlyGroupsNobodyListedHasEmptiesTheList)
     EXPECT_TRUE(zielony());
 
     // A group kept but nobody of it listed any more.
-    okno->lstListaPracownikowTemp->takeTopLevelItem(0);
+    delete okno->lstListaPracownikowTemp->takeTopLevelItem(0);
     otworz([](duvuvedu::frmGrupy& w) {
         w.cmdUkryj->click();
         w.cmdAnuluj->click();

@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace duvuvedu_test {
 namespace {
@@ -208,6 +209,43 @@ TEST_F(Przelicz, ACancelInTheProgressWindowRestoresThePeriodLabel)
     EXPECT_EQ(okno->StanWyniku(wierszTemp(1)), 0);
     EXPECT_TRUE(okno->isEnabled());
     EXPECT_FALSE(postep.isVisible());
+}
+
+TEST_F(Przelicz, AnulujStopsARunWaitingOnAnEventFileAnotherProgramHolds)
+{
+    karta(1, "PLAN1");
+    start({1});
+    okno->show();
+    // The progress window has served one run already.
+    QTest::mouseClick(okno->cmdWyswietl, Qt::LeftButton);
+    ASSERT_TRUE(seams.boxes.empty());
+    ASSERT_EQ(okno->StanWyniku(wierszTemp(1)) & 1, 1);
+    const QString wynik = okno->ListReadTemp(4, wierszTemp(1));
+    okno->lblOkres->setText("dawny okres");
+    ZajetePliki zajete(prog / "DANE" / "ODCZYTY");
+    duvuvedu::frmProgress& postep = okno->okna.get<duvuvedu::frmProgress>();
+    int pompy = 0;
+    bool czekal = false;
+    seams.onPump = [&](int) {
+        if (!postep.isVisible())
+            return;
+        if (++pompy == 5) {
+            czekal = zajete.trzyma();
+            QTest::mouseClick(postep.cmdAnuluj, Qt::LeftButton);
+        } else if (pompy == 30) {
+            zajete.zwolnij();  // a dead button must fail the test, not hang it
+        }
+    };
+    QTest::mouseClick(okno->cmdWyswietl, Qt::LeftButton);
+    EXPECT_TRUE(czekal);
+    EXPECT_LT(pompy, 30);
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_EQ(okno->lblOkres->text(), "dawny okres");
+    EXPECT_EQ(okno->ListReadTemp(4, wierszTemp(1)), wynik);
+    EXPECT_TRUE(okno->isEnabled());
+    EXPECT_FALSE(postep.isVisible());
+    for (const std::string& f : wTemp())
+        EXPECT_FALSE(QString::fromStdString(f).endsWith(".pln", Qt::CaseInsensitive)) << f;
 }
 
 TEST_F(Przelicz, A256thPlanStopsTheRunBeforeAnyCopy)

@@ -4,10 +4,12 @@
 #include "datagen/datagen.h"
 #include "planfile/plan_build.h"
 #include "plany_raportu.h"
+#include "testing/uklad_okna.h"
 
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -213,6 +215,64 @@ TEST_F(RaportOsobisty, ClosingTheProgressWindowCancelsWithoutABoxAndLeavesTheLis
     EXPECT_EQ(g().Raportowani[6], 0);
 }
 
+TEST_F(RaportOsobisty, AnulujStopsAReportWaitingOnAnEventFileAnotherProgramHolds)
+{
+    okres(QDate(2024, 3, 4), QDate(2024, 3, 8));
+    datagen::Params p;
+    p.employees = 10;
+    p.readers = 1;
+    p.lastYear = 2024;
+    p.days = 75;
+    p.plans = 1;
+    datagen::writeTree(datagen::Model(p), prog / "DANE");
+    plan();
+    // Enter in the list, on the employee clicked first.
+    auto enter = [&] {
+        const int16_t r = wiersz("007");
+        okno->lstListaPracownikow_ItemClick(okno->lstListaPracownikow->topLevelItem(r - 1));
+        okno->lstListaPracownikow->setCurrentItem(okno->lstListaPracownikow->topLevelItem(r - 1));
+        okno->lstListaPracownikow->setFocus();
+        QTest::keyClick(okno->lstListaPracownikow, Qt::Key_Return);
+    };
+    // The progress window has served one report already.
+    enter();
+    ASSERT_TRUE(seams.boxes.empty());
+    ASSERT_TRUE(lista().isVisible());
+    lista().cmdWyjdz->click();
+    ASSERT_TRUE(okno->isVisible());
+    QStringList przed;
+    for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
+        przed << okno->ListRead(4, r);
+
+    ZajetePliki zajete(prog / "DANE" / "ODCZYTY");
+    auto& postep = okno->okna.get<duvuvedu::frmProgress>();
+    int pompy = 0;
+    bool czekal = false;
+    seams.onPump = [&](int) {
+        if (!postep.isVisible())
+            return;
+        if (++pompy == 5) {
+            czekal = zajete.trzyma();
+            QTest::mouseClick(postep.cmdAnuluj, Qt::LeftButton);
+        } else if (pompy == 30) {
+            zajete.zwolnij();  // a dead button must fail the test, not hang it
+        }
+    };
+    enter();
+    EXPECT_TRUE(czekal);
+    EXPECT_LT(pompy, 30);
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_FALSE(lista().isVisible());
+    EXPECT_FALSE(postep.isVisible());
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_TRUE(okno->isEnabled());
+    EXPECT_EQ(okno->focusWidget(), okno->lstListaPracownikow);
+    QStringList po;
+    for (int16_t w = 1; w <= okno->liczbaWierszy(); ++w)
+        po << okno->ListRead(4, w);
+    EXPECT_EQ(po, przed);
+}
+
 TEST_F(RaportOsobisty, EnterReportsTheCurrentRowOnlyAndDoesNothingWithoutAnEmployee)
 {
     okres(QDate(2024, 3, 4), QDate(2024, 3, 8));
@@ -252,6 +312,47 @@ TEST_F(RaportOsobisty, ADataDirectoryRemovedAfterStartUpStopsTheRunBeforeTheEngi
     EXPECT_FALSE(okno->okna.isLoaded<duvuvedu::frmProgress>());
     EXPECT_EQ(temp(), QStringList());
     EXPECT_TRUE(okno->isEnabled());
+}
+
+} // namespace
+} // namespace duvuvedu_test
+
+namespace duvuvedu_test {
+namespace {
+
+TEST_F(RaportOsobisty, TheAttendanceListShowsItsColumnsAndItsLastRowsAtTheSameSizeEveryTime)
+{
+    okres(QDate(2024, 3, 4), QDate(2024, 3, 8));
+    QList<QSize> rozmiary;
+    for (int otwarcie = 0; otwarcie < 2; ++otwarcie) {
+        SCOPED_TRACE(otwarcie);
+        dwuklik("007");
+        ASSERT_TRUE(seams.boxes.empty());
+        ASSERT_TRUE(lista().isVisible());
+        rozmiary << lista().size();
+        QTreeWidget* l = lista().lstListaObecnosci;
+        ASSERT_GT(l->columnCount(), 1);
+        for (int c = 0; c < l->columnCount(); ++c)
+            EXPECT_GE(testing_support::widocznaSzerokosc(l, c),
+                      potrzebnaSzerokosc(l, c, c == 0 ? QString("16-11-2026 Pn") : QString("160:00")))
+                << l->headerItem()->text(c).toStdString();
+        const int n = l->topLevelItemCount();
+        ASSERT_EQ(l->topLevelItem(n - 1)->text(0), "Suma :");
+        for (int r : {n - 2, n - 1})
+            EXPECT_TRUE(l->viewport()->rect().contains(l->visualItemRect(l->topLevelItem(r))))
+                << l->topLevelItem(r)->text(0).toStdString();
+        if (otwarcie == 0) {
+            EXPECT_EQ(testing_support::nazwyKontrolek(testing_support::lancuchTab(lista(), lista().lstListaObecnosci))
+                          .join(" ")
+                          .toStdString(),
+                      "lstListaObecnosci chkUkryj cboDrukarka cmdDrukuj cmdEdytuj cmdWyjdz");
+        }
+        // A user's resize is not kept for the next opening.
+        lista().resize(900, 300);
+        lista().cmdWyjdz->click();
+    }
+    EXPECT_EQ(rozmiary[0], QSize(640, 480));
+    EXPECT_EQ(rozmiary[1], rozmiary[0]);
 }
 
 } // namespace

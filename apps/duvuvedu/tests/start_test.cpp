@@ -1,5 +1,7 @@
 #include "duvuvedu_fixture.h"
+#include "frm_lista_obecnosci.h"
 #include "pozostale.h"
+#include "testing/uklad_okna.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -216,6 +218,69 @@ TEST_F(Start, ExitWritesTheSettingsEscDoesNot)
     EXPECT_NE(ini.find("[TEMP]=\r\n"), std::string::npos);
     const std::string sciezka = readFile(prog / "SCIEZKA.INI");
     EXPECT_EQ(sciezka.substr(sciezka.size() - 12), "[SCIEZKA]=\r\n");
+}
+
+TEST_F(Start, BothPrinterBoxesAreStoredAtTheEnd)
+{
+    // (attendance list's box, main window's box) as chosen, "last" being the
+    // ASCII file entry.
+    struct Wybor {
+        int obecnosci, glowne;
+    };
+    seams.setPrinters({"Biuro", "Hala"});
+    const int ostatni = 3;
+    for (const Wybor w : {Wybor{1, 0}, Wybor{0, 1}, Wybor{ostatni, ostatni}}) {
+        SCOPED_TRACE(testing::Message() << w.obecnosci << "," << w.glowne);
+        fs::remove(prog / "DUVUVEDU.INI");
+        ASSERT_TRUE(uruchom());
+        QComboBox* obecnosci = okno->okna.get<duvuvedu::frmListaObecnosci>().cboDrukarka;
+        ASSERT_EQ(obecnosci->count(), ostatni + 1);
+        obecnosci->setCurrentIndex(w.obecnosci);
+        emit obecnosci->activated(w.obecnosci);
+        wybierz(w.glowne);
+        seams.answer(seams::Answer::Yes);
+        okno->cmdWyjdz_Click();
+        const std::string ini = readFile(prog / "DUVUVEDU.INI");
+        EXPECT_NE(ini.find("[DRUKARKAL]=" + std::to_string(w.glowne) + "\r\n"), std::string::npos) << ini;
+        EXPECT_NE(ini.find("[DRUKARKAO]=" + std::to_string(w.obecnosci) + "\r\n"), std::string::npos) << ini;
+        okno.reset();
+        duvuvedu::wyczyscGlobalne();
+    }
+}
+
+TEST_F(Start, TheListShowsNumbersNamesAndTotalsWholeAtItsFirstSize)
+{
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    QTreeWidget* l = okno->lstListaPracownikow;
+    QStringList wzory{"999", "Grzegorzewska-Ślązak", "Maksymilian"};
+    for (int c = 3; c < l->columnCount(); ++c)
+        wzory << (l->headerItem()->text(c) == "Grupa" ? "Dział administracji" : "160:00");
+    ASSERT_EQ(l->columnCount(), 3 + 9);
+    for (int c = 0; c < l->columnCount(); ++c)
+        EXPECT_GE(testing_support::widocznaSzerokosc(l, c), potrzebnaSzerokosc(l, c, wzory[c]))
+            << l->headerItem()->text(c).toStdString();
+}
+
+TEST_F(Start, TabGoesThroughTheMainWindowAsTheScreenReads)
+{
+    pracownik("LIS.020", plikPracownika("Lis", "Adam", {{100, 20}}, std::string("Biuro")));
+    ASSERT_TRUE(uruchom());
+    ASSERT_TRUE(okno->cmdGrupy->isEnabled());
+    const QStringList lancuch = testing_support::nazwyKontrolek(testing_support::lancuchTab(*okno, okno->dtpOd));
+    EXPECT_EQ(lancuch.join(" ").toStdString(), "dtpOd dtpDo lstListaPracownikow cboDrukarka cmdDrukuj cmdWyswietl "
+                                               "cmdAutomatycznie cmdTyp cmdGrupy cmdAbout cmdWyjdź");
+    const QList<QWidget*> kontrolki = testing_support::lancuchTab(*okno, okno->dtpOd);
+    for (int i = 1; i < kontrolki.size(); ++i)
+        EXPECT_TRUE(testing_support::dalejNaEkranie(kontrolki[i - 1], kontrolki[i]))
+            << lancuch[i - 1].toStdString() << " -> " << lancuch[i].toStdString();
+    // Tab leaves the printer box; Shift+Tab goes back.
+    okno->cboDrukarka->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(testing_support::kontrolkaFokusu(QApplication::focusWidget()), okno->cmdDrukuj);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(testing_support::kontrolkaFokusu(QApplication::focusWidget()), okno->cboDrukarka);
+    EXPECT_TRUE(seams.boxes.empty());
 }
 
 TEST_F(Start, AHeaderClickSortsAndIsStored)

@@ -50,7 +50,8 @@ inline QList<QWidget*> lancuchTab(QWidget& okno, QWidget* pierwszy, int limit = 
     for (int i = 0; i < limit; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* teraz = kontrolkaFokusu(QApplication::focusWidget());
-        if (teraz == start)
+        // The first control may keep the focus over its own presses too.
+        if (teraz == start && kolejne.size() > 1)
             break;
         if (teraz != kolejne.back())
             kolejne << teraz;
