@@ -243,6 +243,10 @@ frmEdycjaZdarzenia::frmEdycjaZdarzenia(QWidget* parent) : QDialog(parent)
     uklad->addWidget(lstEdycjaZdarzen, 1);
     uklad->addLayout(przyciski);
     resize(1000, 520);
+    // The printer frame stands between "Usuń" and "Wyjdź" on the screen.
+    setTabOrder(cmdUsun, cboDrukarka);
+    setTabOrder(cboDrukarka, cmdDrukuj);
+    setTabOrder(cmdDrukuj, cmdWyjdz);
 
     connect(cmdDodaj, &QPushButton::clicked, this, &frmEdycjaZdarzenia::cmdDodaj_Click);
     connect(cmdUsun, &QPushButton::clicked, this, &frmEdycjaZdarzenia::cmdUsun_Click);

@@ -6,12 +6,15 @@
 #include "duvuvedu_fixture.h"
 #include "drukuj_podglad.h"
 #include "frm_edycja_zdarzenia.h"
+#include "frm_grupy.h"
+#include "frm_niezgodnosc.h"
 #include "frm_lista_obecnosci.h"
 #include "frm_progress.h"
 #include "platform/file.h"
 #include "platform/le.h"
 #include "progress/bar_progress.h"
 #include "seams/drukowanie.h"
+#include "testing/uklad_okna.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -935,6 +938,40 @@ TEST_F(EdycjaMagazyn, DeclinedSaveShowsTheEditorAgainAndTheNextLeavingSaves)
     EXPECT_EQ(ed->uchwytBlokady, 0);
     ASSERT_TRUE(laduj(1));
     EXPECT_EQ(ed->stan(wiersz(m)), 0);
+}
+
+// ---- keyboard order ----------------------------------------------------------------
+
+// Tab walks each of the program's dialogs as the screen reads, top to bottom
+// and left to right, and comes back round.
+TEST_F(EdycjaFixture, TabFollowsTheScreenInEachDialog)
+{
+    using testing_support::dalejNaEkranie;
+    struct Przypadek {
+        const char* okno;
+        QWidget* w;
+        QStringList lancuch;
+    };
+    frmDodajZdarzenie dodaj;
+    duvuvedu::frmniezgodnosc niezgodnosc;
+    duvuvedu::frmGrupy grupy;
+    const std::vector<Przypadek> przypadki{
+        {"frmEdycjaZdarzenia", ed.get(), {"lstEdycjaZdarzen", "cmdDodaj", "cmdUsun", "cboDrukarka", "cmdDrukuj", "cmdWyjdz"}},
+        {"frmDodajZdarzenie", &dodaj, {"DTPGodzina", "optZdarzenie(0)", "cmdOK", "cmdAnuluj"}},
+        {"frmniezgodnosc", &niezgodnosc, {"lstNiezgodnoosc", "cmdGeneruj", "cmdAnuluj"}},
+        {"frmGrupy", &grupy, {"lstGrupy", "cmdUkryj", "cmdAnuluj"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.okno);
+        QWidget* pierwszy = p.w->findChild<QWidget*>(p.lancuch.front());
+        ASSERT_TRUE(pierwszy);
+        const QList<QWidget*> kolejne = testing_support::lancuchTab(*p.w, pierwszy);
+        EXPECT_EQ(testing_support::nazwyKontrolek(kolejne), p.lancuch);
+        for (qsizetype i = 1; i < kolejne.size(); ++i)
+            EXPECT_TRUE(dalejNaEkranie(kolejne[i - 1], kolejne[i]))
+                << kolejne[i - 1]->objectName().toStdString() << " -> " << kolejne[i]->objectName().toStdString();
+        p.w->hide();
+    }
 }
 
 } // namespace
