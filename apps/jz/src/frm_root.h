@@ -81,7 +81,8 @@ private:
     void wczytajTabele();
     void wypelnijListy();
     void wypelnijGrupy();
-    void ustawSortowanie(QTreeWidget* lista, bool sortowana);
+    // The list sorted ascending by the column last clicked in its header.
+    void posortuj(QTreeWidget* lista);
     void oznaczGrupy();
     void zakonczPrzebieg();
 
