@@ -497,7 +497,7 @@ void frmRoot::cmdPrzelicz_Click()
     setEnabled(false);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     if (!postep_) {
-        postep_ = std::make_unique<frmEksportuj>("Generowanie raportu");
+        postep_ = std::make_unique<frm_eksportuj::frmEksportuj>("Generowanie raportu");
         postep_->ustawGlowneOkno(this);
     }
     postep_->wyczyscPrzerwanie();
