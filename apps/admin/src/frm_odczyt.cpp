@@ -202,7 +202,7 @@ bool frmOdczyt::wykonaj()
         wybor_->setEnabled(false);
     const platform::LocalDateTime dzis = platform::localNow();
     const QString dzien = QString::asprintf("%02d%02d%02d", dzis.year % 100, dzis.month, dzis.day);
-    // Everything below is found from the data folder.
+    // The data folder, made current; the archive lies under it.
     const QString dane = sciezkaKataloguDanych();
     ustawKatalog(dane);
     // The archive folder.

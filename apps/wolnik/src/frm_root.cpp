@@ -122,7 +122,8 @@ bool frmRoot::Form_Load()
     const QString programDir = QDir(seams::programDir()).absolutePath();
     g.sciezkaDanych = QString::fromStdString(
         inifile::SciezkaDanychProgramu(programDir.toStdString(), g.sciezkaDanych.toStdString()));
-    // The program's own paths, then the data folders; each failure has shown its box.
+    // The program folder with its library and the data root, then the data
+    // folders; each failure has shown its box.
     if (!SprawdzSciezki() || !SprawdzKatalogiDanych())
         return false;
     // The start-up window, painted, for 2000 ms.
