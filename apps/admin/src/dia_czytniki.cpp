@@ -468,7 +468,7 @@ void diaCzytniki::Znajdz(OknoOperacji& okno)
 {
     AdminGlobals& g = globalne();
     QPointer<OknoOperacji> dialog(&okno);
-    // 1. An internal reader the settings do not know.
+    // An internal reader the settings do not know.
     if (trybCzytnikaWewnetrznego() == 0) {
         uint8_t karta = 0;
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(g.LinkHandle, &karta);
@@ -477,7 +477,7 @@ void diaCzytniki::Znajdz(OknoOperacji& okno)
                         "Zmień konfiguracje w Ustawieniach systemu z Brak na Rzeczywisty.",
                     seams::Buttons::Ok, seams::Icon::Information, &okno, "Uwaga");
     }
-    // 2. A time standard the settings do not know.
+    // A time standard the settings do not know.
     if (!jestWzorzecCzasu()) {
         uint8_t h = 0, m = 0, s = 0;
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetClockTime)(g.LinkHandle, &h, &m, &s);
@@ -492,7 +492,7 @@ void diaCzytniki::Znajdz(OknoOperacji& okno)
             ZapiszKonfiguracje();
         }
     }
-    // 3. Readers on the line that are not in the list.
+    // Readers on the line that are not in the list.
     bool znaleziono = false;
     bool przerwano = false;
     const admindata::Kontekst k = kontekstDanych();

@@ -415,7 +415,7 @@ bool DiaSystem::TestCzytnikaWew()
 void DiaSystem::OKButton_Click()
 {
     AdminGlobals& g = globalne();
-    // 1. System number.
+    // System number.
     const QString system = txtSystem->text();
     if (system.isEmpty() || wartoscPola(system) < 1 || wartoscPola(system) > 9999) {
         komunikat(system.isEmpty() ? "Brak numeru systemu."
@@ -425,7 +425,7 @@ void DiaSystem::OKButton_Click()
         txtSystem->setFocus();
         return;
     }
-    // 2. A changed system number must be confirmed; once confirmed it waits
+    // A changed system number must be confirmed; once confirmed it waits
     // for this confirmation of the settings.
     auto obowiazujacy = [&] {
         return oczekujacyNrSystemu.isNull() ? g.ustawienia.nrSystemu : oczekujacyNrSystemu;
@@ -436,7 +436,7 @@ void DiaSystem::OKButton_Click()
         if (system != obowiazujacy())
             return;
     }
-    // 3. Internal reader.
+    // Internal reader.
     QString tryb = "Brak";
     QString emulowany = g.ustawienia.numerEmulowanego;
     if (optCzWewnetrzny[1]->isChecked()) {
@@ -454,16 +454,16 @@ void DiaSystem::OKButton_Click()
         tryb = "Emulacja";
         emulowany = numer;
     }
-    // 4.-5. The settings, written whole.
+    // The settings, written whole.
     g.ustawienia.nrSystemu = system;
     oczekujacyNrSystemu.clear();
     g.ustawienia.trybWewnetrznego = tryb;
     g.ustawienia.numerEmulowanego = emulowany;
     g.ustawienia.wzorzec = chkWzorzecCzasu->isChecked() ? "Obecny" : "Brak";
     ZapiszKonfiguracje();
-    // 6.
+    // Emulation chosen: a warning when a real internal reader answers.
     TestCzytnikaWew();
-    // 7. The time standard's update hour and configuration.
+    // The time standard's update hour and configuration.
     if (chkWzorzecCzasu->isChecked()) {
         const QString tekst = txtAktualizacja->text();
         const int dwukropek = tekst.indexOf(':');
@@ -490,7 +490,7 @@ void DiaSystem::OKButton_Click()
             return;
         }
     }
-    // 8.-9.
+    // The link closes with the window.
     zamknijLacze();
     done(QDialog::Accepted);
 }

@@ -290,7 +290,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QWidget(parent)
 void frmGrupy::Form_Load()
 {
     AdminGlobals& g = globalne();
-    // 1.
+    // A clean window: no changes, no tables or rows from an earlier load.
     zmiany_ = false;
     zamknij_ = false;
     for (QString& name : g.TabelaGrup)
@@ -299,7 +299,7 @@ void frmGrupy::Form_Load()
     lstListaPracownikow->clear();
     lstListaGrup->clear();
 
-    // 2. A flag left by an earlier load must not close this window.
+    // A flag left by an earlier load must not close this window.
     g.PozostalyUszkodzone = false;
     ListyOknaGrup listy;
     PostepOknaGrup postep;
@@ -319,14 +319,12 @@ void frmGrupy::Form_Load()
         return;
     }
 
-    // 3.
+    // The group file, then each listed employee's group, then the group list.
     admindata::WczytajGrupy(kontekstDanych(), grupy_);
-    // 4.
     if (lstListaPracownikow->topLevelItemCount() > 0)
         ListaGrupPracownikow();
-    // 5.
     WpiszNaListeGrup();
-    // 6.
+    // Both lists start sorted by their first column.
     kolumnaSortowania_ = 0;
     lstListaPracownikow->sortItems(0, Qt::AscendingOrder);
     sortujGrupy();

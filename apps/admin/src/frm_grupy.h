@@ -89,7 +89,6 @@ public:
     const std::vector<QString>& tabelaGrup() const { return grupy_; }
     int grupaKarty(int card) const { return kartaGrupa_[static_cast<size_t>(card - 1)]; }
     bool niezapisane() const { return zmiany_; }
-    bool doZamkniecia() const { return zamknij_; }
 
 signals:
     void zamkniety();

@@ -196,16 +196,16 @@ void frmOdczyt::Form_Activate()
 bool frmOdczyt::wykonaj()
 {
     AdminGlobals& g = globalne();
-    // 1.
+    // The choice window waits; today's date names the day folder.
     seams::pump();
     if (wybor_)
         wybor_->setEnabled(false);
     const platform::LocalDateTime dzis = platform::localNow();
     const QString dzien = QString::asprintf("%02d%02d%02d", dzis.year % 100, dzis.month, dzis.day);
-    // 2.
+    // The data folder, made current; the archive lies under it.
     const QString dane = sciezkaKataloguDanych();
     ustawKatalog(dane);
-    // 3. The archive folder.
+    // The archive folder.
     QString archiwum = rozwiaz(dane + "/ARCHIWUM");
     if (istnieje(archiwum)) {
         if (!ustawKatalog(archiwum + "/")) {
@@ -220,7 +220,7 @@ bool frmOdczyt::wykonaj()
             return false;
         }
     }
-    // 4. The day folder, named once for the whole run.
+    // The day folder, named once for the whole run.
     katalogDnia_ = rozwiaz(archiwum + "/" + dzien);
     if (istnieje(katalogDnia_)) {
         if (!ustawKatalog(katalogDnia_)) {
@@ -234,7 +234,7 @@ bool frmOdczyt::wykonaj()
             return false;
         }
     }
-    // 5.
+    // How many readers are ticked, for the "k z n" label.
     QTreeWidget* l = lista(kLista);
     const int rows = l ? l->topLevelItemCount() : 0;
     auto marked = [l](int row) {
@@ -253,7 +253,7 @@ bool frmOdczyt::wykonaj()
         komunikat("Brak dostępu do katalogu dane.");
         return false;
     }
-    // 6. Reader by reader.
+    // Reader by reader.
     std::vector<Czytnik> czytniki;
     int k = 0;
     for (int r = 1; r <= rows && !przerwanie_; ++r) {
@@ -263,7 +263,7 @@ bool frmOdczyt::wykonaj()
         obsluzCzytnik(r, ++k, n, czytniki.back());
         seams::pump();
     }
-    // 7. The end.
+    // The end.
     if (wybor_)
         wybor_->setEnabled(true);
     bool pomyslnie = !przerwanie_ && static_cast<int>(czytniki.size()) == n;
@@ -278,7 +278,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
 {
     AdminGlobals& g = globalne();
     const libbind::VelcommApi& vc = libbind::velcomm();
-    // 1. Its file's name, the labels, and off.
+    // Its file's name, the labels, and off.
     QString nazwa = nowaNazwa();
     lblNzX->setText(QString::number(k) + " z " + QString::number(n));
     lblNumer->setText(CzytajZListy(1, static_cast<int16_t>(row), kLista));
@@ -291,7 +291,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
     ZGRC_Link* link = g.LinkHandle;
     const uint8_t wylaczenie = polecenie([&]() -> uint8_t { return ZGR_FN(Velcomm, ZGRC_ReaderOff)(link, reader); }, reader);
 
-    // 2. Read into the archive file.
+    // Read into the archive file.
     uint8_t odczyt = 0xFF;
     if (!przerwanie_) {
         for (;;) {
@@ -317,7 +317,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
         c.pusty = odczyt == 12;
     }
 
-    // 3. Convert.
+    // Convert.
     uint8_t konwersja = 0xFF;
     if (!przerwanie_ && odczyt == 0) {
         Status(1);
@@ -327,7 +327,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
             PokazBladBiblioteki(konwersja, true);
     }
 
-    // 4. Clear, only when the reader's events are safely in the store.
+    // Clear, only when the reader's events are safely in the store.
     pasek_->setRange(0, 100);
     pasek_->setPosition((k - 1) * 100 / n);
     if (!przerwanie_ && wylaczenie == 0 && odczyt == 0 && konwersja == 0) {
@@ -347,7 +347,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
         }
     }
 
-    // 5. On again, whatever happened since it was switched off.
+    // On again, whatever happened since it was switched off.
     const uint8_t wlaczenie = polecenie([&]() -> uint8_t { return ZGR_FN(Velcomm, ZGRC_ReaderOn)(link, reader); }, reader);
     pasek_->setPosition(k * 100 / n);
 

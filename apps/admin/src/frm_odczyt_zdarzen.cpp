@@ -92,12 +92,12 @@ frmOdczytZdarzen::~frmOdczytZdarzen()
 
 void frmOdczytZdarzen::Form_Load()
 {
-    // 1. Rows go in in the order of the store; sorted once they are all in.
+    // Rows go in in the order of the store; sorted once they are all in.
     lstListaCzytnikow->setSortingEnabled(false);
     lstListaCzytnikow->clear();
     std::vector<admindata::ReaderEntry> czytniki;
     const int16_t n = admindata::WczytajListeCzytnikow(kontekstDanych(), czytniki);
-    // 2.
+    // One unticked row per reader; its tag says whether it counts work time.
     for (int16_t i = 1; i <= n; ++i) {
         const admindata::ReaderEntry& c = czytniki[static_cast<size_t>(i)];
         const QString numer =
@@ -111,11 +111,11 @@ void frmOdczytZdarzen::Form_Load()
             item->setData(0, kRolaZnacznika, c.rcp.toUpper() == "TAK" ? 1 : 0);
         }
     }
-    // 3.-4.
+    // Nothing to read without readers; the caption warns when nothing is cleared.
     cmdOdczytaj->setEnabled(lstListaCzytnikow->topLevelItemCount() > 0);
     if (globalne().noclear)
         setWindowTitle(windowTitle() + " NOKILL!");
-    // 5. Ascending by the number.
+    // Ascending by the number.
     lstListaCzytnikow->sortItems(0, Qt::AscendingOrder);
 }
 

@@ -552,7 +552,7 @@ void frmPracownicy::cmdUsun_Click()
                 seams::Buttons::YesNo, seams::Icon::Exclamation, this) != seams::Answer::Yes)
         return;
 
-    // 3. A still picture of the visible rows.
+    // A still picture of the visible rows.
     lstListaPracownikowTemp->clear();
     int f = 0;
     if (QTreeWidgetItem* top = l->itemAt(0, 0))

@@ -207,12 +207,12 @@ void frmPracownicyEdycja::cmdOk_Click()
 bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const QString& imie)
 {
     AdminGlobals& g = globalne();
-    // 7. Another listed employee has the number.
+    // Another listed employee has the number.
     if (numer != numerPoczatkowy_ && SprawdzKarte(numer)) {
         numerZajety(numer, false);
         return false;
     }
-    // 8. The old file, held exclusively while it is read.
+    // The old file, held exclusively while it is read.
     const QString staryPlik = plikBiezacegoWiersza();
     const std::string staraSciezka = sciezkaWPersonelu(staryPlik);
     platform::FileError e = platform::FileError::None;
@@ -243,7 +243,7 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
     }
     f.close();
 
-    // 9. The old file must be one the system can read back.
+    // The old file must be one the system can read back.
     const std::array<bool, 999> bezPowtorzen{};
     const admindata::OcenaPliku ocena =
         admindata::ocenPlikPracownika(platform::utf8ToCp1250(staryPlik.toStdString()), bytes, bezPowtorzen);
@@ -254,7 +254,7 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
     }
     const admindata::EmployeeFile& stary = ocena.odczyt.plik;
 
-    // 10. Another file (a damaged one too) has the number as its extension.
+    // Another file (a damaged one too) has the number as its extension.
     const std::string ext = "." + textcode::NumerTrzycyfrowy(numer);
     const std::string staraNazwa = staraSciezka.substr(staraSciezka.find_last_of('/') + 1);
     for (const std::string& name : platform::findFiles(katalogPracownikow(), "*" + ext)) {
@@ -264,7 +264,7 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
         return false;
     }
 
-    // 11.-12. The new file goes in whole before the old one goes.
+    // The new file goes in whole before the old one goes.
     if (!zapisz(numer, nazwisko, imie, false, stary.plan, stary.group.value_or(std::string())))
         return false;
     const std::string nowaSciezka = sciezkaWPersonelu(g.PlikPracownika);

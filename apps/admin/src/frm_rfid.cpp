@@ -112,13 +112,13 @@ void frmDodajRFID::cmdOk_Click()
         seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Information, title, this);
         field->setFocus();
     };
-    // 1. The card.
+    // The card.
     const std::optional<int32_t> card = liczbaZPola(txtNrKarty->text());
     if (!card || *card < 1 || *card > 999) {
         blad("Błąd wpisu w polu numeru karty.", txtNrKarty);
         return;
     }
-    // 2. The parts, first to fifth.
+    // The parts, first to fifth.
     QStringList parts;
     for (QLineEdit* field : txtNrRFID) {
         const std::optional<int32_t> part = liczbaZPola(field->text());
@@ -128,7 +128,7 @@ void frmDodajRFID::cmdOk_Click()
         }
         parts << trzyCyfry(*part);
     }
-    // 3. A new assignment needs a card that has none yet.
+    // A new assignment needs a card that has none yet.
     if (!EdycjaRFID && lista_) {
         for (int i = 0; i < lista_->topLevelItemCount(); ++i) {
             if (liczbaZPola(lista_->topLevelItem(i)->text(0)) == card) {
@@ -137,7 +137,7 @@ void frmDodajRFID::cmdOk_Click()
             }
         }
     }
-    // 4.
+    // Accepted: the caller takes the card and the dotted number.
     KartaRFID = static_cast<int16_t>(*card);
     NumerRFID = parts.join('.');
     Anulowano = false;

@@ -92,48 +92,48 @@ void OknoGlowne::cmdPomoc_Click()
 bool OknoGlowne::Form_Load(const QString& commandLine)
 {
     AdminGlobals& g = globalne();
-    // 1. Command line.
+    // The command line: NOCLEAR alone, in any case, sets the flag.
     g.noclear = false;
     g.liniaPolecen = commandLine;
     if (commandLine.toUpper() == "NOCLEAR")
         g.noclear = true;
-    // 2.
+    // The title first: every message below carries it.
     g.ProgramTitle = "Administrator";
-    // 3. Single instance.
+    // Single instance.
     if (!zajmijInstancje(seams::userName())) {
         krytyczny("Program " + g.ProgramTitle + " jest już uruchomiony.");
         seams::endProgram(1);
         return false;
     }
-    // 4. Libraries.
+    // Libraries.
     if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velcomm}))
         return false;
-    // 5.
+    // The data folder's name and the flags the other windows start from.
     g.katalogDanych = "DANE";
     g.uprawnieniaSkopiowane = false;
     g.flagaPortu = true;
-    // 6. Status colours.
+    // Status colours.
     const QColor tlo = palette().color(QPalette::Window);
     g.KoloryStatusu = {kolor(187, 187, 255), kolor(255, 187, 187), kolor(255, 187, 255),
                        kolor(187, 255, 187), kolor(255, 255, 0),
                        kolor(tlo.red(), tlo.green(), tlo.blue())};
-    // 7. Configuration and data root.
+    // Configuration and data root.
     CzytajKonfiguracje();
     if (g.ustawienia.sciezkaDanych.isEmpty())
         g.ustawienia.sciezkaDanych = QDir(seams::programDir()).absolutePath();
-    // 8.
+    // No serial link open yet.
     g.LinkHandle = nullptr;
-    // 9. Data folders.
+    // Data folders.
     const libbind::VelbaseApi& velbase = libbind::velbase();
     velbase.ZGRB_SetDir(doBiblioteki(g.ustawienia.sciezkaDanych).c_str());
     if (!SprawdzKatalogiDanych())
         return false;
-    // 10.-11. Owner of the start lock.
+    // Owner of the start lock.
     if (przytnij(seams::userName()).isEmpty())
         return true;  // never on this system: the user name is never empty
-    // 12. The lock folder is relative to the data directory.
+    // The lock folder is relative to the data directory.
     velbase.ZGRB_SetDir(doBiblioteki(sciezkaKataloguDanych()).c_str());
-    // 13. Start lock, under "user z computer".
+    // Start lock, under "user z computer".
     const blokada::Wynik lock = blokada::Zajmij("EditR", "Readers");
     g.blokadaStartowa = lock.uchwyt;
     if (g.blokadaStartowa == -1) {
@@ -146,7 +146,7 @@ bool OknoGlowne::Form_Load(const QString& commandLine)
         seams::endProgram(1);
         return false;
     }
-    // 14.
+    // The caption, and the package name the about box shows.
     setWindowTitle(g.ProgramTitle);
     g.nazwaPakietu = rejestr::CzytajPakiet();
     return true;

@@ -11,15 +11,6 @@ QString TekstUprawnienia(uint8_t prawo)
     return QStringLiteral("karta");
 }
 
-uint8_t UprawnienieZTekstu(const QString& tekst)
-{
-    if (tekst == QLatin1String("klawiatura"))
-        return kKlawiatura;
-    if (tekst == QLatin1String("karta"))
-        return kKarta;
-    return kBrak;
-}
-
 std::vector<PolecenieUprawnien> PlanZapisuUprawnien(const TabelaUprawnien& zmiany)
 {
     std::vector<PolecenieUprawnien> plan;

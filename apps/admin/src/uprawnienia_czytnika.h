@@ -21,8 +21,6 @@ using TabelaUprawnien = std::array<uint8_t, 999>;  // card c at c - 1
 
 // "brak" 0, "klawiatura" 3, "karta" any other value.
 QString TekstUprawnienia(uint8_t prawo);
-// The right a grid text stands for (0 for an unknown text).
-uint8_t UprawnienieZTekstu(const QString& tekst);
 
 // The pending right where there is one, else the right the reader holds.
 inline uint8_t EfektywneUprawnienie(const TabelaUprawnien& czytnika, const TabelaUprawnien& zmiany,

@@ -77,7 +77,7 @@ void UruchomEksport(frmRoot& okno)
                                          listy::CzytajZnacznik(1, nr, kListaEksportow)};
     }
     const przebieg::Tabele tabele = tabeleUruchomienia();
-    frmEksportuj& postep = g.okna.get<frmEksportuj>();
+    frm_eksportuj::frmEksportuj& postep = g.okna.get<frm_eksportuj::frmEksportuj>();
     postep.ustawGlowneOkno(&okno);
 
     formaty::Uruchomienie u;

@@ -313,7 +313,7 @@ void frmEdycjaEksportu::cmdOk_Click()
 {
     EksportGlobals& g = globalne();
     const QString format = przytnij(lblNazwaF->text());
-    // 1.-3.
+    // A live format, a name and a format are required.
     if (ZnajdzZywyFormat(format) < 0) {
         komunikat(this, "Nie wybrano formatu lub format nie posiada definicji.");
         return;
@@ -333,7 +333,7 @@ void frmEdycjaEksportu::cmdOk_Click()
         komunikat(this, "Nieprawidłowa nazwa pliku " + sciezka);
         return;
     }
-    // 4.-5.
+    // The name is unique among the other exports, whatever the case.
     const auto wiersze = static_cast<int16_t>(listy::LiczbaWierszy(kListaEksportow));
     for (int16_t r = 1; r <= wiersze; ++r) {
         if (!g.FlagaDodawania && r == g.EdytowanyWiersz)
@@ -347,7 +347,7 @@ void frmEdycjaEksportu::cmdOk_Click()
     d.name = do1250(nazwa);
     d.formatName = do1250(format);
     d.path = do1250(sciezka);
-    // 6. Rows count by the number they show, not by their position.
+    // Rows count by the number they show, not by their position.
     CzyscTablice();
     for (int r = 1; r <= listy::LiczbaWierszy(kListaCzytnikow); ++r)
         if (listy::CzytajZaznaczenie(static_cast<int16_t>(r), kListaCzytnikow)) {
@@ -361,7 +361,7 @@ void frmEdycjaEksportu::cmdOk_Click()
             if (n >= 1 && n <= 999)
                 d.cardFlags[static_cast<size_t>(n - 1)] = -1;
         }
-    // 7.-8.
+    // The definition, with its two flags, written under the first free number.
     d.overwrite = chkNadpisuj->isChecked() ? -1 : 0;
     d.manualEvents = chkCzytnik0->isChecked() ? -1 : 0;
     const QString numer = ZapiszEksport(d);
@@ -370,7 +370,7 @@ void frmEdycjaEksportu::cmdOk_Click()
         return;
     }
     const QString plik = numer + ".EXP";
-    // 10. The old file goes; when it cannot, the new one goes instead.
+    // The old file goes; when it cannot, the new one goes instead.
     if (!g.FlagaDodawania) {
         const auto edytowany = static_cast<int16_t>(g.EdytowanyWiersz);
         const QString staryPlik = listy::CzytajZnacznik(1, edytowany, kListaEksportow);
@@ -387,7 +387,7 @@ void frmEdycjaEksportu::cmdOk_Click()
         if (QTreeWidget* l = listy::lista(kListaEksportow))
             delete l->takeTopLevelItem(edytowany - 1);
     }
-    // 9.
+    // The new row takes the file's name as its tag.
     const auto nowy = static_cast<int16_t>(listy::LiczbaWierszy(kListaEksportow) + 1);
     listy::WpiszDoListy(1, nowy, nazwa, kListaEksportow);
     listy::WpiszDoListy(2, nowy, format, kListaEksportow);

@@ -165,14 +165,14 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
 bool frmRoot::Form_Load()
 {
     EksportGlobals& g = globalne();
-    // 1.-2.
+    // The title, then the period kept from the last run.
     g.ProgramTitle = "Vororiv";
     CzytajPlikINI(dtpOd, dtpDo);
-    // 3. The data root; the program folder when SCIEZKA.INI gives none.
+    // The data root; the program folder when SCIEZKA.INI gives none.
     const QString programu = QDir(seams::programDir()).absolutePath();
     g.sciezkaDanych = QString::fromStdString(
         inifile::SciezkaDanychProgramu(programu.toStdString(), g.sciezkaDanych.toStdString()));
-    // 4.-5.
+    // The libraries, then the data folders; each failure has shown its box.
     if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velevedt}))
         return false;
     katalogi::KatalogiProgramu k;
@@ -185,11 +185,10 @@ bool frmRoot::Form_Load()
     k.raportujBlad = reporterBledu();
     if (!katalogi::SprawdzKatalogiDanych(k))
         return false;
-    // 6.
     setWindowTitle(g.ProgramTitle);
-    // 7. The lists, while the loading window shows.
+    // The lists, while the loading window shows.
     WczytajListy();
-    // 8.-10.
+    // The export list sorted; the padding texts and the package name for later.
     ustawSortowanie(true);
     g.ciagZer = QString(1000, '0');
     g.ciagSpacji = QString(1000, ' ');

@@ -20,7 +20,7 @@ public:
     // The start-up; false when it ended the program.
     bool Form_Load();
 
-    // Start-up step 7: the employee, reader and format tables and the list of
+    // At start-up: the employee, reader and format tables and the list of
     // exports, while the loading window shows its bar.
     void WczytajListy();
 

@@ -32,12 +32,6 @@ bool PokazBladPliku(int16_t number, const QString& fileName, const QString& seco
                                       fileName, secondText, show);
 }
 
-int16_t PokazBladBiblioteki(uint8_t code, bool show)
-{
-    return komunikaty::PokazBladBiblioteki(globalne().ProgramTitle, code, show,
-                                           komunikaty::Kod13::Ogolny);
-}
-
 files::ReporterBledu reporterBledu()
 {
     return komunikaty::reporterPliku(globalne().ProgramTitle, komunikaty::kZablokowany);

@@ -57,9 +57,8 @@ EksportGlobals& globalne();
 // Fresh values (tests).
 void resetGlobalne();
 
-// The program's file-error table and library table, under its title.
+// The program's file-error table, under its title.
 bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show);
-int16_t PokazBladBiblioteki(uint8_t code, bool show);
 files::ReporterBledu reporterBledu();
 
 // What the shared data modules need: the data root, the title, the table.

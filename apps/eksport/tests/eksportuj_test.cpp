@@ -86,8 +86,8 @@ TEST_F(Eksportowanie, EksportujWritesTheLinesOfTheSelectedDefinition)
               cp("007;05.03.2004;08:03;Łękawska  ;Brama;RCP;1\r\n007;05.03.2004;16:00;Łękawska  ;Brama;RCP;2\r\n"));
     EXPECT_TRUE(wylaczone);
     EXPECT_TRUE(okno.isEnabled());
-    ASSERT_TRUE(globalne().okna.isLoaded<frmEksportuj>());
-    EXPECT_FALSE(globalne().okna.get<frmEksportuj>().isVisible());
+    ASSERT_TRUE(globalne().okna.isLoaded<frm_eksportuj::frmEksportuj>());
+    EXPECT_FALSE(globalne().okna.get<frm_eksportuj::frmEksportuj>().isVisible());
     // The library's records stay in the program's TEMP.
     int tymczasowe = 0;
     for (const auto& e : fs::directory_iterator(prog.path() / "TEMP"))

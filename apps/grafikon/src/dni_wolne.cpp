@@ -10,23 +10,6 @@
 
 namespace grafikon {
 
-namespace {
-
-const DzienWolnyPlanu* znajdz(const QDate& dzien)
-{
-    const GrafikonGlobals& g = globalne();
-    if (!g.DniWolneWczytane || !dzien.isValid())
-        return nullptr;
-    const int32_t klucz = dzienDaty(QDate(2000, dzien.month(), dzien.day())) * 1440;
-    for (const DzienWolnyPlanu& d : g.DniWolne) {
-        if (d.data == klucz && (d.cykl != 0 || d.rok + 2000 == dzien.year()))
-            return &d;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void WczytajDniWolne()
 {
     GrafikonGlobals& g = globalne();
@@ -72,14 +55,6 @@ void RozdzielDaty()
         d.rok = data.year() - 2000;
         d.data = dzienDaty(QDate(2000, data.month(), data.day())) * 1440;
     }
-}
-
-bool JestDniemWolnym(const QDate& dzien) { return znajdz(dzien) != nullptr; }
-
-QString OpisDniaWolnego(const QDate& dzien)
-{
-    const DzienWolnyPlanu* d = znajdz(dzien);
-    return d ? d->opis : QString();
 }
 
 } // namespace grafikon

@@ -16,10 +16,4 @@ bool CzytajPlikDniWolnych();
 // Turns every date into its day and month in the year 2000 and its year.
 void RozdzielDaty();
 
-// Whether the calendar day is a day off: a day off of the same day and
-// month that recurs every year or was entered for that year.
-bool JestDniemWolnym(const QDate& dzien);
-// The description of the first day off matching the day; empty when none.
-QString OpisDniaWolnego(const QDate& dzien);
-
 } // namespace grafikon

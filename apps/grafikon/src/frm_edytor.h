@@ -97,8 +97,6 @@ public:
     void UstawTypPlanu(uint8_t typ);
     void ResetujKalendarzBezPlanu();
     QDate miesiac() const { return dtpMiesiac_; }
-    int LiczbaDniMiesiaca() const { return liczbaDniMiesiaca_; }
-    int BiezacyZnacznik() const { return biezacyZnacznik_; }
 
     // ---- plans and commands ----
     // The choice handler of cboPlany; the program runs it after each change

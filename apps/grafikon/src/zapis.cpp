@@ -70,10 +70,10 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
 {
     GrafikonGlobals& g = globalne();
     EdytorPlanu* e = g.edytor;
-    // 1. Schedules.
+    // Schedules.
     if (!SprawdzHarmonogramy())
         return false;
-    // 2. The temporary folder.
+    // The temporary folder.
     const libbind::VelbaseApi& velbase = libbind::velbase();
     if (velbase.ZGRB_SetDir(doBiblioteki(g.KatalogTymczasowy).c_str()) != 0) {
         if (komunikaty)
@@ -83,7 +83,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
     if (g.TablicaDni.empty())
         return false;
 
-    // 3.-5. The plan as the editor holds it: the entries from the stored
+    // The plan as the editor holds it: the entries from the stored
     // values, the file's schedule table from the texts.
     planfile::SchedulePlan plan;
     plan.firstDay = g.PierwszyDzienTablicy;
@@ -127,7 +127,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
     f.params.allowedBreak = CzasNaMinuty(e->tekst(Pole::Pozostale, 2));
     const std::string bajty = planfile::encodePlanFile(f);
 
-    // 6.-10. The file is laid out in the temporary folder under the plan's name.
+    // The file is laid out in the temporary folder under the plan's name.
     const QString nazwaPliku = nazwa.trimmed() + ".PLN";
     const std::string tymczasowy = sciezka(g.KatalogTymczasowy + "/" + nazwaPliku);
     platform::FileError blad = platform::FileError::None;
@@ -141,7 +141,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
             return false;
         }
     }
-    // 11. Areas that do not follow one another: the stored plan stays, the
+    // Areas that do not follow one another: the stored plan stays, the
     // laid-out file stays for a look, and the editor goes to the day.
     if (built.error == planfile::BuildError::Overlap) {
         if (komunikaty)
@@ -149,7 +149,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
         pokazDzienBledu(built.overlapEntry.minute);
         return false;
     }
-    // 12. Published in one step: a reader opening the plan meanwhile gets the
+    // Published in one step: a reader opening the plan meanwhile gets the
     // old file or the new one, never a half-copied one.
     const std::string docelowy = sciezka(katalogPlanow() + nazwaPliku);
     if (!platform::rewriteFile(docelowy, bajty, nullptr, pozostalosci(blokada))) {
@@ -157,7 +157,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
             komunikatKrytyczny(bladSciezki());
         return false;
     }
-    // 13.
+    // The laid-out copy has done its work; the plan is saved.
     files::UsunPlik(tymczasowy, false, reporterBleduPliku, files::BrakPliku::Usuniety);
     if (komunikaty)
         zapisano();

@@ -29,7 +29,7 @@ protected:
     fs::path wolne() const { return plany() / "WOLNE.DAT"; }
 };
 
-TEST_F(DniWolne, OneOffAndYearlyDaysFollowTheMatchingRule)
+TEST_F(DniWolne, EachDayIsSplitIntoItsDayInTheYear2000AndItsYear)
 {
     writeFile(wolne(), rekord(minuta(2004, 5, 3), "  Święto  ", 0) + rekord(minuta(2004, 11, 11), "Niepodległość", 1) +
                            rekord(minuta(2004, 2, 29), "Przestępny", 2));
@@ -41,20 +41,10 @@ TEST_F(DniWolne, OneOffAndYearlyDaysFollowTheMatchingRule)
     EXPECT_EQ(g.DniWolne[0].data, minuta(2000, 5, 3));
     EXPECT_EQ(g.DniWolne[0].rok, 4);
     EXPECT_EQ(g.DniWolne[0].opis, "Święto");
+    EXPECT_EQ(g.DniWolne[1].data, minuta(2000, 11, 11));
+    EXPECT_EQ(g.DniWolne[1].opis, "Niepodległość");
+    EXPECT_EQ(g.DniWolne[2].data, minuta(2000, 2, 29));
     EXPECT_EQ(g.DniWolne[2].cykl, 2);
-
-    const struct {
-        QDate dzien;
-        bool wolny;
-    } przypadki[] = {
-        {QDate(2004, 5, 3), true},   {QDate(2005, 5, 3), false}, {QDate(2001, 5, 3), false},
-        {QDate(2004, 11, 11), true}, {QDate(2001, 11, 11), true}, {QDate(2031, 11, 11), true},
-        {QDate(2008, 2, 29), true},  {QDate(2004, 2, 29), true},  {QDate(2007, 2, 28), false},
-        {QDate(2007, 3, 1), false},  {QDate(2004, 5, 4), false},
-    };
-    for (const auto& p : przypadki)
-        EXPECT_EQ(grafikon::JestDniemWolnym(p.dzien), p.wolny) << p.dzien.toString("dd-MM-yyyy").toStdString();
-    EXPECT_EQ(grafikon::OpisDniaWolnego(QDate(2010, 11, 11)), "Niepodległość");
     EXPECT_TRUE(seams.boxes.empty());
 }
 
@@ -68,9 +58,8 @@ TEST_F(DniWolne, ABadThirdRecordKeepsTheTwoBeforeItWithOneMessage)
     EXPECT_EQ(lastBox().icon, seams::Icon::Critical);
     EXPECT_EQ(lastBox().title, "Edytor planu pracy");
     EXPECT_TRUE(grafikon::globalne().DniWolneWczytane);
-    EXPECT_EQ(grafikon::globalne().DniWolne.size(), 2u);
-    EXPECT_TRUE(grafikon::JestDniemWolnym(QDate(2004, 5, 4)));
-    EXPECT_FALSE(grafikon::JestDniemWolnym(QDate(2004, 5, 6)));
+    ASSERT_EQ(grafikon::globalne().DniWolne.size(), 2u);
+    EXPECT_EQ(grafikon::globalne().DniWolne[1].data, minuta(2000, 5, 4));
     EXPECT_TRUE(seams.ends.empty());
 }
 

@@ -213,11 +213,11 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     connect(dtpDo, &okna::PoleDaty::dataZatwierdzona, this, &frmRoot::dtpDo_Change);
     connect(lstCzytniki->header(), &QHeaderView::sectionClicked, this, [this](int c) {
         kluczCzytnikow_ = c;
-        ustawSortowanie(lstCzytniki, true);
+        posortuj(lstCzytniki);
     });
     connect(lstPracownicy->header(), &QHeaderView::sectionClicked, this, [this](int c) {
         kluczPracownikow_ = c;
-        ustawSortowanie(lstPracownicy, true);
+        posortuj(lstPracownicy);
     });
 
     for (QWidget* w : std::initializer_list<QWidget*>{lstCzytniki, lstPracownicy, cmdZC[0], cmdZC[1], cmdZP[0],
@@ -238,7 +238,7 @@ frmRoot::~frmRoot()
 bool frmRoot::Form_Load()
 {
     JzGlobals& g = globalne();
-    // 1.-2.
+    // One copy per user: a second start says so and ends.
     g.ProgramTitle = "Raderuri zuzuvuz";
     if (!instancja::Zajmij("JZ", seams::userName())) {
         seams::messageBox("Program JZ jest już uruchomiony.", seams::Buttons::Ok, seams::Icon::Critical,
@@ -246,17 +246,15 @@ bool frmRoot::Form_Load()
         seams::endProgram(1);
         return false;
     }
-    // 3.-4.
+    // The defaults, and the group window, whose list the lists below fill.
     g.katalogDanych = "DANE";
     g.CzcionkaDrukarki = kCzcionkaDomyslna;
     g.okna.get<frmGrupy>().ustawGlowne(this);
-    ustawSortowanie(lstPracownicy, false);
-    ustawSortowanie(lstCzytniki, false);
-    // 5. The data root: the last non-empty [SCIEZKA], else the program folder.
+    // The data root: the last non-empty [SCIEZKA], else the program folder.
     const QString programu = QString::fromStdString(katalogProgramu());
     g.sciezkaDanych = QString::fromStdString(inifile::SciezkaDanychProgramu(
         programu.toStdString(), g.sciezkaDanych.toStdString(), inifile::RegulaSciezki::OstatniaNiepusta));
-    // 6.-7.
+    // The libraries, then the data folders; each failure has shown its box.
     if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velevedt}))
         return false;
     katalogi::KatalogiProgramu k;
@@ -269,29 +267,28 @@ bool frmRoot::Form_Load()
     k.raportujBlad = reporterBledu();
     if (!katalogi::SprawdzKatalogiDanych(k))
         return false;
-    // 8.
     setWindowTitle(g.ProgramTitle);
-    // 9.-13.
+    // The tables, then the lists filled from them, their columns fitted.
     wczytajTabele();
     wypelnijListy();
     okna::DopasujKolumny(lstCzytniki);
     okna::DopasujKolumny(lstPracownicy);
-    // 14.
+    // The printers, then the text port and the ASCII file; the first entry
+    // filled into the empty box is the current one, and the channel follows it.
     {
         const QSignalBlocker blokada(cboDrukarka);
         cboDrukarka->clear();
         cboDrukarka->addItems(seams::printerNames());
         cboDrukarka->addItem("Drukuj w trybie tekstowym, bezpośrednio do portu");
         cboDrukarka->addItem("Drukuj do pliku ASCII");
-        cboDrukarka->setCurrentIndex(0);
     }
     cboDrukarka_Click();
-    // 15.-18. The port window takes the settings just read.
+    // The port window takes the settings just read.
     CzytajPlikINI();
     PodlaczWydruk(*this);
     g.nazwaPakietu = rejestr::CzytajPakiet();
-    ustawSortowanie(lstPracownicy, true);
-    ustawSortowanie(lstCzytniki, true);
+    posortuj(lstPracownicy);
+    posortuj(lstCzytniki);
     lblOkres->setText(kBrakOkresu);
     return true;
 }
@@ -359,10 +356,9 @@ void frmRoot::wypelnijGrupy()
     okna::DopasujKolumny(lista);
 }
 
-void frmRoot::ustawSortowanie(QTreeWidget* lista, bool sortowana)
+void frmRoot::posortuj(QTreeWidget* lista)
 {
-    if (sortowana)
-        lista->sortItems(lista == lstCzytniki ? kluczCzytnikow_ : kluczPracownikow_, Qt::AscendingOrder);
+    lista->sortItems(lista == lstCzytniki ? kluczCzytnikow_ : kluczPracownikow_, Qt::AscendingOrder);
 }
 
 bool frmRoot::eventFilter(QObject* watched, QEvent* event)
@@ -428,7 +424,7 @@ void frmRoot::cmdDrukuj_Click()
 void frmRoot::cmdGrupy_Click()
 {
     JzGlobals& g = globalne();
-    // 1. The ticks now, so the rebuilt list can give them back.
+    // The ticks now, so the rebuilt list can give them back.
     g.ZaznaczeniPracownicy.fill(false);
     for (int i = 0; i < lstPracownicy->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lstPracownicy->topLevelItem(i);
@@ -436,13 +432,13 @@ void frmRoot::cmdGrupy_Click()
         if (c >= 1 && c <= 999)
             g.ZaznaczeniPracownicy[static_cast<size_t>(c)] = item->checkState(0) == Qt::Checked;
     }
-    // 2.-3.
+    // The group window, modal, on a freshly filled group list.
     frmGrupy& okno = g.okna.get<frmGrupy>();
     okno.ustawGlowne(this);
     wypelnijGrupy();
     seams::execDialog(okno);
     g.okna.unload<frmGrupy>();
-    // 4.
+    // The button shows whether the choice of groups narrows the list.
     oznaczGrupy();
 }
 
@@ -481,7 +477,7 @@ void frmRoot::PrzebudujPracownikow()
         listy::WpiszDoListy(4, wiersz, p.grupa, kListaPracownikow);
         listy::UstawZaznaczenie(wiersz, g.ZaznaczeniPracownicy[static_cast<size_t>(c)] ? 1 : 0, kListaPracownikow);
     }
-    ustawSortowanie(lstPracownicy, true);
+    posortuj(lstPracownicy);
     okna::DopasujKolumny(lstPracownicy);
     lstPracownicy->show();
     lstPracownicyTemp->hide();
@@ -497,16 +493,16 @@ void frmRoot::zakonczPrzebieg()
 void frmRoot::cmdPrzelicz_Click()
 {
     JzGlobals& g = globalne();
-    // 1.
+    // The window waits while the run goes; the progress window is made once.
     setEnabled(false);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     if (!postep_) {
-        postep_ = std::make_unique<frmEksportuj>("Generowanie raportu");
+        postep_ = std::make_unique<frm_eksportuj::frmEksportuj>("Generowanie raportu");
         postep_->ustawGlowneOkno(this);
     }
     postep_->wyczyscPrzerwanie();
     const std::string temp = platform::resolvePath(platform::joinPath(katalogProgramu(), "TEMP"));
-    // 2.-3.
+    // The period, as shown and in minutes; an inverted one stops here.
     g.OkresOd = dtpOd->date().toString("dd-MM-yyyy");
     g.OkresDo = dtpDo->date().toString("dd-MM-yyyy");
     const int32_t od = dzienNaMinuty(dtpOd->date());
@@ -517,7 +513,7 @@ void frmRoot::cmdPrzelicz_Click()
         setEnabled(true);
         return;
     }
-    // 4.-6. Reader 0 (events added by hand) is always asked for: the library
+    // The masks: nothing ticked means everyone. Reader 0 (events added by hand) is always asked for: the library
     // applies the user's deletions only then. With a reader ticked its
     // records are dropped while the file is read.
     g.MaskaKart.fill(0);
@@ -545,7 +541,7 @@ void frmRoot::cmdPrzelicz_Click()
     if (!jakisCzytnik)
         g.MaskaCzytnikow.fill(1);
     g.MaskaCzytnikow[0] = 1;
-    // 7. The name is taken by creating the file new, so no other program
+    // The name is taken by creating the file new, so no other program
     // sharing TEMP gets it.
     platform::FileError blad = platform::FileError::None;
     const auto plik = exchangename::createExportFile(temp, &blad);
@@ -554,13 +550,13 @@ void frmRoot::cmdPrzelicz_Click()
         setEnabled(true);
         return;
     }
-    // 8.
+    // The progress window, shown and painted before the library works.
     postep_->ustawStatus("Przygotowanie danych do raportu");
     postep_->ustawPasek(0);
     postep_->setWindowState(Qt::WindowNoState);
     postep_->show();
     seams::pump();
-    // 9. The event store is read relative to the data directory.
+    // The event store is read relative to the data directory.
     const std::string dane = kontekst().dane();
     if (const int32_t wynik = libbind::velbase().ZGRB_SetDir(platform::utf8ToCp1250(dane).c_str()); wynik != 0) {
         files::UsunPlik(plik->path, false, {});
@@ -568,7 +564,7 @@ void frmRoot::cmdPrzelicz_Click()
         zakonczPrzebieg();
         return;
     }
-    // 10.-11.
+    // The library writes the period's events into the exchange file.
     const uint8_t wynik = libbind::velevedt().ZGRE_ExportEvents(
         plik->path.c_str(), od, do_ + 1440, g.MaskaKart.data(), g.MaskaCzytnikow.data(), postep_->pasekBiblioteki());
     postep_->ustawPasek(100);
@@ -576,7 +572,7 @@ void frmRoot::cmdPrzelicz_Click()
         zakonczPrzebieg();
         return;
     }
-    // 12.
+    // The file read back, with cancel and progress.
     postep_->ustawStatus("Odczyt zdarzeń");
     OdczytZdarzen o;
     o.pasek = [this](int v) { postep_->ustawPasek(v); };
@@ -600,7 +596,8 @@ void frmRoot::cmdPrzelicz_Click()
     default:
         break;
     }
-    // 13.-14.
+    // The report list, for the new period, gives way to its stand-in while it
+    // is rebuilt.
     postep_->ustawStatus("Generowanie raportu");
     postep_->ustawPasek(0);
     lblOkres->setText(g.OkresOd + " do " + g.OkresDo);
@@ -610,7 +607,7 @@ void frmRoot::cmdPrzelicz_Click()
     lstRaport->hide();
     lstRaport->clear();
     seams::pump();
-    // 15. The rows are made apart from the list and go in in one batch.
+    // The rows are made apart from the list and go in in one batch.
     QList<QTreeWidgetItem*> wiersze;
     wiersze.reserve(static_cast<qsizetype>(n));
     double postep = 0;
@@ -640,7 +637,6 @@ void frmRoot::cmdPrzelicz_Click()
         lstRaport->addTopLevelItems(wiersze);
         okna::DopasujKolumny(lstRaport);
     }
-    // 16.
     lstRaport->show();
     lstRaportTemp->hide();
     zakonczPrzebieg();

@@ -11,7 +11,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+namespace frm_eksportuj {
 class frmEksportuj;
+}
 
 namespace jz {
 
@@ -47,7 +49,7 @@ public:
     QPushButton* cmdZamknij;
 
     // The progress window of the last passage-list run (tests).
-    frmEksportuj* oknoPostepu() const { return postep_.get(); }
+    frm_eksportuj::frmEksportuj* oknoPostepu() const { return postep_.get(); }
     // What prints the passage list; the start-up fills it.
     std::function<void()> drukujRaport;
 
@@ -81,11 +83,12 @@ private:
     void wczytajTabele();
     void wypelnijListy();
     void wypelnijGrupy();
-    void ustawSortowanie(QTreeWidget* lista, bool sortowana);
+    // The list sorted ascending by the column last clicked in its header.
+    void posortuj(QTreeWidget* lista);
     void oznaczGrupy();
     void zakonczPrzebieg();
 
-    std::unique_ptr<frmEksportuj> postep_;
+    std::unique_ptr<frm_eksportuj::frmEksportuj> postep_;
     QString buforKlawiszy_;  // what was typed into the employee list
     int kluczCzytnikow_ = 0;
     int kluczPracownikow_ = 0;

@@ -201,7 +201,7 @@ TEST_F(Przelicz, CancelDuringGenerationEmptiesTheListCancelDuringTheExportKeepsI
 
     QString etap = "Przygotowanie danych do raportu";
     seams.onPump = [&](int) {
-        frmEksportuj* p = w.oknoPostepu();
+        frm_eksportuj::frmEksportuj* p = w.oknoPostepu();
         if (p && p->isVisible() && p->lblStatus->text() == etap)
             p->cmdPrzerwij->click();
     };

@@ -110,32 +110,33 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
 bool frmRoot::Form_Load()
 {
     WolnikGlobals& g = globalne();
-    // 1. The base library.
+    // The base library.
     if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase}))
         return false;
-    // 2.
+    // The title, the data folder's name, nothing changed yet.
     g.ProgramTitle = "Edytor dni wolnych";
     g.katalogDanych = "DANE";
     setWindowTitle(g.ProgramTitle);
     g.Zmiana = false;
-    // 3. The data root, else the program folder.
+    // The data root, else the program folder.
     const QString programDir = QDir(seams::programDir()).absolutePath();
     g.sciezkaDanych = QString::fromStdString(
         inifile::SciezkaDanychProgramu(programDir.toStdString(), g.sciezkaDanych.toStdString()));
-    // 4.-5.
+    // The program folder with its library and the data root, then the data
+    // folders; each failure has shown its box.
     if (!SprawdzSciezki() || !SprawdzKatalogiDanych())
         return false;
-    // 6. The start-up window, painted, for 2000 ms.
+    // The start-up window, painted, for 2000 ms.
     okna::frmOknoPoczatkowe splash(g.ProgramTitle);
     splash.show();
     seams::pump();
     platform::sleepMs(2000);
-    // 7.-8.
+    // The days off, read while the start-up window still shows.
     const bool read = OdczytDniWolnych();
     splash.hide();
     if (!read)
         return false;
-    // 9.
+    // The package name the about box shows.
     g.nazwaPakietu = rejestr::CzytajPakiet();
     return true;
 }

@@ -345,13 +345,6 @@ inline uint8_t EventMerge::State::takeOrdered(MergedEvent& ev)
     return kOk;
 }
 
-uint8_t EventMerge::nextMerged(MergedEvent& ev)
-{
-    if (!hasActiveStreams())
-        return kNoEvents;
-    return s_->take(nextStream(s_->heads), ev);
-}
-
 uint8_t EventMerge::nextOrdered(MergedEvent& ev)
 {
     if (!s_)

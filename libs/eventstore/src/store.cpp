@@ -168,12 +168,6 @@ uint8_t openForReadingWaiting(platform::File& out, const std::string& path, cons
     });
 }
 
-uint8_t RecordReader::attach(platform::File&& file)
-{
-    const int64_t at = file.tell();
-    return attachAt(std::move(file), at);
-}
-
 uint8_t RecordReader::attachAtStart(platform::File&& file)
 {
     return attachAt(std::move(file), 0);

@@ -186,7 +186,7 @@ TEST(RecordReaderTest, ReadsManyBuffersOfWholeRecordsAndIgnoresATail)
                                   platform::Disposition::OpenExisting, &err);
     ASSERT_TRUE(f.isOpen());
     RecordReader rr(kEventRecordSize);
-    ASSERT_EQ(rr.attach(std::move(f)), kOk);
+    ASSERT_EQ(rr.attachAtStart(std::move(f)), kOk);
     EXPECT_EQ(rr.remaining(), 40000u);
     for (int i = 0; i < 40000; ++i) {
         const unsigned char* rec = nullptr;

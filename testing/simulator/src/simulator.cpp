@@ -98,8 +98,6 @@ void ReaderSimulator::addFault(uint8_t address, Fault fault)
     faults_[address].push_back(std::move(fault));
 }
 
-void ReaderSimulator::sendRaw(const Bytes& bytes) { sendBytes(bytes); }
-
 void ReaderSimulator::setLineRate(uint32_t baud) { baud_ = baud; }
 
 uint64_t ReaderSimulator::lineBytes() const { return lineBytes_; }
@@ -288,13 +286,6 @@ void ReaderSimulator::onFrame(const Bytes& body)
             case Fault::Kind::WrongBlockNumber:
                 if (replyBodyBytes.size() > 1)
                     replyBodyBytes[1] = static_cast<uint8_t>(0x80 | ((replyBodyBytes[1] + 1) & 0x7F));
-                break;
-            case Fault::Kind::BadLength:
-                if (replyBodyBytes.size() > 1)
-                    replyBodyBytes[1] = static_cast<uint8_t>(replyBodyBytes[1] + 1);
-                break;
-            case Fault::Kind::Noise:
-                out.push_back({0, fault->bytes});
                 break;
             case Fault::Kind::CorruptCrc:
             case Fault::Kind::DeviceError:

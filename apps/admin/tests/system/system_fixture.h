@@ -163,10 +163,4 @@ protected:
     bool panelJest = true;
 };
 
-template <class W>
-W* dziecko(QWidget& okno, const QString& nazwa)
-{
-    return okno.findChild<W*>(nazwa);
-}
-
 } // namespace system_test

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace frm_eksportuj {
+
 frmEksportuj::frmEksportuj(const QString& caption) : QWidget(nullptr, Qt::Window)
 {
     setObjectName("frmEksportuj");
@@ -61,3 +63,5 @@ void frmEksportuj::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && glowne_)
         glowne_->setWindowState(windowState() & ~Qt::WindowActive);
 }
+
+} // namespace frm_eksportuj

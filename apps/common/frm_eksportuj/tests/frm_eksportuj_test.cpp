@@ -11,6 +11,8 @@
 
 namespace {
 
+using frm_eksportuj::frmEksportuj;
+
 TEST(frmEksportuj, ItsControlsAndCaption)
 {
     frmEksportuj okno;

@@ -24,8 +24,6 @@ void jakoSpacja(QKeyEvent* event, Obsluga obsluga)
 
 } // namespace
 
-Przycisk::Przycisk(QWidget* rodzic) : QPushButton(rodzic) { setAutoDefault(false); }
-
 Przycisk::Przycisk(const QString& tekst, QWidget* rodzic) : QPushButton(tekst, rodzic) { setAutoDefault(false); }
 
 void Przycisk::keyPressEvent(QKeyEvent* event)

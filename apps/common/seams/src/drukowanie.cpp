@@ -10,7 +10,6 @@ DrukowanieHooks* g_drukowanie = nullptr;
 }
 
 void setDrukowanieHooks(DrukowanieHooks* hooks) { g_drukowanie = hooks; }
-DrukowanieHooks* drukowanieHooks() { return g_drukowanie; }
 
 std::optional<QString> zapiszPlik(const ZapisPliku& zapis, QWidget* parent)
 {

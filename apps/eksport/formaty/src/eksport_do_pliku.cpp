@@ -75,7 +75,7 @@ void EksportDoPliku(const Uruchomienie& u, const QString& plik, const przebieg::
     z.katalogDanych = u.katalogDanych.toStdString();
     z.plikWyjsciowy = wyjscie.toStdString();
 
-    frmEksportuj* okno = u.okno;
+    frm_eksportuj::frmEksportuj* okno = u.okno;
     przebieg::Otoczenie o;
     o.pompa = [] { seams::pump(); };
     if (okno) {

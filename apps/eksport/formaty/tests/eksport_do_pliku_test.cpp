@@ -48,7 +48,7 @@ protected:
     testing_support::TempDataTree drzewo;
     seams::ScriptedSeams s;
     QMainWindow glowne;
-    frmEksportuj okno;
+    frm_eksportuj::frmEksportuj okno;
     std::vector<exportfile::ExportFormat> tabelaFormatow;
     przebieg::Tabele tabele;
     exportfile::ExportDefinition zapisana;  // what the definition file holds

@@ -74,10 +74,9 @@ public:
     uint8_t open(const MergeOptions& options);
     bool hasActiveStreams() const;
 
-    // The next event in merge order, without the order check or marks:
-    // 0, 65 when no stream is active, 1 or 63 (the event is then not valid).
-    uint8_t nextMerged(MergedEvent& ev);
-    // nextMerged with the order check: 4 when the stream went back in time.
+    // The next event in merge order, without marks: 0, 65 when no stream is
+    // active, 1 or 63 (the event is then not valid), 4 when the stream went
+    // back in time.
     uint8_t nextOrdered(MergedEvent& ev);
     // Advances the mark stream past the marks below `ev` and tells whether the
     // loaded mark equals it. 0, or 1/63 from opening or reading a mark file.

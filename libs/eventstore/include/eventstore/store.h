@@ -89,11 +89,9 @@ class RecordReader {
 public:
     explicit RecordReader(size_t recordSize) : recordSize_(recordSize) {}
 
-    // Takes the file from its current position; the record count is the size
-    // divided by the record size. Returns 1 when the size cannot be read.
-    uint8_t attach(platform::File&& file);
-    // attach for a file just opened, which stands at its start (one system
-    // call fewer per file).
+    // Takes a file just opened, which stands at its start; the record count
+    // is the size divided by the record size. Returns 1 when the size cannot
+    // be read.
     uint8_t attachAtStart(platform::File&& file);
     // attachAtStart for a file whose size the open already gave.
     uint8_t attachAtStart(platform::File&& file, int64_t size);

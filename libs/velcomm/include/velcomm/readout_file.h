@@ -100,7 +100,6 @@ public:
     // when it is empty; 13 when its size is not a whole number of lines.
     uint8_t open(const std::string& path, platform::FileError* error = nullptr);
     uint64_t lines() const { return lines_; }
-    uint64_t linesRead() const { return read_; }
     Next next(Line& out);
     void close() { file_.close(); }
 

@@ -64,15 +64,12 @@ struct Fault {
         Echo,              // the request comes back before the reply
         FromOtherAddress,  // a copy of the reply from address `value` comes first
         WrongBlockNumber,  // a block reply carries the next block's number
-        BadLength,         // the reply's length field is one too large
-        Noise,             // `bytes` go on the line before the reply
     };
     Kind kind = Kind::Drop;
     int command = -1;  // -1: any command
     int times = 1;
     uint8_t value = 0;
     uint32_t delayMs = 0;
-    Bytes bytes;
 
     static Fault make(Kind k, int command, int times)
     {
@@ -107,16 +104,6 @@ struct Fault {
         return f;
     }
     static Fault wrongBlockNumber(int times = 1) { return make(Kind::WrongBlockNumber, 48, times); }
-    static Fault badLength(int command = -1, int times = 1)
-    {
-        return make(Kind::BadLength, command, times);
-    }
-    static Fault noise(Bytes bytes, int command = -1, int times = 1)
-    {
-        Fault f = make(Kind::Noise, command, times);
-        f.bytes = std::move(bytes);
-        return f;
-    }
 };
 
 // One device's state. Families of commands keep their state here.
@@ -169,8 +156,6 @@ public:
     Device* findDevice(uint8_t address);
 
     void addFault(uint8_t address, Fault fault);
-    // Bytes sent on the line at once, unasked.
-    void sendRaw(const Bytes& bytes);
 
     // Paced mode: the line runs at `baud` with 11 bits a byte (8E1). A reply
     // starts only once its request could have crossed the line, and its

@@ -10,6 +10,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace frm_eksportuj {
+
 // The modeless progress window of a run: the stage in lblStatus, the bar
 // prgBar (driven by the service library through its handle in the first
 // stage, by the run afterwards) and the cancel button. Cancelling only sets
@@ -51,3 +53,5 @@ private:
     std::unique_ptr<progress::BarProgress> pasek_;
     bool przerwanie_ = false;
 };
+
+} // namespace frm_eksportuj

@@ -20,7 +20,6 @@ namespace okna {
 // nothing. A window's own event filter on the button sees the keys first.
 class Przycisk : public QPushButton {
 public:
-    explicit Przycisk(QWidget* rodzic = nullptr);
     Przycisk(const QString& tekst, QWidget* rodzic);
 
 protected:

@@ -36,6 +36,5 @@ struct DrukowanieHooks {
 // seams' test hooks are installed, a save dialog no hook answers is reported
 // as unscripted and cancelled.
 void setDrukowanieHooks(DrukowanieHooks* hooks);
-DrukowanieHooks* drukowanieHooks();
 
 } // namespace seams

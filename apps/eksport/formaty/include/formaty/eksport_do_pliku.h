@@ -11,7 +11,9 @@
 #include <optional>
 
 class QWidget;
+namespace frm_eksportuj {
 class frmEksportuj;
+}
 
 namespace formaty {
 
@@ -21,7 +23,7 @@ struct Uruchomienie {
     QString katalogDanych;    // <data root>/DANE
     przebieg::Dzien od, do_;  // the dates of the two pickers
     QWidget* glowneOkno = nullptr;
-    frmEksportuj* okno = nullptr;  // the progress window
+    frm_eksportuj::frmEksportuj* okno = nullptr;  // the progress window
     const std::vector<exportfile::ExportFormat>* tabelaFormatow = nullptr;
     const przebieg::Tabele* tabele = nullptr;
     // Reads the definition file (a name such as "000.EXP") into the program's
