@@ -6,6 +6,7 @@
 #include "exchangename/exchangename.h"
 #include "files/files.h"
 #include "globalne.h"
+#include "plany_raportu.h"
 #include "platform/cp1250.h"
 #include "platform/file.h"
 #include "platform/le.h"
@@ -71,12 +72,6 @@ QString bezSpacji(const QString& text)
     return text.mid(b, e - b);
 }
 
-QString dwieCyfry(int n)
-{
-    QString s = QString::number(n);
-    return s.size() < 2 ? "0" + s : s;
-}
-
 void komunikatKrytyczny(const QString& text, QWidget* parent)
 {
     seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu, parent);
@@ -137,30 +132,6 @@ QColor KolorZdarzenia(int16_t code)
     case 4: return QColor(153, 1, 1);
     default: return QColor(0, 0, 0);
     }
-}
-
-QString MinutyNaDateZdarzen(int32_t minute)
-{
-    int32_t year = 0;
-    uint8_t month = 0, day = 0, hour = 0, min = 0;
-    libbind::velbase().ZGRB_LongToDate(minute, &year, &month, &day, &hour, &min);
-    return dwieCyfry(day) + "-" + dwieCyfry(month) + "-" + QString::number(year);
-}
-
-QString MinutyNaCzasZdarzen(int32_t minutesOfDay)
-{
-    return dwieCyfry(minutesOfDay / 60) + ":" + dwieCyfry(minutesOfDay % 60);
-}
-
-int32_t DataCzasNaMinutyZdarzen(const QString& date, const QString& time)
-{
-    const int day = date.mid(0, 2).toInt();
-    const int month = date.mid(3, 2).toInt();
-    const int year = date.mid(6, 4).toInt();
-    const int hour = time.mid(0, 2).toInt();
-    const int minute = time.mid(3, 2).toInt();
-    return libbind::velbase().ZGRB_DateToLong(year, static_cast<uint8_t>(month), static_cast<uint8_t>(day),
-                                               static_cast<uint8_t>(hour), static_cast<uint8_t>(minute));
 }
 
 // ---- frmEdycjaZdarzenia -------------------------------------------------------
@@ -400,7 +371,7 @@ QString frmEdycjaZdarzenia::dataDnia(int32_t day) const
 {
     const int32_t midnight = day * kDzien;
     const int idx = ((midnight % 7) + 7) % 7;
-    return MinutyNaDateZdarzen(midnight) + " " + g().DniTygodnia[idx];
+    return MinutyNaDate(midnight) + " " + g().DniTygodnia[idx];
 }
 
 int16_t frmEdycjaZdarzenia::kodKoloruDaty(const QString& dayText) const
@@ -432,7 +403,7 @@ void frmEdycjaZdarzenia::wierszZdarzenia(int32_t row, int32_t minute, uint8_t st
     ListWrite(1, row, text);
     ListCellColor(1, row, kodKoloruDaty(text), false);
     ustawMinute(row, minute);
-    const QString czas = MinutyNaCzasZdarzen(minute - dzienMinuty(minute) * kDzien);
+    const QString czas = MinutyNaCzas(minute - dzienMinuty(minute) * kDzien);
     const int16_t kolumnaCzasu = type == 0 ? 2 : 3;
     if (type == 0)
         ListWrite(2, row, czas);
@@ -557,11 +528,11 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
         poczatekOkresu = wejscie.RaportOd;
         koniecOkresu = wejscie.RaportDo - 1;
     } else {
-        const int32_t d = DataCzasNaMinutyZdarzen(wejscie.WybranyDzien, "00:00");
+        const int32_t d = DataCzasNaMinuty(wejscie.WybranyDzien, "00:00");
         poczatekOkresu = d - kDzien;
         koniecOkresu = d + 2 * kDzien - 1;
         lblOpis->setText(bezSpacji("Lista zdarzeń w dniach : "));
-        lblDzien->setText(bezSpacji(MinutyNaDateZdarzen(poczatekOkresu) + " do " + MinutyNaDateZdarzen(koniecOkresu)));
+        lblDzien->setText(bezSpacji(MinutyNaDate(poczatekOkresu) + " do " + MinutyNaDate(koniecOkresu)));
     }
 
     auto nieudane = [this, &baza]() {
@@ -641,7 +612,7 @@ void frmEdycjaZdarzenia::zbudujWiersze(const std::string& bajty)
     }
     int32_t licznik = dzienMinuty(kursor);
     if (!wejscie.JedenDzien) {
-        const int32_t ostatni = dzienMinuty(DataCzasNaMinutyZdarzen(wejscie.OstatniDzien, "00:00"));
+        const int32_t ostatni = dzienMinuty(DataCzasNaMinuty(wejscie.OstatniDzien, "00:00"));
         while (licznik < ostatni) {
             ++licznik;
             wierszPustegoDnia(p, licznik);
@@ -714,8 +685,8 @@ void frmEdycjaZdarzenia::cmdDodaj_Click()
         }
     }
 
-    const QString T = dwieCyfry(t.hour()) + ":" + dwieCyfry(t.minute());
-    const int32_t M = DataCzasNaMinutyZdarzen(dlg.lblData->text(), T);
+    const QString T = DopelnijDoDwochCyfr(QString::number(t.hour())) + ":" + DopelnijDoDwochCyfr(QString::number(t.minute()));
+    const int32_t M = DataCzasNaMinuty(dlg.lblData->text(), T);
     // The library takes manual events only inside the edited range; one
     // outside it would make the whole save fail.
     if (M < poczatekOkresu || M > koniecOkresu) {

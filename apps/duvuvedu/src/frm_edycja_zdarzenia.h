@@ -218,9 +218,4 @@ protected:
 // The one dialog of the run.
 frmDodajZdarzenie& DodajZdarzenie();
 
-// Dates and times of the event lists.
-QString MinutyNaDateZdarzen(int32_t minute);   // "dd-mm-yyyy"
-QString MinutyNaCzasZdarzen(int32_t minutesOfDay);  // "HH:MM"
-int32_t DataCzasNaMinutyZdarzen(const QString& date, const QString& time);
-
 } // namespace duvuvedu

@@ -89,7 +89,6 @@ public:
     void UstawSortowanie(bool on);
     void SortujWedlug(int key);
     bool sortowanie() const { return sortowanie_; }
-    int kluczSortowania() const { return kluczSortowania_; }
 
     // The selected rows' cards into Raportowani (cleared first when `clear`).
     void DopiszRaportowanych(bool clear);

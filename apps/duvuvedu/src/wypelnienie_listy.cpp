@@ -25,12 +25,6 @@
 namespace duvuvedu {
 namespace {
 
-OknoPoczatkowe& oknoPoczatkowe()
-{
-    static OknoPoczatkowe o;
-    return o;
-}
-
 std::string katalogPersonel()
 {
     const Globalne& gl = g();
@@ -84,32 +78,22 @@ frmListaPracownikow* g_wlasciciel = nullptr;  // whose registry holds the progra
 
 void pokazOkno()
 {
-    if (oknoPoczatkowe().pokaz) {
-        oknoPoczatkowe().pokaz();
-        return;
-    }
     auto& o = g_wlasciciel->okna.get<frmOknoPoczatkowe>();
     o.prgBar->setValue(0);
     o.show();
 }
 void postep(int p)
 {
-    if (oknoPoczatkowe().postep)
-        oknoPoczatkowe().postep(p);
-    else if (g_wlasciciel->okna.isLoaded<frmOknoPoczatkowe>())
+    if (g_wlasciciel->okna.isLoaded<frmOknoPoczatkowe>())
         g_wlasciciel->okna.get<frmOknoPoczatkowe>().prgBar->setValue(p);
 }
 void ukryjOkno()
 {
-    if (oknoPoczatkowe().ukryj)
-        oknoPoczatkowe().ukryj();
-    else if (g_wlasciciel->okna.isLoaded<frmOknoPoczatkowe>())
+    if (g_wlasciciel->okna.isLoaded<frmOknoPoczatkowe>())
         g_wlasciciel->okna.get<frmOknoPoczatkowe>().hide();
 }
 
 } // namespace
-
-void ustawOknoPoczatkowe(OknoPoczatkowe okno) { oknoPoczatkowe() = std::move(okno); }
 
 void ZnajdzPowtorzoneNumery()
 {

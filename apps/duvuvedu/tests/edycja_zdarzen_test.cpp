@@ -7,9 +7,10 @@
 #include "drukuj_podglad.h"
 #include "frm_edycja_zdarzenia.h"
 #include "frm_grupy.h"
-#include "frm_niezgodnosc.h"
 #include "frm_lista_obecnosci.h"
+#include "frm_niezgodnosc.h"
 #include "frm_progress.h"
+#include "plany_raportu.h"
 #include "platform/file.h"
 #include "platform/le.h"
 #include "progress/bar_progress.h"
@@ -49,7 +50,7 @@ std::string rec(int32_t minute, uint8_t state, uint8_t reader, uint8_t type)
 
 int32_t M(const char* date, const char* time = "00:00")
 {
-    return duvuvedu::DataCzasNaMinutyZdarzen(QString::fromUtf8(date), QString::fromUtf8(time));
+    return duvuvedu::DataCzasNaMinuty(QString::fromUtf8(date), QString::fromUtf8(time));
 }
 
 // Every row as "c1|c2|c3|c4|c5|c6#state", texts as stored.
@@ -819,7 +820,7 @@ TEST_F(EdycjaMagazyn, TheAttendanceListOpensTheEditorForThePeriodOrOneDay)
     lista.lstListaObecnosci_DblClick();
 
     ASSERT_EQ(widoki.size(), 3u);
-    const QString pierwszyDzien = duvuvedu::MinutyNaDateZdarzen(karta1.front().minute);
+    const QString pierwszyDzien = duvuvedu::MinutyNaDate(karta1.front().minute);
     EXPECT_EQ(widoki[0].opis, "Lista zdarzeń za okres : ");
     EXPECT_EQ(widoki[0].dzien, "01-01-2024 - 10-01-2024");
     EXPECT_EQ(widoki[0].karta, "1");
