@@ -13,6 +13,7 @@
 #include "tekst.h"
 #include "textcode/textcode.h"
 #include "widzety.h"
+#include "textcode/qtext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -173,9 +174,9 @@ void diaCzytniki::zbudujDrzewo()
     wezly_ << korzen;
     if (ile >= 1) {
         for (int i = 1; i <= ile && i < static_cast<int>(lista.size()); ++i) {
-            const QString numer = przytnij(lista[i].numer);
+            const QString numer = textcode::trimSpaces(lista[i].numer);
             if (!numer.isEmpty())
-                DodajNewCzytnik(numer, przytnij(lista[i].nazwa), 1);
+                DodajNewCzytnik(numer, textcode::trimSpaces(lista[i].nazwa), 1);
         }
         SortowanieListy();
     }
@@ -666,7 +667,7 @@ void diaNewCzytnik::odrzucNumer(const QString& tekst, seams::Icon ikona)
 
 void diaNewCzytnik::OKButton_Click()
 {
-    const QString numer = przytnij(txtNewNumer->text());
+    const QString numer = textcode::trimSpaces(txtNewNumer->text());
     if (numer.isEmpty()) {
         odrzucNumer("Brak numeru czytnika.", seams::Icon::None);
         return;

@@ -12,6 +12,7 @@
 #include "admindata/grupy.h"
 #include "admindata/pracownicy.h"
 #include "widzety.h"
+#include "textcode/qtext.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -34,7 +35,7 @@ constexpr uint8_t kListaPracownikow = 6;
 constexpr uint8_t kListaGrup = 7;
 constexpr int kRolaIndeksu = Qt::UserRole;  // a group row's index in the group table
 
-QString klucz(const QString& name) { return przytnij(name).toUpper(); }
+QString klucz(const QString& name) { return textcode::trimSpaces(name).toUpper(); }
 
 // The loader writes the group window's employee list (6) through the list
 // helpers, and its damaged files into the damaged-files list (4), whose
@@ -166,7 +167,7 @@ bool frmDodajGrupy::CzyGrupaIstnieje(const QString& name) const
 void frmDodajGrupy::cmdOk_Click()
 {
     const QString& title = globalne().ProgramTitle;
-    if (przytnij(txtGrupa->text()).isEmpty()) {
+    if (textcode::trimSpaces(txtGrupa->text()).isEmpty()) {
         seams::messageBox("Nie wprowadzono nazwy grupy.", seams::Buttons::Ok, seams::Icon::Information, title,
                           this);
         return;
@@ -344,7 +345,7 @@ void frmGrupy::ListaGrupPracownikow()
                 break;
             }
         if (!found) {
-            grupy_.push_back(przytnij(g.TabelaGrup[static_cast<size_t>(card - 1)]));
+            grupy_.push_back(textcode::trimSpaces(g.TabelaGrup[static_cast<size_t>(card - 1)]));
             kartaGrupa_[static_cast<size_t>(card - 1)] = static_cast<int>(grupy_.size()) - 1;
         }
     }
@@ -366,7 +367,7 @@ void frmGrupy::WpiszNaListeGrup()
 {
     for (size_t i = 1; i < grupy_.size(); ++i) {
         auto* item = new listy::Wiersz();
-        item->setText(0, przytnij(grupy_[i]));
+        item->setText(0, textcode::trimSpaces(grupy_[i]));
         item->setData(0, kRolaIndeksu, static_cast<int>(i));
         lstListaGrup->addTopLevelItem(item);
     }
@@ -421,7 +422,7 @@ void frmGrupy::odswiezGrupyPracownikow()
         QTreeWidgetItem* item = lstListaPracownikow->topLevelItem(i);
         const int card = item->text(0).toInt();
         const int index = card >= 1 && card <= 999 ? kartaGrupa_[static_cast<size_t>(card - 1)] : 0;
-        item->setText(3, przytnij(grupy_[static_cast<size_t>(index)]));
+        item->setText(3, textcode::trimSpaces(grupy_[static_cast<size_t>(index)]));
     }
 }
 
@@ -437,7 +438,7 @@ void frmGrupy::cmdDodaj_Click()
     if (dialog->potwierdzono) {
         grupy_.push_back(dialog->tekst);
         auto* item = new listy::Wiersz();
-        item->setText(0, przytnij(dialog->tekst));
+        item->setText(0, textcode::trimSpaces(dialog->tekst));
         item->setData(0, kRolaIndeksu, static_cast<int>(grupy_.size()) - 1);
         lstListaGrup->insertTopLevelItem(0, item);
         sortujGrupy();
@@ -459,7 +460,7 @@ void frmGrupy::cmdEdytuj_Click()
     if (!self)
         return;
     if (dialog->potwierdzono) {
-        item->setText(0, przytnij(dialog->tekst));
+        item->setText(0, textcode::trimSpaces(dialog->tekst));
         const int index = item->data(0, kRolaIndeksu).toInt();
         if (index >= 1 && static_cast<size_t>(index) < grupy_.size())
             grupy_[static_cast<size_t>(index)] = dialog->tekst;
@@ -508,7 +509,7 @@ void frmGrupy::cmdPrzydziel_Click()
         const int card = item->text(0).toInt();
         if (card >= 1 && card <= 999)
             kartaGrupa_[static_cast<size_t>(card - 1)] = index;
-        item->setText(3, przytnij(grupy_[static_cast<size_t>(index)]));
+        item->setText(3, textcode::trimSpaces(grupy_[static_cast<size_t>(index)]));
     }
     zmiany_ = true;
 }

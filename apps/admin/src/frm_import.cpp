@@ -12,6 +12,7 @@
 #include "progress/bar_progress.h"
 #include "tekst.h"
 #include "widzety.h"
+#include "textcode/qtext.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -427,7 +428,7 @@ void frmImport::cmdKonwertuj_Click()
 void frmImport::cmdZapiszF_Click()
 {
     const QString maska = txtFormat->text();
-    if (przytnij(maska).isEmpty()) {
+    if (textcode::trimSpaces(maska).isEmpty()) {
         informacja(this, "Brak definicji formatu. Zapis niemożliwy.");
         return;
     }

@@ -9,6 +9,7 @@
 #include "admindata/pracownicy.h"
 #include "textcode/textcode.h"
 #include "widzety.h"
+#include "textcode/qtext.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -38,7 +39,7 @@ bool klawiszEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Ente
 
 std::optional<int32_t> liczbaZPola(const QString& text)
 {
-    const QString t = przytnij(text);
+    const QString t = textcode::trimSpaces(text);
     if (t.isEmpty())
         return std::nullopt;
     QLocale c = QLocale::c();

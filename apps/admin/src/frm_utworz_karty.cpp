@@ -9,6 +9,7 @@
 #include "seams/seams.h"
 #include "tekst.h"
 #include "widzety.h"
+#include "textcode/qtext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -59,7 +60,7 @@ std::vector<WierszPracownika> WierszeOknaPracownikow()
 std::string BuforNazwy(const QString& nazwa, size_t dlugosc)
 {
     std::string bufor(dlugosc, ' ');
-    const std::string bajty = platform::utf8ToCp1250(przytnij(nazwa).toStdString());
+    const std::string bajty = platform::utf8ToCp1250(textcode::trimSpaces(nazwa).toStdString());
     bufor.replace(0, std::min(bajty.size(), dlugosc), bajty, 0, std::min(bajty.size(), dlugosc));
     return bufor;
 }

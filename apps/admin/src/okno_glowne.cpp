@@ -17,6 +17,7 @@
 #include "sprawdz_katalogi.h"
 #include "tekst.h"
 #include "widzety.h"
+#include "textcode/qtext.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -129,7 +130,7 @@ bool OknoGlowne::Form_Load(const QString& commandLine)
     if (!SprawdzKatalogiDanych())
         return false;
     // Owner of the start lock.
-    if (przytnij(seams::userName()).isEmpty())
+    if (textcode::trimSpaces(seams::userName()).isEmpty())
         return true;  // never on this system: the user name is never empty
     // The lock folder is relative to the data directory.
     velbase.ZGRB_SetDir(doBiblioteki(sciezkaKataloguDanych()).c_str());

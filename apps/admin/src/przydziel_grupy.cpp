@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "platform/cp1250.h"
 #include "textcode/textcode.h"
+#include "textcode/qtext.h"
 
 #include <QTreeWidget>
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace {
 // A cell without its outer spaces.
 QString tekst(QTreeWidget* lista, int row, int column)
 {
-    return przytnij(lista->topLevelItem(row)->text(column));
+    return textcode::trimSpaces(lista->topLevelItem(row)->text(column));
 }
 
 const QString kCzyDalej = QStringLiteral("Czy kontynuować przydzielanie planu dla pozostałych pracowników?");

@@ -1,19 +1,9 @@
 #include "tekst.h"
 
 #include "textcode/textcode.h"
+#include "textcode/qtext.h"
 
 namespace admin {
-
-QString przytnij(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 QString trzyCyfry(int numer)
 {

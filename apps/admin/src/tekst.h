@@ -5,10 +5,6 @@
 
 namespace admin {
 
-// The text without the spaces at both ends; other blanks (tabs, line ends)
-// are kept, as the data files and list cells carry them.
-QString przytnij(const QString& text);
-
 // A reader or card number padded with zeros to three characters ("007");
 // empty when it takes more than three.
 QString trzyCyfry(int numer);

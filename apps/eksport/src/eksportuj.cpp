@@ -8,6 +8,7 @@
 #include "listy/listy.h"
 #include "platform/paths.h"
 #include "seams/seams.h"
+#include "textcode/qtext.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -30,7 +31,7 @@ std::optional<QString> WybierzPlikEksportu(QWidget* parent, const QString& capti
     const int wynik = seams::execDialog(Plik);
     if (wynik != QDialog::Accepted || Plik.selectedFiles().isEmpty())
         return std::nullopt;
-    return przytnij(Plik.selectedFiles().front());
+    return textcode::trimSpaces(Plik.selectedFiles().front());
 }
 
 formaty::Formaty formatyProgramu()
@@ -52,14 +53,14 @@ przebieg::Tabele tabeleUruchomienia()
         const auto& p = g.pracownicy[c];
         if (!p.present)
             continue;
-        t.pracownicy[c] = {do1250(przytnij(p.imie)), do1250(przytnij(p.nazwisko)), do1250(przytnij(p.grupa)),
-                           do1250(przytnij(p.plan))};
+        t.pracownicy[c] = {do1250(textcode::trimSpaces(p.imie)), do1250(textcode::trimSpaces(p.nazwisko)), do1250(textcode::trimSpaces(p.grupa)),
+                           do1250(textcode::trimSpaces(p.plan))};
     }
     for (size_t r = 0; r < g.czytniki.size() && r < t.czytniki.size(); ++r) {
         const auto& c = g.czytniki[r];
         if (!c.present)
             continue;
-        t.czytniki[r] = {do1250(przytnij(c.nazwa)), przytnij(c.rcp).toUpper() == "TAK"};
+        t.czytniki[r] = {do1250(textcode::trimSpaces(c.nazwa)), textcode::trimSpaces(c.rcp).toUpper() == "TAK"};
     }
     return t;
 }

@@ -119,8 +119,8 @@ void ListaEksportow()
         QString nazwa = plik;
         QString format;
         if (CzytajEksport(plik, g.BiezacyEksport)) {
-            nazwa = z1250(exportfile::trimSpaces(g.BiezacyEksport.name));
-            const QString formatEksportu = z1250(exportfile::trimSpaces(g.BiezacyEksport.formatName));
+            nazwa = z1250(textcode::trimSpaces(g.BiezacyEksport.name));
+            const QString formatEksportu = z1250(textcode::trimSpaces(g.BiezacyEksport.formatName));
             if (ZnajdzFormat(formatEksportu) >= 0)
                 format = formatEksportu;
         }

@@ -3,6 +3,7 @@
 #include "globalne.h"
 #include "przebieg/przebieg.h"
 #include "platform/paths.h"
+#include "textcode/textcode.h"
 
 #include <sys/stat.h>
 
@@ -20,7 +21,7 @@ void tylkoZaslepka()
 
 std::string klucz(const QString& nazwa)
 {
-    return exportfile::upper1250(exportfile::trimSpaces(do1250(nazwa)));
+    return exportfile::upper1250(textcode::trimSpaces(do1250(nazwa)));
 }
 
 } // namespace
@@ -68,7 +69,7 @@ int16_t ZnajdzFormat(const QString& nazwa)
         return -1;  // the placeholder's empty name names no format
     const auto& t = globalne().TabelaFormatow;
     for (size_t i = 0; i < t.size(); ++i)
-        if (exportfile::upper1250(exportfile::trimSpaces(t[i].name)) == k)
+        if (exportfile::upper1250(textcode::trimSpaces(t[i].name)) == k)
             return static_cast<int16_t>(i);
     return -1;
 }

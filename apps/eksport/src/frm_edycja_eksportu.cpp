@@ -11,6 +11,7 @@
 #include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "textcode/textcode.h"
+#include "textcode/qtext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -204,7 +205,7 @@ void frmEdycjaEksportu::Form_Load()
     for (int n = 1; n <= 250; ++n) {
         const admindata::ReaderTableEntry& c = g.czytniki[static_cast<size_t>(n)];
         if (c.present)
-            dodajWiersz(kListaCzytnikow, {trzyCyfry(przytnij(c.numer).toInt()), c.nazwa, c.rcp},
+            dodajWiersz(kListaCzytnikow, {trzyCyfry(textcode::trimSpaces(c.numer).toInt()), c.nazwa, c.rcp},
                         d.readerFlags[static_cast<size_t>(n)] != 0);
     }
     for (int karta = 1; karta <= 999; ++karta) {
@@ -219,13 +220,13 @@ void frmEdycjaEksportu::Form_Load()
         lblNazwaF->clear();
         lblFormat->clear();
     } else {
-        txtNazwaE->setText(z1250(exportfile::trimSpaces(d.name)));
-        txtSciezka->setText(z1250(exportfile::trimSpaces(d.path)));
+        txtNazwaE->setText(z1250(textcode::trimSpaces(d.name)));
+        txtSciezka->setText(z1250(textcode::trimSpaces(d.path)));
         const int16_t f = ZnajdzFormat(z1250(d.formatName));
         if (f >= 0) {
             const exportfile::ExportFormat& format = g.TabelaFormatow[static_cast<size_t>(f)];
-            lblNazwaF->setText(z1250(exportfile::trimSpaces(format.name)));
-            lblFormat->setText(z1250(exportfile::trimSpaces(format.definition)));
+            lblNazwaF->setText(z1250(textcode::trimSpaces(format.name)));
+            lblFormat->setText(z1250(textcode::trimSpaces(format.definition)));
         } else {
             lblNazwaF->clear();
             lblFormat->clear();
@@ -312,13 +313,13 @@ void frmEdycjaEksportu::cmdUstalSciezke_Click()
 void frmEdycjaEksportu::cmdOk_Click()
 {
     EksportGlobals& g = globalne();
-    const QString format = przytnij(lblNazwaF->text());
+    const QString format = textcode::trimSpaces(lblNazwaF->text());
     // A live format, a name and a format are required.
     if (ZnajdzZywyFormat(format) < 0) {
         komunikat(this, "Nie wybrano formatu lub format nie posiada definicji.");
         return;
     }
-    const QString nazwa = przytnij(txtNazwaE->text()).left(static_cast<int>(exportfile::kNameWidth));
+    const QString nazwa = textcode::trimSpaces(txtNazwaE->text()).left(static_cast<int>(exportfile::kNameWidth));
     if (nazwa.isEmpty()) {
         komunikat(this, "Wprowadź nazwę eksportu.");
         return;
@@ -338,7 +339,7 @@ void frmEdycjaEksportu::cmdOk_Click()
     for (int16_t r = 1; r <= wiersze; ++r) {
         if (!g.FlagaDodawania && r == g.EdytowanyWiersz)
             continue;
-        if (listy::CzytajZListy(1, r, kListaEksportow).compare(przytnij(nazwa), Qt::CaseInsensitive) == 0) {
+        if (listy::CzytajZListy(1, r, kListaEksportow).compare(textcode::trimSpaces(nazwa), Qt::CaseInsensitive) == 0) {
             komunikat(this, "Vororiv o podanej nazwie już istnieje.");
             return;
         }

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
+#include "textcode/qtext.h"
 
 namespace eksport {
 
@@ -52,17 +53,6 @@ std::string katalogEksportow() { return kontekst().wDanych("EKSPORTY"); }
 std::string do1250(const QString& text) { return platform::utf8ToCp1250(text.toStdString()); }
 
 QString z1250(std::string_view bytes) { return QString::fromStdString(platform::cp1250ToUtf8(bytes)); }
-
-QString przytnij(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 platform::File otworzZPonowieniami(const std::string& path, platform::Access access,
                                    platform::Share share, platform::Disposition disposition,

@@ -69,8 +69,6 @@ std::string katalogEksportow();
 // Texts to and from code page 1250.
 std::string do1250(const QString& text);
 QString z1250(std::string_view bytes);
-// Only spaces at both ends are removed.
-QString przytnij(const QString& text);
 
 // A file of the data tree held by another program is tried again: up to six
 // attempts, one second apart on the clock, pumping between them. After the

@@ -5,6 +5,7 @@
 #include "platform/cp1250.h"
 #include "seams/scripted.h"
 #include "testing/temp_tree.h"
+#include "textcode/textcode.h"
 
 #include <QDir>
 #include <filesystem>
@@ -56,7 +57,7 @@ protected:
         f.name = cp(nazwa);
         f.definition = definicja;
         auto& t = eksport::globalne().TabelaFormatow;
-        if (t.size() == 1 && exportfile::trimSpaces(t[0].name).empty())
+        if (t.size() == 1 && textcode::trimSpaces(t[0].name).empty())
             t.clear();
         t.push_back(f);
     }

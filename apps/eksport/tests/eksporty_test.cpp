@@ -4,6 +4,7 @@
 #include "frm_root.h"
 #include "listy/listy.h"
 #include "platform/file.h"
+#include "textcode/textcode.h"
 
 #include <QTreeWidget>
 #include <ctime>
@@ -137,7 +138,7 @@ TEST_F(Definicje, ReadingAHeldOrShortDefinition)
               "Dane eksporu są zablokowane przez inny program.\rPoczekaj chwilę i powtórz operację.");
     EXPECT_EQ(lastBox().icon, seams::Icon::Critical);
     EXPECT_EQ(CzytajEksport("005.EXP", d), -1);
-    EXPECT_EQ(exportfile::trimSpaces(d.name), "Kadry");
+    EXPECT_EQ(textcode::trimSpaces(d.name), "Kadry");
 }
 
 TEST_F(Definicje, TheListShowsNamesFormatsAndTagsAndAnUnreadableFileByItsName)

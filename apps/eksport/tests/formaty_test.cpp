@@ -1,5 +1,6 @@
 #include "eksport_fixture.h"
 #include "formaty.h"
+#include "textcode/textcode.h"
 
 using namespace eksport;
 using namespace eksport_test;
@@ -47,7 +48,7 @@ TEST_F(Formaty, WholeRecordsAreReadAndAShortFileGivesThePlaceholder)
         }
         ASSERT_EQ(tabela().size(), c.names.size());
         for (size_t i = 0; i < c.names.size(); ++i)
-            EXPECT_EQ(exportfile::trimSpaces(tabela()[i].name), c.names[i]);
+            EXPECT_EQ(textcode::trimSpaces(tabela()[i].name), c.names[i]);
         EXPECT_EQ(globalne().wczytanieFormatow, WczytanieFormatow::Wczytano);
     }
     fs::remove(eksporty("Format.dat"));

@@ -3,6 +3,7 @@
 #include "frm_edycja_eksportu.h"
 #include "frm_root.h"
 #include "listy/listy.h"
+#include "textcode/textcode.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -204,7 +205,7 @@ TEST_F(Edytor, AnOldFileGoneMeanwhileLeavesItsNumberToTheNewOne)
     EXPECT_TRUE(seams.boxes.empty());
     exportfile::ExportDefinition d;
     ASSERT_EQ(CzytajEksport("000.EXP", d), -1);
-    EXPECT_EQ(exportfile::trimSpaces(d.name), cp("Płace"));
+    EXPECT_EQ(textcode::trimSpaces(d.name), cp("Płace"));
     EXPECT_EQ(glowna(), QStringList({"Płace|RCP|000.EXP"}));
 }
 

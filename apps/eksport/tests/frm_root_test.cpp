@@ -223,6 +223,7 @@ TEST_F(OknoGlowne, TheAboutBoxShowsBothLibraries)
 } // namespace
 
 #include "admindata/plik_pracownika.h"
+#include "textcode/textcode.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ TEST_F(OknoGlowne, StartUpListsFillTheTablesAndTheListOfExports)
     EXPECT_EQ(g.pracownicy[42].nazwisko, "Kowalska");
     EXPECT_TRUE(g.czytniki[7].present);
     EXPECT_EQ(g.TabelaFormatow.size(), 1u);
-    EXPECT_EQ(exportfile::trimSpaces(g.TabelaFormatow[0].name), "RCP");
+    EXPECT_EQ(textcode::trimSpaces(g.TabelaFormatow[0].name), "RCP");
     EXPECT_EQ(nazwy(), QStringList({"Kadry"}));
     EXPECT_EQ(okno.lstEksport->topLevelItem(0)->text(1), "RCP");
     EXPECT_GE(seams.pumps, 1);

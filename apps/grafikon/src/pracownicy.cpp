@@ -2,6 +2,7 @@
 
 #include "bledy.h"
 #include "globalne.h"
+#include "textcode/textcode.h"
 
 #include <admindata/kontekst.h>
 #include <admindata/plik_pracownika.h>
@@ -37,7 +38,7 @@ void koniec(const QString& tekst)
     seams::endProgram(1);
 }
 
-QString przyciete(std::string_view bajty) { return admindata::z1250(admindata::bezSpacji(bajty)); }
+QString przyciete(std::string_view bajty) { return admindata::z1250(textcode::trimSpaces(bajty)); }
 
 bool zwyklyPlik(const std::string& path)
 {

@@ -1,6 +1,7 @@
 #include "globalne.h"
 
 #include "komunikaty/komunikaty.h"
+#include "textcode/qtext.h"
 
 namespace jz {
 
@@ -42,18 +43,7 @@ admindata::Kontekst kontekst()
     return k;
 }
 
-QString przytnij(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
-QString kluczGrupy(const QString& text) { return przytnij(text).toUpper(); }
+QString kluczGrupy(const QString& text) { return textcode::trimSpaces(text).toUpper(); }
 
 void DopiszGrupyPracownikow(JzGlobals& g)
 {
@@ -69,7 +59,7 @@ void DopiszGrupyPracownikow(JzGlobals& g)
     for (size_t c = 1; c < g.pracownicy.size(); ++c) {
         const admindata::EmployeeTableEntry& p = g.pracownicy[c];
         if (p.present && indeks(p.grupa) < 0)
-            g.TabelaGrup.push_back(przytnij(p.grupa));
+            g.TabelaGrup.push_back(textcode::trimSpaces(p.grupa));
     }
     g.WyborGrup.assign(g.TabelaGrup.size(), true);
     for (size_t c = 0; c < g.pracownicy.size(); ++c)

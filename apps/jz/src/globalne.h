@@ -64,8 +64,6 @@ int16_t PokazBladBiblioteki(uint8_t code, bool show);
 files::ReporterBledu reporterBledu();
 admindata::Kontekst kontekst();
 
-// Only spaces at both ends are removed.
-QString przytnij(const QString& text);
 // Trimmed and upper-cased (Polish letters too), for comparing group names.
 QString kluczGrupy(const QString& text);
 

@@ -3,6 +3,7 @@
 #include "globalne.h"
 #include "inifile/inifile.h"
 #include "platform/cp1250.h"
+#include "textcode/qtext.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -83,7 +84,7 @@ QByteArray trescPlikuINI(const ZapisINI& z)
         "",
         "#WYBRANY PORT LPT",
         "[LPT]=" + QString::number(z.lpt),
-        "[INNY]=" + przytnij(z.inny),
+        "[INNY]=" + textcode::trimSpaces(z.inny),
         "",
         "#STANDARD OGONKÓW",
         "[OGONKI]= " + QString::number(z.ogonki) + " ",

@@ -3,28 +3,14 @@
 #include "globalne.h"
 #include "komunikaty/komunikaty.h"
 #include "libbind/libbind.h"
+#include "textcode/qtext.h"
 
 #include <QTreeWidget>
 
 namespace wolnik {
-namespace {
-
-QString bezSpacji(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
-} // namespace
-
 void WpiszDoListy(QTreeWidget* lista, int column, int row, const QString& text)
 {
-    const QString t = bezSpacji(text);
+    const QString t = textcode::trimSpaces(text);
     if (column <= 1 || row < 1) {
         const int at = std::clamp(row - 1, 0, lista->topLevelItemCount());
         auto* item = new QTreeWidgetItem(QStringList{t});

@@ -5,6 +5,7 @@
 #include "testing/temp_tree.h"
 #include "exportfile/exportfile.h"
 #include "uklad/uklad.h"
+#include "textcode/textcode.h"
 
 #include <gtest/gtest.h>
 
@@ -115,23 +116,23 @@ TEST(DefaultExportFiles, ReadBackAsTheExportProgramReadsThem)
     ASSERT_EQ(formats.size(), 1u);
     const exportfile::ExportFormat& f = formats[0];
     EXPECT_FALSE(exportfile::isDeleted(f));
-    EXPECT_EQ(exportfile::trimSpaces(f.name), kFormatName);
-    EXPECT_EQ(exportfile::trimSpaces(f.definition), kDefinition);
+    EXPECT_EQ(textcode::trimSpaces(f.name), kFormatName);
+    EXPECT_EQ(textcode::trimSpaces(f.definition), kDefinition);
     EXPECT_NE(f.zeroFill, 0);
-    EXPECT_EQ(exportfile::trimSpaces(f.entryCode), "1");
-    EXPECT_EQ(exportfile::trimSpaces(f.exitCode), "2");
-    EXPECT_EQ(exportfile::trimSpaces(f.businessExitCode), "3");
-    EXPECT_EQ(exportfile::trimSpaces(f.rcpReaderText), "RCP");
-    EXPECT_EQ(exportfile::trimSpaces(f.otherReaderText), "KD");
+    EXPECT_EQ(textcode::trimSpaces(f.entryCode), "1");
+    EXPECT_EQ(textcode::trimSpaces(f.exitCode), "2");
+    EXPECT_EQ(textcode::trimSpaces(f.businessExitCode), "3");
+    EXPECT_EQ(textcode::trimSpaces(f.rcpReaderText), "RCP");
+    EXPECT_EQ(textcode::trimSpaces(f.otherReaderText), "KD");
 
     const std::optional<exportfile::ExportDefinition> d =
         exportfile::decodeDefinition(readFile(tempFolder() / "000.EXP"));
     ASSERT_TRUE(d.has_value());
-    EXPECT_EQ(exportfile::trimSpaces(d->name), kExportName);
-    EXPECT_EQ(exportfile::trimSpaces(d->path), "");
+    EXPECT_EQ(textcode::trimSpaces(d->name), kExportName);
+    EXPECT_EQ(textcode::trimSpaces(d->path), "");
     // The definition names the format as the run looks it up: trimmed, case aside.
-    EXPECT_EQ(exportfile::upper1250(exportfile::trimSpaces(d->formatName)),
-              exportfile::upper1250(exportfile::trimSpaces(f.name)));
+    EXPECT_EQ(exportfile::upper1250(textcode::trimSpaces(d->formatName)),
+              exportfile::upper1250(textcode::trimSpaces(f.name)));
     for (int16_t flag : d->cardFlags)
         ASSERT_EQ(flag, 0);
     for (int16_t flag : d->readerFlags)

@@ -32,7 +32,7 @@ std::string plikGrup(const std::vector<QString>& tabela)
     platform::putI32(out, kDlugoscNazwy);
     for (size_t i = 1; i < tabela.size(); ++i) {
         const std::string name = do1250(tabela[i]);
-        if (bezSpacji(name).empty())
+        if (textcode::trimSpaces(name).empty())
             continue;
         std::string coded = textcode::stringXor(name);
         coded.resize(kDlugoscNazwy, ' ');
@@ -61,7 +61,7 @@ WynikGrup WczytajGrupy(const Kontekst& k, std::vector<QString>& tabela)
         return WynikGrup::Nieprawidlowy;
     }
     for (size_t pos = 4; pos + kDlugoscNazwy <= content.size(); pos += kDlugoscNazwy)
-        tabela.push_back(z1250(textcode::stringXor(bezSpacji(std::string_view(content).substr(pos, kDlugoscNazwy)))));
+        tabela.push_back(z1250(textcode::stringXor(textcode::trimSpaces(std::string_view(content).substr(pos, kDlugoscNazwy)))));
     return WynikGrup::Wczytano;
 }
 

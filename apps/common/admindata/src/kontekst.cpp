@@ -47,15 +47,6 @@ std::string do1250(const QString& text)
     return platform::utf8ToCp1250(text.toStdString());
 }
 
-std::string bezSpacji(std::string_view text)
-{
-    size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    size_t e = text.find_last_not_of(' ');
-    return std::string(text.substr(b, e - b + 1));
-}
-
 namespace detail {
 
 platform::File otworzZPonowieniami(const std::string& path, platform::Access access,

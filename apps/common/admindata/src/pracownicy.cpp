@@ -15,7 +15,7 @@ namespace {
 
 const QString kBrakKatalogu = QStringLiteral("Nie odnazliono katalogu z danymi pracowników");
 
-QString przyciete(std::string_view bytes) { return z1250(bezSpacji(bytes)); }
+QString przyciete(std::string_view bytes) { return z1250(textcode::trimSpaces(bytes)); }
 
 std::string dopelnij(std::string text, size_t width)
 {
@@ -343,13 +343,13 @@ bool ZapiszGrupePracownika(const Kontekst& k, const QString& stem, const QString
                            const QString& grupa)
 {
     return przepiszPlikPracownika(k, stem, rozszerzenie,
-                                  [&](EmployeeFile& f) { f.group = bezSpacji(do1250(grupa)); });
+                                  [&](EmployeeFile& f) { f.group = textcode::trimSpaces(do1250(grupa)); });
 }
 
 bool ZapiszPlanPracownika(const Kontekst& k, const QString& stem, const QString& numer, const QString& plan)
 {
     return przepiszPlikPracownika(k, stem, numer, [&](EmployeeFile& f) {
-        f.plan = bezSpacji(do1250(plan));
+        f.plan = textcode::trimSpaces(do1250(plan));
         if (f.group && f.group->empty())
             f.group.reset();
     });

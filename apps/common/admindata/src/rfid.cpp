@@ -91,11 +91,11 @@ std::string rekordRFID(int16_t karta, const std::array<uint8_t, 5>& bytes)
 
 bool KonwertujRFID(const QString& text, std::array<uint8_t, 5>& bytes)
 {
-    const QString s = QString::fromStdString(bezSpacji(text.toStdString()));
+    const QString s = QString::fromStdString(textcode::trimSpaces(text.toStdString()));
     bool all = true;
     for (int i = 0; i < 5; ++i) {
         const QString group = s.mid(4 * i, 3);
-        const std::string digits = bezSpacji(group.toStdString());
+        const std::string digits = textcode::trimSpaces(group.toStdString());
         auto value = detail::liczbaCyfr(digits);
         if (!value || *value > 255) {
             all = false;

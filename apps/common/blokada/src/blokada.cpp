@@ -2,28 +2,15 @@
 
 #include "platform/cp1250.h"
 #include "seams/seams.h"
+#include "textcode/qtext.h"
 
 #include <string>
 
 namespace blokada {
-namespace {
-
-QString bezSpacji(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
-} // namespace
 
 QString TekstWlasciciela()
 {
-    return bezSpacji(seams::userName()) + " z " + bezSpacji(seams::computerName());
+    return textcode::trimSpaces(seams::userName()) + " z " + textcode::trimSpaces(seams::computerName());
 }
 
 Wynik Zajmij(const char* area, const char* name)
@@ -33,7 +20,7 @@ Wynik Zajmij(const char* area, const char* name)
     Wynik w;
     w.uchwyt = libbind::velbase().ZGRB_CreateLock(area, name, owner.c_str(), holder.data());
     if (w.uchwyt == -1)
-        w.posiadacz = bezSpacji(QString::fromStdString(platform::cp1250ToUtf8(holder)));
+        w.posiadacz = textcode::trimSpaces(QString::fromStdString(platform::cp1250ToUtf8(holder)));
     return w;
 }
 

@@ -17,19 +17,10 @@
 namespace dniwolne {
 namespace {
 
-std::string bezSpacji(std::string_view text)
-{
-    const size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    const size_t e = text.find_last_not_of(' ');
-    return std::string(text.substr(b, e - b + 1));
-}
-
 // The description bytes trimmed and decoded (code page 1250).
 std::string opisJawny(const DzienWolny& d)
 {
-    return textcode::stringXor(bezSpacji(std::string_view(d.opis.data(), d.opis.size())));
+    return textcode::stringXor(textcode::trimSpaces(std::string_view(d.opis.data(), d.opis.size())));
 }
 
 void krytyczny(const QString& tytul, const QString& tekst)
@@ -100,7 +91,7 @@ DzienWolny Zbuduj(int32_t data, const QString& opis, bool roczny)
 {
     DzienWolny d;
     d.data = data;
-    std::string bytes = platform::utf8ToCp1250(bezSpacji(opis.toStdString()));
+    std::string bytes = platform::utf8ToCp1250(textcode::trimSpaces(opis.toStdString()));
     if (bytes.size() > kDlugoscOpisu)
         bytes.resize(kDlugoscOpisu);
     bytes = textcode::stringXor(bytes);
@@ -112,7 +103,7 @@ DzienWolny Zbuduj(int32_t data, const QString& opis, bool roczny)
 
 QString Opis(const DzienWolny& dzien)
 {
-    return QString::fromStdString(platform::cp1250ToUtf8(bezSpacji(opisJawny(dzien))));
+    return QString::fromStdString(platform::cp1250ToUtf8(textcode::trimSpaces(opisJawny(dzien))));
 }
 
 std::string Koduj(const DzienWolny& d)
@@ -146,7 +137,7 @@ bool SprawdzRekord(const DzienWolny& dzien)
 {
     if (dzien.data < 0)
         return false;
-    return !bezSpacji(opisJawny(dzien)).empty();
+    return !textcode::trimSpaces(opisJawny(dzien)).empty();
 }
 
 std::string SciezkaPliku(const std::string& katalogDanych)

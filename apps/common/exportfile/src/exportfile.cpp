@@ -25,15 +25,6 @@ std::string fitField(std::string_view text, size_t width)
     return out;
 }
 
-std::string trimSpaces(std::string_view text)
-{
-    const size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    const size_t e = text.find_last_not_of(' ');
-    return std::string(text.substr(b, e - b + 1));
-}
-
 std::string upper1250(std::string_view text)
 {
     std::string out(text);
@@ -131,7 +122,7 @@ std::vector<ExportFormat> decodeFormats(std::string_view content)
 
 bool isDeleted(const ExportFormat& format)
 {
-    return upper1250(trimSpaces(format.definition)) == kDeletedMark;
+    return upper1250(textcode::trimSpaces(format.definition)) == kDeletedMark;
 }
 
 } // namespace exportfile

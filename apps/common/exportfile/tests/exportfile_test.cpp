@@ -1,4 +1,5 @@
 #include "exportfile/exportfile.h"
+#include "textcode/textcode.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,9 @@ TEST(ExportDefinitionCodec, BytesAreLaidOutFieldByField)
     auto back = decodeDefinition(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, "Kadry" + std::string(25, ' '));
-    EXPECT_EQ(trimSpaces(back->path), d.path);
+    EXPECT_EQ(textcode::trimSpaces(back->path), d.path);
     EXPECT_EQ(back->path.size(), 512u);
-    EXPECT_EQ(trimSpaces(back->formatName), d.formatName);
+    EXPECT_EQ(textcode::trimSpaces(back->formatName), d.formatName);
     EXPECT_EQ(back->cardFlags, d.cardFlags);
     EXPECT_EQ(back->readerFlags, d.readerFlags);
     EXPECT_EQ(back->overwrite, -1);
@@ -135,11 +136,11 @@ TEST(ExportFormatCodec, BytesAreLaidOutFieldByField)
 
     auto back = decodeFormat(bytes);
     ASSERT_TRUE(back);
-    EXPECT_EQ(trimSpaces(back->name), "RCP");
+    EXPECT_EQ(textcode::trimSpaces(back->name), "RCP");
     EXPECT_EQ(back->name.size(), 30u);
-    EXPECT_EQ(trimSpaces(back->definition), f.definition);
+    EXPECT_EQ(textcode::trimSpaces(back->definition), f.definition);
     EXPECT_EQ(back->zeroFill, -1);
-    EXPECT_EQ(trimSpaces(back->otherReaderText), "Drzwi");
+    EXPECT_EQ(textcode::trimSpaces(back->otherReaderText), "Drzwi");
     EXPECT_EQ(encodeFormat(*back), bytes);
 }
 
@@ -149,7 +150,7 @@ TEST(ExportFormatCodec, ANameWithItsFillIsWrittenBackAsTheSameBytes)
     record.replace(0, 30, coded("Abc", 30));
     auto f = decodeFormat(record);
     ASSERT_TRUE(f);
-    EXPECT_EQ(trimSpaces(f->name), "Abc");
+    EXPECT_EQ(textcode::trimSpaces(f->name), "Abc");
     EXPECT_EQ(encodeFormat(*f).substr(0, 30), record.substr(0, 30));
 }
 
@@ -176,7 +177,7 @@ TEST(ExportFormatCodec, OnlyWholeRecordsAreRead)
         for (size_t i = 0; i < formats.size(); ++i)
             EXPECT_EQ(encodeFormat(formats[i]), three.substr(i * 1282, 1282)) << i;
     }
-    EXPECT_EQ(trimSpaces(decodeFormats(three)[1].name), "B");
+    EXPECT_EQ(textcode::trimSpaces(decodeFormats(three)[1].name), "B");
     EXPECT_EQ(decodeFormats(three)[2].zeroFill, 0);
 }
 
@@ -209,8 +210,6 @@ TEST(ExportFileHelpers, UpperCaseRaisesPolishLetters)
     EXPECT_EQ(upper1250("abc XYZ 123 \xF7"), "ABC XYZ 123 \xF7");
     EXPECT_EQ(fitField("abc", 5), "abc  ");
     EXPECT_EQ(fitField("abcdef", 3), "abc");
-    EXPECT_EQ(trimSpaces("  a b  "), "a b");
-    EXPECT_EQ(trimSpaces("   "), "");
 }
 
 } // namespace

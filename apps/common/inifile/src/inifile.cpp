@@ -3,20 +3,12 @@
 #include "platform/cp1250.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "textcode/textcode.h"
 
 #include <cstdint>
 #include <filesystem>
 
 namespace inifile {
-
-std::string trimSpaces(std::string_view text)
-{
-    size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    size_t e = text.find_last_not_of(' ');
-    return std::string(text.substr(b, e - b + 1));
-}
 
 std::vector<std::string> splitItems(std::string_view content)
 {
@@ -65,7 +57,7 @@ std::vector<std::string> splitItems(std::string_view content)
 
 std::optional<Setting> parseSetting(std::string_view item)
 {
-    std::string t = trimSpaces(item);
+    std::string t = textcode::trimSpaces(item);
     if (t.empty() || t[0] != '[')
         return std::nullopt;
     size_t close = t.find(']');
@@ -75,7 +67,7 @@ std::optional<Setting> parseSetting(std::string_view item)
     s.key = t.substr(0, close + 1);
     size_t valueStart = close + 2;
     if (valueStart < t.size())
-        s.value = trimSpaces(std::string_view(t).substr(valueStart));
+        s.value = textcode::trimSpaces(std::string_view(t).substr(valueStart));
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "listy/porzadek.h"
 #include "seams/seams.h"
+#include "textcode/qtext.h"
 
 #include <algorithm>
 #include <map>
@@ -21,17 +22,6 @@ QTreeWidgetItem* wiersz(QTreeWidget* l, int16_t row)
 }
 
 int kolumna(int16_t column) { return column >= 2 ? column - 1 : 0; }
-
-QString bezSpacji(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 } // namespace
 
@@ -56,11 +46,11 @@ void WpiszDoListy(int16_t column, int16_t row, const QString& text, uint8_t sele
         return;
     if (column >= 2 && row >= 1) {
         if (QTreeWidgetItem* item = wiersz(l, row))
-            item->setText(column - 1, bezSpacji(text));
+            item->setText(column - 1, textcode::trimSpaces(text));
         return;
     }
     auto* item = new Wiersz();
-    item->setText(0, bezSpacji(text));
+    item->setText(0, textcode::trimSpaces(text));
     const int at = std::clamp<int>(row - 1, 0, l->topLevelItemCount());
     l->insertTopLevelItem(at, item);
 }
@@ -68,7 +58,7 @@ void WpiszDoListy(int16_t column, int16_t row, const QString& text, uint8_t sele
 QString CzytajZListy(int16_t column, int16_t row, uint8_t selector)
 {
     QTreeWidgetItem* item = wiersz(lista(selector), row);
-    return item ? bezSpacji(item->text(kolumna(column))) : QString();
+    return item ? textcode::trimSpaces(item->text(kolumna(column))) : QString();
 }
 
 void PogrubWiersz(int16_t column, int16_t row, bool bold, uint8_t selector)

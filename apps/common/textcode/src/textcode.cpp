@@ -33,6 +33,15 @@ std::string decodeField(std::string_view data, size_t& pos)
     return out;
 }
 
+std::string trimSpaces(std::string_view text)
+{
+    const size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos)
+        return {};
+    const size_t e = text.find_last_not_of(' ');
+    return std::string(text.substr(b, e - b + 1));
+}
+
 std::string NumerTrzycyfrowy(int16_t number)
 {
     std::string digits = std::to_string(number);

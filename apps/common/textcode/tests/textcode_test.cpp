@@ -87,6 +87,28 @@ TEST(FieldCoding, ReadsConsecutiveFieldsAndStopsAtTheEnd)
     EXPECT_EQ(decodeField(data, pos), "");
 }
 
+struct TrimCase {
+    const char* text;
+    const char* trimmed;
+};
+
+// Only the space is a blank here: tabs, line ends and the no-break space stay.
+const TrimCase kTrimCases[] = {
+    {"", ""},
+    {"   ", ""},
+    {"abc", "abc"},
+    {"  a  b  ", "a  b"},
+    {" \tA\t ", "\tA\t"},
+    {"\r\n x \r\n", "\r\n x \r\n"},
+    {"\xA0" "a ", "\xA0" "a"},
+};
+
+TEST(TrimSpaces, RemovesOnlySpacesAtBothEnds)
+{
+    for (const TrimCase& c : kTrimCases)
+        EXPECT_EQ(trimSpaces(c.text), c.trimmed) << '"' << c.text << '"';
+}
+
 TEST(NumerTrzycyfrowy, PadsToThreeDigits)
 {
     const std::pair<int16_t, const char*> cases[] = {

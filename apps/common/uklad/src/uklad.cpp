@@ -1,18 +1,8 @@
 #include "uklad/uklad.h"
 
+#include "textcode/textcode.h"
+
 namespace uklad {
-namespace {
-
-std::string_view bezSpacji(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
 
 UkladRaportu ZbudujUklad(TypListy typ, const std::vector<std::string>& kolumny)
 {
@@ -20,7 +10,7 @@ UkladRaportu ZbudujUklad(TypListy typ, const std::vector<std::string>& kolumny)
     u[0] = typ == TypListy::Obecnosci ? 1 : 0;
     const size_t stale = static_cast<size_t>(LiczbaKolumnStalych(typ));
     for (size_t j = 1; j <= static_cast<size_t>(kMaksKolumn) && stale + j <= kolumny.size(); ++j)
-        u[j] = static_cast<uint8_t>(KodElementu(bezSpacji(kolumny[stale + j - 1])));
+        u[j] = static_cast<uint8_t>(KodElementu(textcode::trimSpaces(kolumny[stale + j - 1])));
     return u;
 }
 

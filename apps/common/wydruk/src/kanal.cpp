@@ -1,6 +1,7 @@
 #include "wydruk/kanal.h"
 
 #include "files/files.h"
+#include "textcode/textcode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,15 +21,6 @@ HakZapisu& hakZapisu()
 {
     static HakZapisu hak;
     return hak;
-}
-
-std::string przytnij(const std::string& s)
-{
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return {};
-    size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
 }
 
 // Opens for writing without O_TRUNC and empties only an ordinary file, so
@@ -110,7 +102,7 @@ int Ujscie::zamknij()
 
 std::optional<int> NumerPortuLpt(const std::string& nazwa)
 {
-    std::string n = przytnij(nazwa);
+    std::string n = textcode::trimSpaces(nazwa);
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
     if (n == "prn")
         return 1;
@@ -121,7 +113,7 @@ std::optional<int> NumerPortuLpt(const std::string& nazwa)
 
 Otwarcie OtworzPort(const std::string& nazwa)
 {
-    const std::string nazwaPrzycieta = przytnij(nazwa);
+    const std::string nazwaPrzycieta = textcode::trimSpaces(nazwa);
     if (std::optional<int> n = NumerPortuLpt(nazwaPrzycieta)) {
         const std::string zmienna = "ZELVARO_LPT" + std::to_string(*n);
         const char* plik = std::getenv(zmienna.c_str());

@@ -6,6 +6,7 @@
 #include "libbind/libbind.h"
 #include "platform/cp1250.h"
 #include "seams/seams.h"
+#include "textcode/textcode.h"
 
 #include <QDir>
 
@@ -52,7 +53,7 @@ void EksportDoPliku(const Uruchomienie& u, const QString& plik, const przebieg::
     const bool odczytano = u.czytajEksport && u.czytajEksport(plik, definicja);
 
     // An empty path asks for a file each time: the choice lives in memory only.
-    QString wyjscie = QString::fromStdString(platform::cp1250ToUtf8(exportfile::trimSpaces(definicja.path)));
+    QString wyjscie = QString::fromStdString(platform::cp1250ToUtf8(textcode::trimSpaces(definicja.path)));
     if (wyjscie.isEmpty()) {
         const std::optional<QString> wybrany = u.wybierzPlik ? u.wybierzPlik() : std::nullopt;
         if (!wybrany || wybrany->trimmed().isEmpty())

@@ -22,6 +22,7 @@
 
 #include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
+#include "textcode/textcode.h"
 
 namespace formaty {
 
@@ -29,7 +30,7 @@ namespace {
 
 QString z1250(std::string_view bajty) { return QString::fromStdString(platform::cp1250ToUtf8(bajty)); }
 std::string do1250(const QString& tekst) { return platform::utf8ToCp1250(tekst.toStdString()); }
-std::string klucz(std::string_view tekst) { return exportfile::upper1250(exportfile::trimSpaces(tekst)); }
+std::string klucz(std::string_view tekst) { return exportfile::upper1250(textcode::trimSpaces(tekst)); }
 
 bool jestEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -128,8 +129,8 @@ QTreeWidgetItem* frmListaFormatow::dodajWiersz(int indeks, bool naKoncu)
 {
     const exportfile::ExportFormat& f = (*formaty_.tabela)[static_cast<size_t>(indeks)];
     auto* w = new listy::Wiersz;
-    w->setText(0, z1250(exportfile::trimSpaces(f.name)));
-    w->setText(1, z1250(exportfile::trimSpaces(f.definition)));
+    w->setText(0, z1250(textcode::trimSpaces(f.name)));
+    w->setText(1, z1250(textcode::trimSpaces(f.definition)));
     w->setText(2, f.zeroFill != 0 ? "TAK" : "NIE");
     w->setData(0, kRolaIndeksu, indeks);
     if (naKoncu)
@@ -332,20 +333,20 @@ frmEdycjaFormatu::frmEdycjaFormatu(Formaty& formaty, frmListaFormatow& lista, bo
     chkUzupelniaj->setChecked(false);
     if (!dodawanie_ && indeks_ >= 0 && static_cast<size_t>(indeks_) < formaty_.tabela->size()) {
         const exportfile::ExportFormat& f = (*formaty_.tabela)[static_cast<size_t>(indeks_)];
-        txtNazwa->setText(z1250(exportfile::trimSpaces(f.name)));
-        txtDefinicja->setText(z1250(exportfile::trimSpaces(f.definition)));
-        txtWE->setText(z1250(exportfile::trimSpaces(f.entryCode)));
-        txtWY->setText(z1250(exportfile::trimSpaces(f.exitCode)));
-        txtWYsluz->setText(z1250(exportfile::trimSpaces(f.businessExitCode)));
-        txtRcp->setText(z1250(exportfile::trimSpaces(f.rcpReaderText)));
-        txtnieRCP->setText(z1250(exportfile::trimSpaces(f.otherReaderText)));
+        txtNazwa->setText(z1250(textcode::trimSpaces(f.name)));
+        txtDefinicja->setText(z1250(textcode::trimSpaces(f.definition)));
+        txtWE->setText(z1250(textcode::trimSpaces(f.entryCode)));
+        txtWY->setText(z1250(textcode::trimSpaces(f.exitCode)));
+        txtWYsluz->setText(z1250(textcode::trimSpaces(f.businessExitCode)));
+        txtRcp->setText(z1250(textcode::trimSpaces(f.rcpReaderText)));
+        txtnieRCP->setText(z1250(textcode::trimSpaces(f.otherReaderText)));
         chkUzupelniaj->setChecked(f.zeroFill != 0);
     }
 }
 
 void frmEdycjaFormatu::OKButton_Click()
 {
-    const std::string nazwa = exportfile::trimSpaces(do1250(txtNazwa->text().left(30)));
+    const std::string nazwa = textcode::trimSpaces(do1250(txtNazwa->text().left(30)));
     const QString definicja = txtDefinicja->text();
     if (nazwa.empty()) {
         seams::messageBox("Nie wprowadzono nazwy formatu.", seams::Buttons::Ok, seams::Icon::Information,
@@ -368,7 +369,7 @@ void frmEdycjaFormatu::OKButton_Click()
 
     exportfile::ExportFormat f;
     f.name = nazwa;
-    f.definition = exportfile::trimSpaces(do1250(definicja));
+    f.definition = textcode::trimSpaces(do1250(definicja));
     f.zeroFill = chkUzupelniaj->isChecked() ? -1 : 0;
     // The five texts as typed: the run trims them.
     f.entryCode = do1250(txtWE->text());

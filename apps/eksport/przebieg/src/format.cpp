@@ -1,19 +1,12 @@
 #include "przebieg/przebieg.h"
 
+#include "textcode/textcode.h"
+
 #include <charconv>
 
 namespace przebieg {
 
 namespace {
-
-std::string_view bezSpacji(std::string_view s)
-{
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos)
-        return {};
-    const size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
 
 void dopiszLiczbe(std::string& wynik, size_t szerokosc, int64_t liczba, bool zera)
 {
@@ -37,7 +30,7 @@ bool jestLiteraPola(char c)
 
 BladFormatu sprawdzFormat(std::string_view definicja)
 {
-    const std::string_view d = bezSpacji(definicja);
+    const std::string d = textcode::trimSpaces(definicja);
     if (d.empty())
         return BladFormatu::Pusta;
     bool wTekscie = false;
@@ -86,7 +79,7 @@ size_t DlugoscPola(char litera, size_t start, std::string_view definicja, size_t
 bool AnalizujFormat(std::string_view definicja, std::vector<PoleFormatu>& pola,
                     const std::function<bool()>& anulowano)
 {
-    const std::string_view d = bezSpacji(definicja);
+    const std::string d = textcode::trimSpaces(definicja);
     if (d.empty())
         return false;
     pola.clear();
@@ -144,11 +137,11 @@ std::string FormatujPole(size_t szerokosc, std::string_view wartosc, bool zera, 
 const exportfile::ExportFormat* znajdzFormatUruchomienia(const std::vector<exportfile::ExportFormat>& tabela,
                                                           std::string_view nazwa)
 {
-    const std::string klucz = exportfile::upper1250(bezSpacji(nazwa));
+    const std::string klucz = exportfile::upper1250(textcode::trimSpaces(nazwa));
     if (klucz.empty())
         return nullptr;
     for (const auto& f : tabela)
-        if (!exportfile::isDeleted(f) && exportfile::upper1250(bezSpacji(f.name)) == klucz)
+        if (!exportfile::isDeleted(f) && exportfile::upper1250(textcode::trimSpaces(f.name)) == klucz)
             return &f;
     return nullptr;
 }
@@ -167,13 +160,13 @@ std::optional<Okres> okresEksportu(const Dzien& pierwszy, const Dzien& ostatni, 
 BiezacyFormat biezacyFormat(const exportfile::ExportFormat& format)
 {
     BiezacyFormat f;
-    f.definicja = std::string(bezSpacji(format.definition));
+    f.definicja = textcode::trimSpaces(format.definition);
     f.uzupelniajZerami = format.zeroFill != 0;
-    f.kodWejscia = std::string(bezSpacji(format.entryCode));
-    f.kodWyjscia = std::string(bezSpacji(format.exitCode));
-    f.kodWyjsciaSluzbowego = std::string(bezSpacji(format.businessExitCode));
-    f.tekstRcp = std::string(bezSpacji(format.rcpReaderText));
-    f.tekstNieRcp = std::string(bezSpacji(format.otherReaderText));
+    f.kodWejscia = textcode::trimSpaces(format.entryCode);
+    f.kodWyjscia = textcode::trimSpaces(format.exitCode);
+    f.kodWyjsciaSluzbowego = textcode::trimSpaces(format.businessExitCode);
+    f.tekstRcp = textcode::trimSpaces(format.rcpReaderText);
+    f.tekstNieRcp = textcode::trimSpaces(format.otherReaderText);
     return f;
 }
 

@@ -3,6 +3,7 @@
 #include "exchangename/exchangename.h"
 #include "platform/file.h"
 #include "platform/le.h"
+#include "textcode/textcode.h"
 
 #include <algorithm>
 
@@ -139,9 +140,7 @@ WynikZapisu ZapiszLinie(const std::string& plik, bool nadpisz, const std::vector
                         const std::vector<PoleFormatu>& pola, const BiezacyFormat& format,
                         const Tabele& tabele, const Otoczenie& o)
 {
-    std::string sciezka = plik;
-    const size_t a = sciezka.find_first_not_of(' ');
-    sciezka = a == std::string::npos ? std::string() : sciezka.substr(a, sciezka.find_last_not_of(' ') - a + 1);
+    const std::string sciezka = textcode::trimSpaces(plik);
     if (sciezka.empty())
         return WynikZapisu::BladOtwarcia;
     platform::FileError e = platform::FileError::None;

@@ -30,7 +30,4 @@ struct Kontekst {
 QString z1250(std::string_view bytes);
 std::string do1250(const QString& text);
 
-// Removes spaces (only spaces) at both ends.
-std::string bezSpacji(std::string_view text);
-
 } // namespace admindata

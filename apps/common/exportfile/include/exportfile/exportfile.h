@@ -92,8 +92,6 @@ bool isDeleted(const ExportFormat& format);
 
 // The text filled with spaces or cut to `width`.
 std::string fitField(std::string_view text, size_t width);
-// Without spaces (only spaces) at both ends.
-std::string trimSpaces(std::string_view text);
 // Letters raised, the Polish and other code page 1250 letters included: the
 // key of every comparison of names and marks "letter case aside".
 std::string upper1250(std::string_view text);

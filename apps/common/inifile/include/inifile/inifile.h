@@ -12,9 +12,6 @@
 // character (normally "=") and the value.
 namespace inifile {
 
-// Removes spaces (only spaces) at both ends.
-std::string trimSpaces(std::string_view text);
-
 // The items of a whole file, in order. Lines end at CR LF, LF or CR.
 std::vector<std::string> splitItems(std::string_view content);
 

@@ -25,6 +25,10 @@ std::string codeField(std::string_view text);
 // after the terminator (or at the end).
 std::string decodeField(std::string_view data, size_t& pos);
 
+// The text without the spaces at both ends. Only the space counts: tabs,
+// line ends and other blanks stay, as the data files and fields carry them.
+std::string trimSpaces(std::string_view text);
+
 // A number as three digits: "00" before one digit, "0" before two, the
 // number alone with three, the empty text from four characters on.
 std::string NumerTrzycyfrowy(int16_t number);
