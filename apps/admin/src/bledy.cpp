@@ -2,8 +2,8 @@
 
 #include "globalne.h"
 #include "komunikaty/komunikaty.h"
-#include "tekst.h"
 #include "textcode/textcode.h"
+#include "textcode/qtext.h"
 
 namespace admin {
 namespace {
@@ -85,10 +85,10 @@ QString PokazBladKomunikacjiCzytnika(uint8_t code, uint8_t reader)
     case 1: return "Błędy operacji dyskowych.";
     case 10:
         return reader == 0 ? QString("Czytnik nie odpowiedział.")
-                           : "Czytnik o numerze: " + trzyCyfry(reader) + " nie odpowiedział.";
+                           : "Czytnik o numerze: " + textcode::trzyCyfry(reader) + " nie odpowiedział.";
     case 11:
         return reader == 0 ? QString("Niepoprawna odpowiedź z czytnika.")
-                           : "Niepoprawna odpowiedź z czytnika o numerze: " + trzyCyfry(reader);
+                           : "Niepoprawna odpowiedź z czytnika o numerze: " + textcode::trzyCyfry(reader);
     case 63: return "Przerwanie przez użytkownika.";
     default: return wspolnyTekst(code);
     }

@@ -10,7 +10,6 @@
 #include "konfiguracja.h"
 #include "listy/porzadek.h"
 #include "platform/clock.h"
-#include "tekst.h"
 #include "textcode/textcode.h"
 #include "widzety.h"
 #include "textcode/qtext.h"
@@ -238,7 +237,7 @@ void diaCzytniki::DodajNewCzytnik(const QString& numer, const QString& nazwa, ui
     QTreeWidgetItem* korzen = wezly_.value(0);
     if (!korzen)
         return;
-    auto* w = new QTreeWidgetItem(korzen, {trzyCyfry(numer.toInt()) + "  " + nazwa});
+    auto* w = new QTreeWidgetItem(korzen, {textcode::trzyCyfry(numer.toInt()) + "  " + nazwa});
     w->setData(0, RolaKlucza, "C" + numer);
     w->setData(0, RolaTag, nazwa);
     ustawObraz(w, obrazIdx);

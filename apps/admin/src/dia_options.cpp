@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "widzety.h"
+#include "textcode/qtext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -41,12 +42,10 @@ namespace {
 
 constexpr int kRolaKarty = Qt::UserRole;
 
-QString trzyCyfry(int n) { return QString::number(n).rightJustified(3, '0'); }
-
 // The reader's folder in the store, found under any letter case.
 std::string katalogCzytnika(int numer)
 {
-    return kontekstDanych().wDanych("CZYTNIKI/Czytnik." + trzyCyfry(numer).toStdString());
+    return kontekstDanych().wDanych("CZYTNIKI/Czytnik." + textcode::zeroPadded(numer, 3).toStdString());
 }
 
 void komunikat(const QString& text, seams::Icon icon, QWidget* parent,

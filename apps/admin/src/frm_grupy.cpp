@@ -8,7 +8,6 @@
 #include "lista.h"
 #include "listy/porzadek.h"
 #include "przydziel_grupy.h"
-#include "tekst.h"
 #include "admindata/grupy.h"
 #include "admindata/pracownicy.h"
 #include "widzety.h"

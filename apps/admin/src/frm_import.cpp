@@ -10,7 +10,6 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "progress/bar_progress.h"
-#include "tekst.h"
 #include "widzety.h"
 #include "textcode/qtext.h"
 
@@ -70,7 +69,6 @@ bool ustawKatalog(const QString& sciezka)
     return libbind::velbase().ZGRB_SetDir(doBiblioteki(sciezka).c_str()) == 0;
 }
 
-QString dwieCyfry(int v) { return QString::number(v % 100).rightJustified(2, '0'); }
 
 // The folder the mask and import dialogs start in: <data root>/importy,
 // when there is one (the program never creates it).
@@ -336,7 +334,8 @@ void frmImport::cmdKonwertuj_Click()
     }
 
     const platform::LocalDateTime dzis = platform::localNow();
-    const QString dzien = dwieCyfry(dzis.year) + dwieCyfry(dzis.month) + dwieCyfry(dzis.day);
+    const QString dzien = textcode::zeroPadded(dzis.year % 100, 2) + textcode::zeroPadded(dzis.month, 2) +
+                          textcode::zeroPadded(dzis.day, 2);
     const QString dane = sciezkaKataloguDanych();
     ustawKatalog(dane);
 
@@ -375,7 +374,8 @@ void frmImport::cmdKonwertuj_Click()
     platform::File plik;
     for (;;) {
         const platform::LocalDateTime teraz = platform::localNow();
-        nazwa = dwieCyfry(teraz.hour) + dwieCyfry(teraz.minute) + dwieCyfry(teraz.second) + ".DAT";
+        nazwa = textcode::zeroPadded(teraz.hour, 2) + textcode::zeroPadded(teraz.minute, 2) +
+                textcode::zeroPadded(teraz.second, 2) + ".DAT";
         const std::string sciezka = folder + "/" + nazwa.toStdString();
         if (!files::PlikIstnieje(sciezka)) {
             platform::FileError blad = platform::FileError::None;

@@ -12,7 +12,6 @@
 #include "globalne.h"
 #include "lista.h"
 #include "pracownicy_wspolne.h"
-#include "tekst.h"
 #include "admindata/pracownicy.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"
@@ -20,6 +19,7 @@
 #include "seams/seams.h"
 #include "textcode/textcode.h"
 #include "widzety.h"
+#include "textcode/qtext.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -472,7 +472,7 @@ void frmPracownicy::Edytuj()
     if (!gl.EdycjaAnulowana) {
         int16_t numer = 0;
         sprawdzNumer(ed.txtNumer->text(), numer);
-        item->setText(0, trzyCyfry(numer));
+        item->setText(0, textcode::trzyCyfry(numer));
         item->setText(1, ed.txtNazwisko->text().trimmed());
         item->setText(2, ed.txtImie->text().trimmed());
         item->setData(0, kRolaZnacznika, gl.PlikPracownika);
@@ -505,7 +505,7 @@ void frmPracownicy::cmdDodaj_Click()
         int16_t numer = 0;
         sprawdzNumer(ed.txtNumer->text(), numer);
         const auto row = static_cast<int16_t>(gl.BiezacyWiersz);
-        WpiszDoListy(1, row, trzyCyfry(numer), kPracownicy);
+        WpiszDoListy(1, row, textcode::trzyCyfry(numer), kPracownicy);
         WpiszDoListy(2, row, ed.txtNazwisko->text(), kPracownicy);
         WpiszDoListy(3, row, ed.txtImie->text(), kPracownicy);
         QTreeWidgetItem* nowy = l->topLevelItem(row - 1);
@@ -772,10 +772,10 @@ int frmPracownicy::wierszCzytnika(uint8_t reader) const
 
 void frmPracownicy::wstawCzytnik(int row, uint8_t reader, const QString& name, bool withKey)
 {
-    WpiszDoListy(1, static_cast<int16_t>(row), trzyCyfry(reader), kCzytniki);
+    WpiszDoListy(1, static_cast<int16_t>(row), textcode::trzyCyfry(reader), kCzytniki);
     WpiszDoListy(2, static_cast<int16_t>(row), name, kCzytniki);
     if (withKey)
-        lstListaCzytnikow->topLevelItem(row - 1)->setData(0, kRolaKlucza, "C" + trzyCyfry(reader));
+        lstListaCzytnikow->topLevelItem(row - 1)->setData(0, kRolaKlucza, "C" + textcode::trzyCyfry(reader));
 }
 
 bool frmPracownicy::OdczytajCzytniki()
@@ -809,7 +809,7 @@ bool frmPracownicy::OdczytajCzytniki()
     for (int i = 1; i <= n && i < static_cast<int>(czytniki_.size()); ++i) {
         const admindata::ReaderEntry& e = czytniki_[static_cast<size_t>(i)];
         const auto reader = static_cast<uint8_t>(e.numer.trimmed().toInt());
-        p.lblCzytnik->setText(trzyCyfry(reader));
+        p.lblCzytnik->setText(textcode::trzyCyfry(reader));
         p.lblNazwa->setText(e.nazwa.trimmed());
         seams::pump();
         const uint8_t result = OdczytajUprawnienia(reader);
@@ -995,7 +995,7 @@ void frmPracownicy::cmdZapiszUpr_Click()
             continue;
         QTreeWidgetItem* row = lstListaCzytnikow->topLevelItem(j - 1);
         const auto reader = static_cast<uint8_t>(numerWiersza(lstListaCzytnikow, j));
-        opisA(QStringLiteral("Zapis uprawnień do czytnika nr.: ") + trzyCyfry(reader));
+        opisA(QStringLiteral("Zapis uprawnień do czytnika nr.: ") + textcode::trzyCyfry(reader));
         bool stop = false;
         bool skip = false;
         if (wyslij(reader, [&] { return ZGR_FN(Velcomm, ZGRC_ReaderOff)(gl.LinkHandle, reader); }) !=

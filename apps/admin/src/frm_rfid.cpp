@@ -5,7 +5,6 @@
 #include "kontekst_danych.h"
 #include "lista.h"
 #include "listy/porzadek.h"
-#include "tekst.h"
 #include "admindata/pracownicy.h"
 #include "textcode/textcode.h"
 #include "widzety.h"
@@ -127,7 +126,7 @@ void frmDodajRFID::cmdOk_Click()
             blad("Błąd wpisu w polu numeru RFID.", field);
             return;
         }
-        parts << trzyCyfry(*part);
+        parts << textcode::trzyCyfry(*part);
     }
     // A new assignment needs a card that has none yet.
     if (!EdycjaRFID && lista_) {
@@ -299,7 +298,7 @@ void frmRFID::wypelnijWiersz(int position, int16_t karta, const QString& numer)
         imie = kNieznany;
         nazwisko = kNieznany;
     }
-    auto* item = new listy::Wiersz(QStringList{trzyCyfry(karta), numer, imie, nazwisko});
+    auto* item = new listy::Wiersz(QStringList{textcode::trzyCyfry(karta), numer, imie, nazwisko});
     lstRFID->insertTopLevelItem(position, item);
     lstRFID->clearSelection();
     item->setSelected(true);
@@ -361,7 +360,7 @@ void frmRFID::cmdEdytuj_Click()
     }
     // B.3
     frmDodajRFID dialog(lstRFID, true, this);
-    dialog.txtNrKarty->setText(trzyCyfry(liczbaZPola(item->text(0)).value_or(0)));
+    dialog.txtNrKarty->setText(textcode::trzyCyfry(liczbaZPola(item->text(0)).value_or(0)));
     for (size_t i = 0; i < bytes.size(); ++i)
         dialog.txtNrRFID[i]->setText(QString::number(bytes[i]));
     QPointer<frmRFID> self(this);

@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/seams.h"
-#include "tekst.h"
 #include "widzety.h"
 #include "textcode/qtext.h"
 

@@ -15,7 +15,6 @@
 #include "libcheck/libcheck.h"
 #include "rejestr/rejestr.h"
 #include "sprawdz_katalogi.h"
-#include "tekst.h"
 #include "widzety.h"
 #include "textcode/qtext.h"
 

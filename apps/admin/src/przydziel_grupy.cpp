@@ -3,7 +3,6 @@
 #include "bledy.h"
 #include "globalne.h"
 #include "kontekst_danych.h"
-#include "tekst.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
 #include "admindata/pracownicy.h"

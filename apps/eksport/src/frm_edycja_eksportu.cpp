@@ -89,7 +89,6 @@ void dodajWiersz(uint8_t lista, const QStringList& komorki, bool zaznaczony)
     listy::UstawZaznaczenie(wiersz, zaznaczony ? -1 : 0, lista);
 }
 
-QString trzyCyfry(int n) { return QString::fromStdString(textcode::NumerTrzycyfrowy(static_cast<int16_t>(n))); }
 
 } // namespace
 
@@ -205,13 +204,13 @@ void frmEdycjaEksportu::Form_Load()
     for (int n = 1; n <= 250; ++n) {
         const admindata::ReaderTableEntry& c = g.czytniki[static_cast<size_t>(n)];
         if (c.present)
-            dodajWiersz(kListaCzytnikow, {trzyCyfry(textcode::trimSpaces(c.numer).toInt()), c.nazwa, c.rcp},
+            dodajWiersz(kListaCzytnikow, {textcode::trzyCyfry(textcode::trimSpaces(c.numer).toInt()), c.nazwa, c.rcp},
                         d.readerFlags[static_cast<size_t>(n)] != 0);
     }
     for (int karta = 1; karta <= 999; ++karta) {
         const admindata::EmployeeTableEntry& p = g.pracownicy[static_cast<size_t>(karta)];
         if (p.present)
-            dodajWiersz(kListaPracownikow, {trzyCyfry(karta), p.nazwisko, p.imie, p.grupa},
+            dodajWiersz(kListaPracownikow, {textcode::trzyCyfry(karta), p.nazwisko, p.imie, p.grupa},
                         d.cardFlags[static_cast<size_t>(karta - 1)] != 0);
     }
 

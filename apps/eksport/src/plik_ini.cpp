@@ -5,6 +5,7 @@
 #include "inifile/inifile.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "textcode/qtext.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -40,8 +41,8 @@ void ustaw(QDateEdit* picker, const std::optional<QDate>& d)
 
 QString tekstDaty(const QDate& d)
 {
-    return LiczbaDwucyfrowa(static_cast<int16_t>(d.day())) + "-" +
-           LiczbaDwucyfrowa(static_cast<int16_t>(d.month())) + "-" + QString::number(d.year());
+    return textcode::zeroPadded(d.day(), 2) + "-" + textcode::zeroPadded(d.month(), 2) + "-" +
+           QString::number(d.year());
 }
 
 } // namespace
@@ -56,11 +57,6 @@ OkresINI czytajOkres(std::string_view content)
             okres.do_ = data(s.value);
     }
     return okres;
-}
-
-QString LiczbaDwucyfrowa(int16_t n)
-{
-    return n < 10 ? "0" + QString::number(n) : QString::number(n);
 }
 
 QByteArray trescPlikuINI(const QDate& od, const QDate& do_)

@@ -22,8 +22,6 @@ struct OkresINI {
 OkresINI czytajOkres(std::string_view content);
 // The six lines (code page 1250, CR LF) for the period.
 QByteArray trescPlikuINI(const QDate& od, const QDate& do_);
-// n with a leading "0" below 10.
-QString LiczbaDwucyfrowa(int16_t n);
 
 // Reads EKSPORT.INI into the two pickers (a date outside a picker's range is
 // passed over); -1 when the file is missing or was read, 0 after a reported

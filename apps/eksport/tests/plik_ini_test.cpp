@@ -45,8 +45,6 @@ TEST(TrescPlikuINI, SixLinesInCodePage1250)
               "#PRZEDZIAL EKSPORTOWANIA\r\n"
               "[OD]=01-09-2005\r\n"
               "[DO]=09-09-2005\r\n");
-    EXPECT_EQ(LiczbaDwucyfrowa(7), "07");
-    EXPECT_EQ(LiczbaDwucyfrowa(12), "12");
 }
 
 class PlikINI : public EksportFixture {

@@ -26,6 +26,7 @@
 #include "podlacz_wydruk.h"
 #include "rejestr/rejestr.h"
 #include "zdarzenia.h"
+#include "textcode/qtext.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -322,7 +323,7 @@ void frmRoot::wypelnijListy()
         if (!p.present)
             continue;
         ++wiersz;
-        listy::WpiszDoListy(1, wiersz, NumerTrzycyfrowy(c), kListaPracownikow);
+        listy::WpiszDoListy(1, wiersz, textcode::zeroPadded(c, 3), kListaPracownikow);
         listy::WpiszDoListy(2, wiersz, p.nazwisko, kListaPracownikow);
         listy::WpiszDoListy(3, wiersz, p.imie, kListaPracownikow);
         listy::WpiszDoListy(4, wiersz, p.grupa, kListaPracownikow);
@@ -334,7 +335,7 @@ void frmRoot::wypelnijListy()
         if (!c.present)
             continue;
         ++wiersz;
-        listy::WpiszDoListy(1, wiersz, NumerTrzycyfrowy(r), kListaCzytnikow);
+        listy::WpiszDoListy(1, wiersz, textcode::zeroPadded(r, 3), kListaCzytnikow);
         listy::WpiszDoListy(2, wiersz, c.nazwa, kListaCzytnikow);
         listy::UstawZaznaczenie(wiersz, 0, kListaCzytnikow);
     }
@@ -471,7 +472,7 @@ void frmRoot::PrzebudujPracownikow()
         if (!p.present || k >= g.WyborGrup.size() || !g.WyborGrup[k])
             continue;
         ++wiersz;
-        listy::WpiszDoListy(1, wiersz, NumerTrzycyfrowy(c), kListaPracownikow);
+        listy::WpiszDoListy(1, wiersz, textcode::zeroPadded(c, 3), kListaPracownikow);
         listy::WpiszDoListy(2, wiersz, p.nazwisko, kListaPracownikow);
         listy::WpiszDoListy(3, wiersz, p.imie, kListaPracownikow);
         listy::WpiszDoListy(4, wiersz, p.grupa, kListaPracownikow);

@@ -23,11 +23,9 @@ std::optional<QDate> data(const QString& value)
     return d;
 }
 
-QString dwieCyfry(int n) { return n < 10 ? "0" + QString::number(n) : QString::number(n); }
-
 QString tekstDaty(const QDate& d)
 {
-    return dwieCyfry(d.day()) + "-" + dwieCyfry(d.month()) + "-" + QString::number(d.year());
+    return textcode::zeroPadded(d.day(), 2) + "-" + textcode::zeroPadded(d.month(), 2) + "-" + QString::number(d.year());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "files/files.h"
 #include "platform/file.h"
 #include "platform/le.h"
+#include "textcode/qtext.h"
 
 #include <QDate>
 #include <algorithm>
@@ -87,8 +88,6 @@ QString DzienTygodnia(int32_t minuta)
     return QString::fromUtf8(kDni[((poczatek % 7) + 7) % 7]);
 }
 
-QString NumerTrzycyfrowy(int numer) { return QString::number(numer).rightJustified(3, '0'); }
-
 QColor kolorKodu(int kod)
 {
     switch (kod) {
@@ -109,7 +108,7 @@ WierszRaportu zbudujWiersz(const RekordZdarzenia& r, const admindata::EmployeeTa
     w.kolumny[0] = przytnij(MinutyNaDate(r.minuta) + " " + dzien);
     const QChar litera = dzien.at(0).toUpper();
     w.kolor = litera == 'N' ? 3 : litera == 'S' ? 2 : 0;
-    w.kolumny[1] = NumerTrzycyfrowy(r.czytnik);
+    w.kolumny[1] = textcode::zeroPadded(r.czytnik, 3);
     if (r.czytnik < czytniki.size() && czytniki[r.czytnik].present)
         w.kolumny[2] = przytnij(czytniki[r.czytnik].nazwa);
     const int32_t wDniu = r.minuta - dzienMinuty(r.minuta) * 1440;
@@ -120,7 +119,7 @@ WierszRaportu zbudujWiersz(const RekordZdarzenia& r, const admindata::EmployeeTa
         w.kolumny[4] = czas;
     else if (r.typ == 2)
         w.kolumny[4] = czas + "Sł.";
-    w.kolumny[5] = NumerTrzycyfrowy(r.karta);
+    w.kolumny[5] = textcode::zeroPadded(r.karta, 3);
     if (r.karta < pracownicy.size() && pracownicy[r.karta].present) {
         w.kolumny[6] = przytnij(pracownicy[r.karta].nazwisko);
         w.kolumny[7] = przytnij(pracownicy[r.karta].imie);

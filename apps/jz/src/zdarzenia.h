@@ -44,8 +44,6 @@ QString MinutyNaCzas(int32_t minuty);
 // The weekday abbreviation of the stamp's day ("So", "Wt", "Pt", "Pn", "Cz",
 // "N ", "Śr"): the table indexed by the day's first minute modulo 7.
 QString DzienTygodnia(int32_t minuta);
-// A number as three digits with leading zeros.
-QString NumerTrzycyfrowy(int numer);
 
 // The colour of a row colour code 0..4 (black for any other).
 QColor kolorKodu(int kod);

@@ -1,6 +1,8 @@
 #pragma once
 // The Qt-text forms of the text helpers, for the modules that hold their texts
 // as QString. Inline, so that the helpers themselves stay free of Qt.
+#include "textcode/textcode.h"
+
 #include <QString>
 
 namespace textcode {
@@ -16,6 +18,20 @@ inline QString trimSpaces(const QString& text)
     while (e > b && text[e - 1] == u' ')
         --e;
     return text.mid(b, e - b);
+}
+
+// The decimal number with zeros before it up to `width` characters; a longer
+// number stays whole ("07" for 7 in two, "1234" in three). A minus sign counts
+// as a character and the zeros go before it.
+inline QString zeroPadded(int number, int width)
+{
+    return QString::number(number).rightJustified(width, u'0');
+}
+
+// NumerTrzycyfrowy as a Qt text: the empty text from four characters on.
+inline QString trzyCyfry(int number)
+{
+    return QString::fromStdString(NumerTrzycyfrowy(static_cast<int16_t>(number)));
 }
 
 } // namespace textcode
