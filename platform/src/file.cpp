@@ -530,6 +530,11 @@ int64_t File::read(void* buf, size_t n)
     return static_cast<int64_t>(got);
 }
 
+bool File::readExact(void* buf, size_t n)
+{
+    return read(buf, n) == static_cast<int64_t>(n);
+}
+
 bool File::readAll(std::string& out)
 {
     out.clear();

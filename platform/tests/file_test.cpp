@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -574,6 +575,34 @@ TEST(FileOpenForReading, AnswersAsASharedReadOpenDoes)
         EXPECT_FALSE(r.isOpen());
         EXPECT_EQ(reading, general);
     }
+}
+
+TEST(FileReadExact, TrueOnlyWhenAllTheBytesCame)
+{
+    TempDir dir;
+    const std::string path = (dir / "PLAN.DAT").string();
+    writeFile(path, "0123456789");
+    const struct {
+        int64_t from;
+        size_t n;
+        bool whole;
+        const char* bytes;  // what lands in the buffer
+    } cases[] = {
+        {0, 0, true, ""},    {0, 4, true, "0123"},       {6, 4, true, "6789"},
+        {7, 4, false, "789"}, {10, 1, false, ""},        {0, 11, false, "0123456789"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << "+" << c.n);
+        File f = File::openForReading(path);
+        ASSERT_TRUE(f.isOpen());
+        ASSERT_TRUE(f.seek(c.from));
+        std::string buf(c.n, '\0');
+        EXPECT_EQ(f.readExact(buf.data(), c.n), c.whole);
+        EXPECT_EQ(buf.substr(0, std::strlen(c.bytes)), c.bytes);
+    }
+    File closed;
+    char b[1];
+    EXPECT_FALSE(closed.readExact(b, 1));
 }
 
 TEST(FileOpenForReading, FollowsTheSharingMatrixOfAReader)

@@ -84,19 +84,6 @@ platform::File otworzDoOdczytu(const std::string& path, platform::FileError& e)
     }
 }
 
-bool czytajCaly(platform::File& f, std::string& out)
-{
-    char buf[8192];
-    for (;;) {
-        const int64_t n = f.read(buf, sizeof buf);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        out.append(buf, static_cast<size_t>(n));
-    }
-}
-
 } // namespace
 
 admindata::Kontekst kontekstDanych()
@@ -148,7 +135,7 @@ bool WczytajPracownikow(PasekPostepu& pasek)
             return false;
         }
         std::string bajty;
-        if (!czytajCaly(f, bajty)) {
+        if (!f.readAll(bajty)) {
             PokazBladPliku(57, QString(), QString(), true);
             return false;
         }

@@ -207,14 +207,8 @@ uint8_t RecordReader::nextAfterRefill(const unsigned char*& record)
         pos_ = 0;
         const size_t have = buffer_.size();
         buffer_.resize(have + want);
-        size_t got = 0;
-        while (got < want) {
-            int64_t n = file_.read(buffer_.data() + have + got, want - got);
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        buffer_.resize(have + got);
+        const int64_t got = file_.read(buffer_.data() + have, want);
+        buffer_.resize(have + (got > 0 ? static_cast<size_t>(got) : 0));
         if (buffer_.size() < recordSize_)
             return kFileError;
     }

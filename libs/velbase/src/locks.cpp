@@ -174,14 +174,8 @@ int32_t createLock(const char* area, const char* name, const char* holder, char*
         const size_t want = size > 0 ? std::min(room, static_cast<size_t>(size)) : 0;
         std::string stored(want, '\0');
         if (want > 0 && info.seek(0)) {
-            size_t got = 0;
-            while (got < want) {
-                const int64_t r = info.read(stored.data() + got, want - got);
-                if (r <= 0)
-                    break;
-                got += static_cast<size_t>(r);
-            }
-            std::memcpy(previousHolder, stored.data(), got);
+            const int64_t r = info.read(stored.data(), want);
+            std::memcpy(previousHolder, stored.data(), r > 0 ? static_cast<size_t>(r) : 0);
         }
     }
     return -1;

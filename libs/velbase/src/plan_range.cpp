@@ -37,13 +37,8 @@ public:
         if (!file_.seek(pos_))
             return false;
         unsigned char b[4];
-        size_t got = 0;
-        while (got < sizeof b) {
-            const int64_t n = file_.read(b + got, sizeof b - got);
-            if (n <= 0)
-                return false;
-            got += static_cast<size_t>(n);
-        }
+        if (!file_.readExact(b, sizeof b))
+            return false;
         value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
                                      static_cast<uint32_t>(b[2]) << 16 |
                                      static_cast<uint32_t>(b[3]) << 24);

@@ -101,13 +101,8 @@ uint8_t PlanList::addPlan(const std::string& path, int32_t from, int32_t to)
         } catch (const std::exception&) {
             return kNoMemory;
         }
-        size_t got = 0;
-        while (got < want) {
-            int64_t r = file.read(bytes.data() + got, want - got);
-            if (r <= 0)
-                return kFileError;
-            got += static_cast<size_t>(r);
-        }
+        if (!file.readExact(bytes.data(), want))
+            return kFileError;
         for (size_t i = 0; i < plan.entries.size(); ++i)
             plan.entries[i] = platform::getU32(bytes.data() + 4 * i);
     }

@@ -8,21 +8,6 @@
 
 namespace velrprt {
 
-namespace {
-bool readExactly(platform::File& f, void* buf, size_t n)
-{
-    auto* p = static_cast<unsigned char*>(buf);
-    size_t got = 0;
-    while (got < n) {
-        int64_t r = f.read(p + got, n - got);
-        if (r <= 0)
-            return false;
-        got += static_cast<size_t>(r);
-    }
-    return true;
-}
-} // namespace
-
 uint8_t openPlan(const std::string& path, platform::File& file, PlanFront& front)
 {
     file = platform::File::open(platform::resolvePath(path), platform::Access::Read,
@@ -30,7 +15,7 @@ uint8_t openPlan(const std::string& path, platform::File& file, PlanFront& front
     if (!file.isOpen())
         return kFileError;
     unsigned char head[8];
-    if (!readExactly(file, head, sizeof head))
+    if (!file.readExact(head, sizeof head))
         return kFileError;
     front.entryOffset = platform::getI32(head);
     const int32_t l1 = platform::getI32(head + 4);
@@ -44,7 +29,7 @@ uint8_t openPlan(const std::string& path, platform::File& file, PlanFront& front
     // A parameter block shorter than three values leaves the rest at 0.
     unsigned char values[12] = {};
     const size_t n = static_cast<size_t>(std::clamp<int32_t>(l1, 0, 12));
-    if (n > 0 && !readExactly(file, values, n))
+    if (n > 0 && !file.readExact(values, n))
         return kFileError;
     front.params.correction = platform::getI32(values);
     front.params.allowedBreak = platform::getI32(values + 4);
@@ -66,12 +51,12 @@ uint8_t FileEntryFeed::read(uint32_t& raw)
         len_ = tail;
         const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(sizeof buffer_ - tail),
                                                  left_ * 4 - static_cast<int64_t>(tail));
-        while (len_ < 4) {
-            int64_t r = file_.read(buffer_ + len_, static_cast<size_t>(wanted) - (len_ - tail));
-            if (r <= 0)
-                return kFileError;
-            len_ += static_cast<size_t>(r);
-        }
+        const int64_t r = file_.read(buffer_ + len_, static_cast<size_t>(wanted));
+        if (r <= 0)
+            return kFileError;
+        len_ += static_cast<size_t>(r);
+        if (len_ < 4)
+            return kFileError;
     }
     raw = platform::getU32(buffer_ + pos_);
     pos_ += 4;

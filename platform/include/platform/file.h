@@ -69,6 +69,11 @@ public:
     bool seek(int64_t offset);
     int64_t tell() const;
     int64_t read(void* buf, size_t n);     // bytes read, 0 at end, -1 on error
+    // Reads `n` bytes at the current position, going on after short reads
+    // as read() does: true only when all `n` came; false when the file ended
+    // first or a read failed. A reader that takes what there is up to `n`
+    // calls read() once.
+    bool readExact(void* buf, size_t n);
     bool readAll(std::string& out);        // from the current position to the end
     bool write(const void* buf, size_t n); // whole or failure (the write hook applies)
     bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }

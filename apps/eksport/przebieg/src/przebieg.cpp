@@ -100,15 +100,10 @@ uint8_t WczytajPlikZdarzen(const std::string& plik, std::vector<Zdarzenie>& tabe
         return 1;
     std::string bajty;
     bajty.resize(n * 8);
-    size_t przeczytane = 0;
-    while (przeczytane < bajty.size()) {
-        const int64_t r = f.read(bajty.data() + przeczytane, bajty.size() - przeczytane);
-        if (r < 0)
-            return 0;
-        if (r == 0)
-            break;
-        przeczytane += static_cast<size_t>(r);
-    }
+    const int64_t r = f.read(bajty.data(), bajty.size());
+    if (r < 0)
+        return 0;
+    const size_t przeczytane = static_cast<size_t>(r);
     f.close();
 
     tabela.reserve(przeczytane / 8);
