@@ -216,14 +216,8 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
     const QString staryPlik = plikBiezacegoWiersza();
     const std::string staraSciezka = sciezkaWPersonelu(staryPlik);
     platform::FileError e = platform::FileError::None;
-    platform::File f;
-    for (int proba = 1;; ++proba) {
-        f = platform::File::open(staraSciezka, platform::Access::Read, platform::Share::None,
-                                 platform::Disposition::OpenExisting, &e);
-        if (f.isOpen() || e != platform::FileError::SharingViolation || proba >= 6)
-            break;
-        platform::sleepMs(1000);
-    }
+    platform::File f = files::OtworzZPonowieniami(staraSciezka, platform::Access::Read, platform::Share::None,
+                                                  platform::Disposition::OpenExisting, &e);
     if (!f.isOpen()) {
         if (e == platform::FileError::SharingViolation)
             box(QStringLiteral("Nieudana proba edycji danych pracownika. Dane pracownika mogą być "

@@ -5,6 +5,7 @@
 #include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "textcode/qtext.h"
+#include "files/files.h"
 
 namespace eksport {
 
@@ -59,24 +60,14 @@ platform::File otworzZPonowieniami(const std::string& path, platform::Access acc
                                    platform::FileError* error)
 {
     platform::FileError e = platform::FileError::None;
-    for (int attempt = 1;; ++attempt) {
-        platform::File f = platform::File::open(path, access, share, disposition, &e);
-        if (f.isOpen() || e != platform::FileError::SharingViolation) {
-            if (error)
-                *error = e;
-            return f;
-        }
-        if (attempt >= 6) {
-            seams::messageBox(QStringLiteral("Dane eksporu są zablokowane przez inny program.\r"
-                                             "Poczekaj chwilę i powtórz operację."),
-                              seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
-            if (error)
-                *error = e;
-            return f;
-        }
-        platform::sleepMs(1000);
-        seams::pump();
-    }
+    platform::File f = files::OtworzZPonowieniami(path, access, share, disposition, &e, seams::pump);
+    if (!f.isOpen() && e == platform::FileError::SharingViolation)
+        seams::messageBox(QStringLiteral("Dane eksporu są zablokowane przez inny program.\r"
+                                         "Poczekaj chwilę i powtórz operację."),
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
+    if (error)
+        *error = e;
+    return f;
 }
 
 } // namespace eksport

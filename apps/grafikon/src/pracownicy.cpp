@@ -70,20 +70,6 @@ int numerRozszerzenia(std::string_view nazwa)
     return std::stoi(std::string(r));
 }
 
-// Opens an employee file for reading with writers kept out; a file another
-// program holds is tried six times in all, a second apart, pumping.
-platform::File otworzDoOdczytu(const std::string& path, platform::FileError& e)
-{
-    for (int proba = 1;; ++proba) {
-        platform::File f = platform::File::open(path, platform::Access::Read, platform::Share::Read,
-                                                platform::Disposition::OpenExisting, &e);
-        if (f.isOpen() || e != platform::FileError::SharingViolation || proba >= 6)
-            return f;
-        platform::sleepMs(1000);
-        seams::pump();
-    }
-}
-
 } // namespace
 
 admindata::Kontekst kontekstDanych()
@@ -124,7 +110,9 @@ bool WczytajPracownikow(PasekPostepu& pasek)
 
     for (const std::string& nazwa : nazwy) {
         platform::FileError e = platform::FileError::None;
-        platform::File f = otworzDoOdczytu(platform::joinPath(dir, nazwa), e);
+        platform::File f = files::OtworzZPonowieniami(platform::joinPath(dir, nazwa), platform::Access::Read,
+                                                        platform::Share::Read, platform::Disposition::OpenExisting, &e,
+                                                        seams::pump);
         if (!f.isOpen()) {
             if (e == platform::FileError::SharingViolation) {
                 stop(QStringLiteral("Dane pracowników są zablokowane przez inny program.") + "\r" +

@@ -48,8 +48,8 @@ WynikGrup WczytajGrupy(const Kontekst& k, std::vector<QString>& tabela)
     if (!path)
         return WynikGrup::BrakPliku;
     platform::FileError e = platform::FileError::None;
-    platform::File f = detail::otworzZPonowieniami(*path, platform::Access::Read, platform::Share::Read,
-                                                   platform::Disposition::OpenExisting, 6, &e);
+    platform::File f = files::OtworzZPonowieniami(*path, platform::Access::Read, platform::Share::Read,
+                                                  platform::Disposition::OpenExisting, &e, seams::pump);
     if (!f.isOpen())
         return e == platform::FileError::NotFound ? WynikGrup::BrakPliku : WynikGrup::Blad;
     std::string content;

@@ -1,5 +1,6 @@
 #include "admindata/kontekst.h"
 
+#include "files/files.h"
 #include "platform/cp1250.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -49,31 +50,14 @@ std::string do1250(const QString& text)
 
 namespace detail {
 
-platform::File otworzZPonowieniami(const std::string& path, platform::Access access,
-                                   platform::Share share, platform::Disposition disposition,
-                                   int attempts, platform::FileError* error)
-{
-    platform::FileError e = platform::FileError::None;
-    for (int attempt = 1;; ++attempt) {
-        platform::File f = platform::File::open(path, access, share, disposition, &e);
-        if (f.isOpen() || e != platform::FileError::SharingViolation || attempt >= attempts) {
-            if (error)
-                *error = e;
-            return f;
-        }
-        platform::sleepMs(1000);
-        seams::pump();
-    }
-}
-
 bool zablokujDoZamiany(const std::optional<std::string>& plik, platform::File& blokada,
                        platform::FileError& blad)
 {
     blad = platform::FileError::None;
     if (!plik)
         return true;
-    blokada = otworzZPonowieniami(*plik, platform::Access::ReadWrite, platform::Share::None,
-                                  platform::Disposition::OpenExisting, 6, &blad);
+    blokada = files::OtworzZPonowieniami(*plik, platform::Access::ReadWrite, platform::Share::None,
+                                         platform::Disposition::OpenExisting, &blad, seams::pump);
     return blokada.isOpen() || blad == platform::FileError::NotFound;
 }
 

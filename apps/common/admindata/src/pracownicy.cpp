@@ -28,8 +28,8 @@ std::string dopelnij(std::string text, size_t width)
 // Opens an employee file for reading with writing by others denied.
 platform::File otworzDoOdczytu(const std::string& path, int attempts, platform::FileError& e)
 {
-    return detail::otworzZPonowieniami(path, platform::Access::Read, platform::Share::Read,
-                                       platform::Disposition::OpenExisting, attempts, &e);
+    return files::OtworzZPonowieniami(path, platform::Access::Read, platform::Share::Read,
+                                      platform::Disposition::OpenExisting, &e, seams::pump, attempts);
 }
 
 } // namespace

@@ -120,8 +120,8 @@ WynikRFID WczytajRFID(const Kontekst& k, ListaRFID& lista)
     if (!path)
         return wynik(WynikRFID::BrakPliku);
     platform::FileError e = platform::FileError::None;
-    platform::File f = detail::otworzZPonowieniami(*path, platform::Access::Read, platform::Share::Read,
-                                                   platform::Disposition::OpenExisting, 6, &e);
+    platform::File f = files::OtworzZPonowieniami(*path, platform::Access::Read, platform::Share::Read,
+                                                  platform::Disposition::OpenExisting, &e, seams::pump);
     if (!f.isOpen()) {
         if (e == platform::FileError::SharingViolation) {
             zablokowany(k);

@@ -12,13 +12,6 @@
 
 namespace admindata::detail {
 
-// Opens a file, retrying a file held by another program (a sharing
-// violation) as the programs do: `attempts` in all, waiting one second on the
-// system clock and pumping the window's events between two of them.
-platform::File otworzZPonowieniami(const std::string& path, platform::Access access,
-                                   platform::Share share, platform::Disposition disposition,
-                                   int attempts, platform::FileError* error);
-
 // Ordinary files of a folder (no folders, no hidden dot-files), in the order
 // of the directory search; names only.
 std::vector<std::string> zwyklePliki(const std::string& dir, std::string_view pattern = "*");
@@ -26,7 +19,7 @@ std::vector<std::string> zwyklePliki(const std::string& dir, std::string_view pa
 std::optional<std::string> pierwszyPlik(const std::string& dir, std::string_view pattern);
 
 // Holds an existing data file, shared with no one, for the time its new
-// content is put in place (six tries, as otworzZPonowieniami). True when
+// content is put in place (six tries, as files::OtworzZPonowieniami). True when
 // there is no file (or it went meanwhile) or it is held in `blokada`; false,
 // with the reason in `blad`, when it is there but cannot be held.
 bool zablokujDoZamiany(const std::optional<std::string>& plik, platform::File& blokada,

@@ -285,6 +285,25 @@ int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<voi
     }
 }
 
+platform::File OtworzZPonowieniami(const std::string& path, platform::Access access,
+                                   platform::Share share, platform::Disposition disposition,
+                                   platform::FileError* blad, const std::function<void()>& pompa,
+                                   int proby)
+{
+    platform::FileError e = platform::FileError::None;
+    for (int proba = 1;; ++proba) {
+        platform::File f = platform::File::open(path, access, share, disposition, &e);
+        if (f.isOpen() || e != platform::FileError::SharingViolation || proba >= proby) {
+            if (blad)
+                *blad = e;
+            return f;
+        }
+        platform::sleepMs(1000);
+        if (pompa)
+            pompa();
+    }
+}
+
 bool ZamknijPlik(int32_t handle)
 {
     auto it = openFiles().find(handle);

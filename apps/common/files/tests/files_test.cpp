@@ -294,6 +294,52 @@ TEST_F(Primitives, RetriesSixTimesOneSecondApartOnTheClock)
     EXPECT_EQ(pumps, 5);
 }
 
+TEST_F(Primitives, OpenWithRetriesTriesAgainOnlyWhileAnotherProgramHoldsTheFile)
+{
+    writeFile(dir / "a.001", "abc");
+    const struct {
+        const char* name;
+        const char* file;
+        int proby;
+        int releaseAfterPumps;  // the holder lets go after this many pumps; -1 never
+        bool opened;
+        platform::FileError error;
+        unsigned sleeps;
+    } cases[] = {
+        {"held throughout", "a.001", 6, -1, false, platform::FileError::SharingViolation, 5},
+        {"held, one attempt", "a.001", 1, -1, false, platform::FileError::SharingViolation, 0},
+        {"let go after two waits", "a.001", 6, 2, true, platform::FileError::None, 2},
+        {"missing", "b.001", 6, -1, false, platform::FileError::NotFound, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::File holder = platform::File::open(path("a.001"), platform::Access::Read,
+                                                     platform::Share::Read,
+                                                     platform::Disposition::OpenExisting);
+        platform::FakeClock fake;
+        platform::ScopedClock scoped(fake);
+        int pumps = 0;
+        unsigned sleepsAtPump = 0;
+        platform::FileError e = platform::FileError::Other;
+        platform::File f = OtworzZPonowieniami(
+            path(c.file), platform::Access::ReadWrite, platform::Share::None,
+            platform::Disposition::OpenExisting, &e,
+            [&] {
+                ++pumps;
+                sleepsAtPump = fake.sleeps;  // the pump comes after the wait
+                if (pumps == c.releaseAfterPumps)
+                    holder.close();
+            },
+            c.proby);
+        EXPECT_EQ(f.isOpen(), c.opened);
+        EXPECT_EQ(e, c.error);
+        EXPECT_EQ(fake.sleeps, c.sleeps);
+        EXPECT_EQ(fake.slept, c.sleeps * 1000u);
+        EXPECT_EQ(pumps, static_cast<int>(c.sleeps));
+        EXPECT_EQ(sleepsAtPump, c.sleeps);
+    }
+}
+
 TEST_F(Primitives, FailedCommitLeavesTheFileByteIdentical)
 {
     const std::string old = std::string("\x0C\x00\x00\x00\x07\x00", 6) + "abcdefgh";

@@ -1,6 +1,6 @@
 #include "przebieg/plik_formatow.h"
 
-#include "platform/clock.h"
+#include "files/files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,20 +17,11 @@ WynikZapisuFormatow zapiszPlikFormatow(const std::string& sciezka,
             bajty += exportfile::encodeFormat(f);
 
     // The lock on the file that stands there now, when one does.
-    constexpr int kProby = 6;
     platform::FileError e = platform::FileError::None;
-    platform::File plik;
-    for (int proba = 1;; ++proba) {
-        plik = platform::File::open(sciezka, platform::Access::ReadWrite, platform::Share::None,
-                                    platform::Disposition::OpenExisting, &e);
-        if (plik.isOpen() || e != platform::FileError::SharingViolation)
-            break;
-        if (proba == kProby)
-            return {ZapisFormatow::Zablokowany, e};
-        if (pompa)
-            pompa();
-        platform::sleepMs(1000);
-    }
+    platform::File plik = files::OtworzZPonowieniami(sciezka, platform::Access::ReadWrite, platform::Share::None,
+                                                     platform::Disposition::OpenExisting, &e, pompa);
+    if (e == platform::FileError::SharingViolation)
+        return {ZapisFormatow::Zablokowany, e};
     if (!plik.isOpen() && e != platform::FileError::NotFound)
         return {ZapisFormatow::BladPliku, e};
 

@@ -76,6 +76,15 @@ int32_t OtworzPlik(const std::string& path, int32_t disposition = 3);
 // The open with the rewriters' retries: up to 6 attempts, waiting 1000 ms on
 // the system clock between them and pumping `pump` (when given) while waiting.
 int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<void()>& pump = {});
+// Opens as platform::File::open does; a file another program holds (a
+// sharing violation) is tried again: `proby` attempts in all, waiting 1000 ms
+// on the system clock between two of them and calling `pompa` (when given)
+// after each wait. Any other error ends it at once. `blad` receives the last
+// attempt's error.
+platform::File OtworzZPonowieniami(const std::string& path, platform::Access access,
+                                   platform::Share share, platform::Disposition disposition,
+                                   platform::FileError* blad = nullptr,
+                                   const std::function<void()>& pompa = {}, int proby = 6);
 // Commits the staged writes (when any) and closes. False when the commit
 // failed (the old file is then unchanged) or the handle is unknown.
 bool ZamknijPlik(int32_t handle);
