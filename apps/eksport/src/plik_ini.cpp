@@ -78,12 +78,16 @@ QByteArray trescPlikuINI(const QDate& od, const QDate& do_)
 int16_t CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo)
 {
     const std::string path = sciezkaPliku();
-    if (!files::PlikIstnieje(path))
-        return -1;
     std::string content;
-    if (const int blad = files::CzytajCalyPlik(path, content)) {
+    int blad = 0;
+    switch (files::CzytajPlikUstawien(path, content, blad)) {
+    case files::OdczytUstawien::Brak:
+        return -1;
+    case files::OdczytUstawien::Blad:
         PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
         return 0;
+    case files::OdczytUstawien::Jest:
+        break;
     }
     // Each value counts as it stands, not as a rule on the other picker would change it.
     const OkresINI okres = czytajOkres(content);
@@ -98,16 +102,8 @@ int16_t ZapiszPlikINI(const QDateEdit* dtpOd, const QDateEdit* dtpDo)
 {
     const std::string path = sciezkaPliku();
     const QByteArray content = trescPlikuINI(dtpOd->date(), dtpDo->date());
-    platform::FileError error = platform::FileError::None;
-    platform::File lock;
-    if (files::PlikIstnieje(path))
-        lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
-                                    platform::Disposition::OpenExisting, &error);
-    if (error == platform::FileError::None)
-        platform::rewriteFile(path, content.toStdString(), &error,
-                              lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale);
-    if (error != platform::FileError::None) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", true);
+    if (const int blad = files::ZapiszPlikUstawien(path, content.toStdString())) {
+        PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
         return 0;
     }
     return -1;

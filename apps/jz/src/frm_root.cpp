@@ -685,12 +685,16 @@ int16_t frmRoot::CzytajPlikINI()
 {
     JzGlobals& g = globalne();
     const std::string path = platform::resolvePath(platform::joinPath(katalogProgramu(), "JZ.INI"));
-    if (!files::PlikIstnieje(path))
-        return -1;
     std::string content;
-    if (const int blad = files::CzytajCalyPlik(path, content)) {
+    int blad = 0;
+    switch (files::CzytajPlikUstawien(path, content, blad)) {
+    case files::OdczytUstawien::Brak:
+        return -1;
+    case files::OdczytUstawien::Blad:
         PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
         return 0;
+    case files::OdczytUstawien::Jest:
+        break;
     }
     const UstawieniaINI u = czytajUstawienia(content);
     {
@@ -729,17 +733,8 @@ int16_t frmRoot::ZapiszPlikINI()
     z.ogonki = g.StandardOgonkow;
     z.czcionka = g.CzcionkaDrukarki;
     const std::string path = platform::resolvePath(platform::joinPath(katalogProgramu(), "JZ.INI"));
-    platform::FileError error = platform::FileError::None;
-    platform::File lock;
-    if (files::PlikIstnieje(path))
-        lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
-                                    platform::Disposition::OpenExisting, &error);
-    if (error == platform::FileError::None)
-        platform::rewriteFile(path, trescPlikuINI(z).toStdString(), &error,
-                              lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale);
-    if (error != platform::FileError::None) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "",
-                       "Utworzenie pliku JZ.INI niemożliwe.", true);
+    if (const int blad = files::ZapiszPlikUstawien(path, trescPlikuINI(z).toStdString())) {
+        PokazBladPliku(static_cast<int16_t>(blad), "", "Utworzenie pliku JZ.INI niemożliwe.", true);
         return 0;
     }
     return -1;

@@ -112,6 +112,27 @@ int CzytajCalyPlik(const std::string& path, std::string& content)
     return 0;
 }
 
+OdczytUstawien CzytajPlikUstawien(const std::string& path, std::string& content, int& numer)
+{
+    if (!PlikIstnieje(path))
+        return OdczytUstawien::Brak;
+    numer = CzytajCalyPlik(path, content);
+    return numer == 0 ? OdczytUstawien::Jest : OdczytUstawien::Blad;
+}
+
+int ZapiszPlikUstawien(const std::string& path, std::string_view content)
+{
+    platform::FileError error = platform::FileError::None;
+    platform::File lock;
+    if (PlikIstnieje(path))
+        lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
+                                    platform::Disposition::OpenExisting, &error);
+    if (error == platform::FileError::None)
+        platform::rewriteFile(path, content, &error,
+                              lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale);
+    return error == platform::FileError::None ? 0 : numerBleduPliku(error);
+}
+
 bool PlikIstnieje(const std::string& path)
 {
     auto [dir, pattern] = splitPath(path);

@@ -279,6 +279,44 @@ TEST_F(Primitives, WholeFileReadGivesTheContentOrTheErrorNumber)
     PorzucPlik(h);
 }
 
+TEST_F(Primitives, SettingsFileIsReadWholeOrSaysWhyNot)
+{
+    std::string content;
+    int numer = 0;
+    EXPECT_EQ(CzytajPlikUstawien(path("JZ.INI"), content, numer), OdczytUstawien::Brak);
+    EXPECT_TRUE(content.empty());
+
+    writeFile(dir / "JZ.INI", "[OD]=01-09-2005\r\n");
+    EXPECT_EQ(CzytajPlikUstawien(path("JZ.INI"), content, numer), OdczytUstawien::Jest);
+    EXPECT_EQ(content, "[OD]=01-09-2005\r\n");
+
+    const int32_t h = OtworzPlik(path("JZ.INI"), 3);  // a writer holds it
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(CzytajPlikUstawien(path("JZ.INI"), content, numer), OdczytUstawien::Blad);
+    EXPECT_EQ(numer, 70);
+    PorzucPlik(h);
+}
+
+TEST_F(Primitives, SettingsFileIsWrittenWholeOrLeftAsItWas)
+{
+    // A new file, then a replacement.
+    EXPECT_EQ(ZapiszPlikUstawien(path("JZ.INI"), "a\r\n"), 0);
+    EXPECT_EQ(readFile(dir / "JZ.INI"), "a\r\n");
+    EXPECT_EQ(ZapiszPlikUstawien(path("JZ.INI"), "bb\r\n"), 0);
+    EXPECT_EQ(readFile(dir / "JZ.INI"), "bb\r\n");
+
+    // Another program reading it keeps the writer out; the old content stays.
+    {
+        platform::File reader = platform::File::openForReading(path("JZ.INI"));
+        ASSERT_TRUE(reader.isOpen());
+        EXPECT_EQ(ZapiszPlikUstawien(path("JZ.INI"), "ccc\r\n"), 70);
+    }
+    EXPECT_EQ(readFile(dir / "JZ.INI"), "bb\r\n");
+
+    // A folder that is not there.
+    EXPECT_EQ(ZapiszPlikUstawien((dir / "brak" / "JZ.INI").string(), "a"), 76);
+}
+
 TEST_F(Primitives, RetriesSixTimesOneSecondApartOnTheClock)
 {
     writeFile(dir / "a.001", "abc");

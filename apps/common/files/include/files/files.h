@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Paths are UTF-8; "\" is accepted as a separator and folders and names are
 // found without regard to letter case.
@@ -21,6 +22,16 @@ int numerBleduPliku(platform::FileError e);
 // Reads the whole file at `path` under a shared lock (one a writer's
 // exclusive lock refuses). 0, or the number of the error that stopped it.
 int CzytajCalyPlik(const std::string& path, std::string& content);
+
+// A program's settings file (its .INI in the program folder), read and
+// written whole. Reading: Brak when no file is there, Jest with the whole
+// content read under a shared lock, Blad with the error number in `numer`.
+enum class OdczytUstawien { Brak, Jest, Blad };
+OdczytUstawien CzytajPlikUstawien(const std::string& path, std::string& content, int& numer);
+// Writing: the file, when it is there, is held exclusively while the new
+// content replaces it by a temporary file and a rename, so a failed write
+// leaves the old settings whole. 0, or the number of the error.
+int ZapiszPlikUstawien(const std::string& path, std::string_view content);
 
 // Reports a file error and says whether it was one of the table's; the
 // program's own message table (its texts, its title). `show` false: no box.
