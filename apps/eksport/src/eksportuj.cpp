@@ -53,14 +53,15 @@ przebieg::Tabele tabeleUruchomienia()
         const auto& p = g.pracownicy[c];
         if (!p.present)
             continue;
-        t.pracownicy[c] = {do1250(textcode::trimSpaces(p.imie)), do1250(textcode::trimSpaces(p.nazwisko)), do1250(textcode::trimSpaces(p.grupa)),
-                           do1250(textcode::trimSpaces(p.plan))};
+        t.pracownicy[c] = {do1250(textcode::trimSpaces(p.imie)), do1250(textcode::trimSpaces(p.nazwisko)),
+                           do1250(textcode::trimSpaces(p.grupa)), do1250(textcode::trimSpaces(p.plan))};
     }
     for (size_t r = 0; r < g.czytniki.size() && r < t.czytniki.size(); ++r) {
         const auto& c = g.czytniki[r];
         if (!c.present)
             continue;
-        t.czytniki[r] = {do1250(textcode::trimSpaces(c.nazwa)), textcode::trimSpaces(c.rcp).toUpper() == "TAK"};
+        t.czytniki[r] = {do1250(textcode::trimSpaces(c.nazwa)),
+                         textcode::trimSpaces(c.rcp).toUpper() == "TAK"};
     }
     return t;
 }

@@ -204,7 +204,8 @@ void frmEdycjaEksportu::Form_Load()
     for (int n = 1; n <= 250; ++n) {
         const admindata::ReaderTableEntry& c = g.czytniki[static_cast<size_t>(n)];
         if (c.present)
-            dodajWiersz(kListaCzytnikow, {textcode::trzyCyfry(textcode::trimSpaces(c.numer).toInt()), c.nazwa, c.rcp},
+            dodajWiersz(kListaCzytnikow,
+                        {textcode::trzyCyfry(textcode::trimSpaces(c.numer).toInt()), c.nazwa, c.rcp},
                         d.readerFlags[static_cast<size_t>(n)] != 0);
     }
     for (int karta = 1; karta <= 999; ++karta) {
@@ -318,7 +319,8 @@ void frmEdycjaEksportu::cmdOk_Click()
         komunikat(this, "Nie wybrano formatu lub format nie posiada definicji.");
         return;
     }
-    const QString nazwa = textcode::trimSpaces(txtNazwaE->text()).left(static_cast<int>(exportfile::kNameWidth));
+    const QString nazwa =
+        textcode::trimSpaces(txtNazwaE->text()).left(static_cast<int>(exportfile::kNameWidth));
     if (nazwa.isEmpty()) {
         komunikat(this, "Wprowadź nazwę eksportu.");
         return;
@@ -338,7 +340,8 @@ void frmEdycjaEksportu::cmdOk_Click()
     for (int16_t r = 1; r <= wiersze; ++r) {
         if (!g.FlagaDodawania && r == g.EdytowanyWiersz)
             continue;
-        if (listy::CzytajZListy(1, r, kListaEksportow).compare(textcode::trimSpaces(nazwa), Qt::CaseInsensitive) == 0) {
+        if (listy::CzytajZListy(1, r, kListaEksportow)
+                .compare(textcode::trimSpaces(nazwa), Qt::CaseInsensitive) == 0) {
             komunikat(this, "Vororiv o podanej nazwie już istnieje.");
             return;
         }

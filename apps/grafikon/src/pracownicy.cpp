@@ -111,8 +111,8 @@ bool WczytajPracownikow(PasekPostepu& pasek)
     for (const std::string& nazwa : nazwy) {
         platform::FileError e = platform::FileError::None;
         platform::File f = files::OtworzZPonowieniami(platform::joinPath(dir, nazwa), platform::Access::Read,
-                                                        platform::Share::Read, platform::Disposition::OpenExisting, &e,
-                                                        seams::pump);
+                                                      platform::Share::Read,
+                                                      platform::Disposition::OpenExisting, &e, seams::pump);
         if (!f.isOpen()) {
             if (e == platform::FileError::SharingViolation) {
                 stop(QStringLiteral("Dane pracowników są zablokowane przez inny program.") + "\r" +

@@ -25,7 +25,8 @@ std::optional<QDate> data(const QString& value)
 
 QString tekstDaty(const QDate& d)
 {
-    return textcode::zeroPadded(d.day(), 2) + "-" + textcode::zeroPadded(d.month(), 2) + "-" + QString::number(d.year());
+    return textcode::zeroPadded(d.day(), 2) + "-" + textcode::zeroPadded(d.month(), 2) + "-" +
+           QString::number(d.year());
 }
 
 } // namespace

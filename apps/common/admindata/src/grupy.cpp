@@ -60,8 +60,10 @@ WynikGrup WczytajGrupy(const Kontekst& k, std::vector<QString>& tabela)
         blad(k, QStringLiteral("Nieprawidłowy plik grup."));
         return WynikGrup::Nieprawidlowy;
     }
-    for (size_t pos = 4; pos + kDlugoscNazwy <= content.size(); pos += kDlugoscNazwy)
-        tabela.push_back(z1250(textcode::stringXor(textcode::trimSpaces(std::string_view(content).substr(pos, kDlugoscNazwy)))));
+    for (size_t pos = 4; pos + kDlugoscNazwy <= content.size(); pos += kDlugoscNazwy) {
+        const std::string_view nazwa = std::string_view(content).substr(pos, kDlugoscNazwy);
+        tabela.push_back(z1250(textcode::stringXor(textcode::trimSpaces(nazwa))));
+    }
     return WynikGrup::Wczytano;
 }
 

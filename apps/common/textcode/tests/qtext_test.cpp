@@ -43,7 +43,9 @@ TEST(ZeroPadded, PadsToTheWidthAndKeepsLongerNumbersWhole)
 TEST(TrzyCyfry, IsNumerTrzycyfrowyAsAQtText)
 {
     for (int n : {0, 7, 42, 999, 1000, -5})
-        EXPECT_EQ(textcode::trzyCyfry(n).toStdString(), textcode::NumerTrzycyfrowy(static_cast<int16_t>(n))) << n;
+        EXPECT_EQ(textcode::trzyCyfry(n).toStdString(),
+                  textcode::NumerTrzycyfrowy(static_cast<int16_t>(n)))
+            << n;
     EXPECT_EQ(textcode::trzyCyfry(1000), QString());
 }
 

@@ -18,7 +18,8 @@ WynikZapisuFormatow zapiszPlikFormatow(const std::string& sciezka,
 
     // The lock on the file that stands there now, when one does.
     platform::FileError e = platform::FileError::None;
-    platform::File plik = files::OtworzZPonowieniami(sciezka, platform::Access::ReadWrite, platform::Share::None,
+    platform::File plik = files::OtworzZPonowieniami(sciezka, platform::Access::ReadWrite,
+                                                     platform::Share::None,
                                                      platform::Disposition::OpenExisting, &e, pompa);
     if (e == platform::FileError::SharingViolation)
         return {ZapisFormatow::Zablokowany, e};
