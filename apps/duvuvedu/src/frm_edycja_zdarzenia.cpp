@@ -16,6 +16,7 @@
 #include "frm_lista_pracownikow.h"
 #include "frm_progress.h"
 #include "seams/seams.h"
+#include "textcode/qtext.h"
 #include "okna/widzety.h"
 
 #include <QApplication>
@@ -59,17 +60,6 @@ const char* const kOpisyPodejrzanych[8] = {
 int32_t dzienMinuty(int32_t minute)
 {
     return minute >= 0 ? minute / kDzien : -((-minute + kDzien - 1) / kDzien);
-}
-
-QString bezSpacji(const QString& text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.mid(b, e - b);
 }
 
 void komunikatKrytyczny(const QString& text, QWidget* parent)
@@ -295,7 +285,7 @@ QString frmEdycjaZdarzenia::ListRead(int16_t column, int32_t row) const
     if (liczbaWierszy() == 0 || row < 1 || row > liczbaWierszy())
         return {};
     const QTreeWidgetItem* item = lstEdycjaZdarzen->topLevelItem(row - 1);
-    return bezSpacji(item->text(column >= 2 ? std::min<int>(column - 1, 5) : 0));
+    return textcode::trimSpaces(item->text(column >= 2 ? std::min<int>(column - 1, 5) : 0));
 }
 
 void frmEdycjaZdarzenia::ListWrite(int16_t column, int32_t row, const QString& text)
@@ -522,7 +512,7 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
     }
     bazaLadowania = QString::fromStdString(*baza);
 
-    numerKarty = static_cast<int16_t>(bezSpacji(wejscie.nrKarty).toInt());
+    numerKarty = static_cast<int16_t>(textcode::trimSpaces(wejscie.nrKarty).toInt());
 
     if (!wejscie.JedenDzien) {
         poczatekOkresu = wejscie.RaportOd;
@@ -531,8 +521,8 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
         const int32_t d = DataCzasNaMinuty(wejscie.WybranyDzien, "00:00");
         poczatekOkresu = d - kDzien;
         koniecOkresu = d + 2 * kDzien - 1;
-        lblOpis->setText(bezSpacji("Lista zdarzeń w dniach : "));
-        lblDzien->setText(bezSpacji(MinutyNaDate(poczatekOkresu) + " do " + MinutyNaDate(koniecOkresu)));
+        lblOpis->setText(textcode::trimSpaces(QStringLiteral("Lista zdarzeń w dniach : ")));
+        lblDzien->setText(textcode::trimSpaces(MinutyNaDate(poczatekOkresu) + " do " + MinutyNaDate(koniecOkresu)));
     }
 
     auto nieudane = [this, &baza]() {
@@ -639,7 +629,7 @@ void frmEdycjaZdarzenia::cmdDodaj_Click()
     const int32_t R = std::clamp<int32_t>(BiezacyWiersz, 1, std::max<int32_t>(C0, 1));
     const QString D = C0 == 0 ? wejscie.wierszListy : lstEdycjaZdarzen->topLevelItem(R - 1)->text(0);
     frmDodajZdarzenie& dlg = DodajZdarzenie();
-    dlg.lblData->setText(bezSpacji(D.left(std::max<qsizetype>(D.size() - 2, 0))));
+    dlg.lblData->setText(textcode::trimSpaces(D.left(std::max<qsizetype>(D.size() - 2, 0))));
 
     int rodzaj = 0;
     int godzina = 0;
@@ -752,7 +742,7 @@ void frmEdycjaZdarzenia::cmdDodaj_Click()
     }
 
     ListWrite(1, n, D);
-    const QString skrot = bezSpacji(D.right(2)).toUpper();
+    const QString skrot = textcode::trimSpaces(D.right(2)).toUpper();
     ListCellColor(1, n, skrot == "N" ? 3 : skrot == "SO" ? 2 : 0, false);
     ustawMinute(n, M);
     zaznaczWiersz(n);

@@ -114,14 +114,7 @@ bool frmListaObecnosci::Pracownik(int16_t card)
         podejrzane = 0;
         char rec[kRekordPodejrzanych];
         while (spc.isOpen() && k <= c) {
-            size_t got = 0;
-            while (got < sizeof rec) {
-                const int64_t n = spc.read(rec + got, sizeof rec - got);
-                if (n <= 0)
-                    break;
-                got += static_cast<size_t>(n);
-            }
-            if (got < sizeof rec)
+            if (!spc.readExact(rec, sizeof rec))
                 break;
             gl.KodyPodejrzanych[k] = static_cast<int32_t>(platform::getU32(rec));
             gl.MinutyPodejrzanych[k] = platform::getI32(rec + 4);

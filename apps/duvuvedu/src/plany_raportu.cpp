@@ -27,13 +27,7 @@ exchangename::Draw& wlasneLosowanie()
 std::string czytajBajty(platform::File& f, size_t n)
 {
     std::string out(n, '\0');
-    size_t got = 0;
-    while (got < n) {
-        const int64_t r = f.read(out.data() + got, n - got);
-        if (r <= 0)
-            break;
-        got += static_cast<size_t>(r);
-    }
+    f.read(out.data(), n);
     return out;
 }
 

@@ -225,14 +225,7 @@ void frmListaPracownikow::Click(const QString& base, int16_t card, int16_t wiers
         return;
     }
     char rec[kRekordPodejrzanych];
-    size_t got = 0;
-    while (got < sizeof rec) {
-        const int64_t n = spc.read(rec + got, sizeof rec - got);
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    if (got < sizeof rec)
+    if (!spc.readExact(rec, sizeof rec))
         return;
     for (int k = 1; k <= 26; ++k) {
         const uint8_t code = uklad[static_cast<size_t>(k)];

@@ -17,13 +17,8 @@ RekordRaportu dekodujRekord(const char* bytes)
 bool czytajRekord(platform::File& f, RekordRaportu& out)
 {
     char buf[kRekordRaportu];
-    size_t got = 0;
-    while (got < sizeof buf) {
-        const int64_t n = f.read(buf + got, sizeof buf - got);
-        if (n <= 0)
-            return false;
-        got += static_cast<size_t>(n);
-    }
+    if (!f.readExact(buf, sizeof buf))
+        return false;
     out = dekodujRekord(buf);
     return true;
 }
