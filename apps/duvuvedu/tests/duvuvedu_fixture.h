@@ -1,6 +1,7 @@
 #pragma once
 #include "admindata/plik_pracownika.h"
 #include "frm_lista_pracownikow.h"
+#include "frm_progress.h"
 #include "globalne.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"
@@ -14,6 +15,8 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -83,6 +86,27 @@ public:
 
 private:
     QProcess p;
+};
+
+// Clicks the progress window's "Anuluj" a few pumps into a run that waits on
+// files another process holds. After 30 pumps the files are let go, so a
+// dead button fails the test instead of hanging it.
+struct AnulujWTrakcie {
+    AnulujWTrakcie(seams::ScriptedSeams& seams, duvuvedu::frmProgress& postep, ZajetePliki& zajete)
+    {
+        seams.onPump = [this, &postep, &zajete](int) {
+            if (!postep.isVisible())
+                return;
+            if (++pompy == 5) {
+                czekal = zajete.trzyma();
+                QTest::mouseClick(postep.cmdAnuluj, Qt::LeftButton);
+            } else if (pompy == 30) {
+                zajete.zwolnij();
+            }
+        };
+    }
+    int pompy = 0;
+    bool czekal = false;  // the run was waiting when the click came
 };
 
 // A temporary program folder with the three libraries and a data tree

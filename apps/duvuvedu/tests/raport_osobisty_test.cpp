@@ -246,21 +246,10 @@ TEST_F(RaportOsobisty, AnulujStopsAReportWaitingOnAnEventFileAnotherProgramHolds
 
     ZajetePliki zajete(prog / "DANE" / "ODCZYTY");
     auto& postep = okno->okna.get<duvuvedu::frmProgress>();
-    int pompy = 0;
-    bool czekal = false;
-    seams.onPump = [&](int) {
-        if (!postep.isVisible())
-            return;
-        if (++pompy == 5) {
-            czekal = zajete.trzyma();
-            QTest::mouseClick(postep.cmdAnuluj, Qt::LeftButton);
-        } else if (pompy == 30) {
-            zajete.zwolnij();  // a dead button must fail the test, not hang it
-        }
-    };
+    AnulujWTrakcie anuluj(seams, postep, zajete);
     enter();
-    EXPECT_TRUE(czekal);
-    EXPECT_LT(pompy, 30);
+    EXPECT_TRUE(anuluj.czekal);
+    EXPECT_LT(anuluj.pompy, 30);
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_FALSE(lista().isVisible());
     EXPECT_FALSE(postep.isVisible());
