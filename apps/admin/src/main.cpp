@@ -1,14 +1,13 @@
+#include "aplikacja.h"
 #include "okno_glowne.h"
 #include "seams/seams.h"
-#include "tlumaczenia/tlumaczenia.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName("Administrator");
-    tlumaczenia::ZaladujTlumaczenieQt(app);
+    admin::PrzygotujAplikacje(app);
     admin::OknoGlowne window;
     if (!window.Form_Load(app.arguments().mid(1).join(' ')))
         return seams::exitCode();

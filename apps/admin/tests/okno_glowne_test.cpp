@@ -1,6 +1,8 @@
 #include "admin_fixture.h"
+#include "aplikacja.h"
 #include "frm_about.h"
 #include "okno_glowne.h"
+#include "testing/teksty_qt.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -198,3 +200,10 @@ TEST(VersionTexts, MinorNumbersAndRevisions)
 }
 
 } // namespace
+
+// After the program's own start-up, Qt's standard dialogs speak Polish.
+TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
+{
+    EXPECT_EQ(testing_support::przyciskiPoStarcie(admin::PrzygotujAplikacje), (QStringList{"Anuluj", "Otwórz"}))
+        << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
+}

@@ -2,11 +2,13 @@
 // employee and assignment modules behind it: what the user meets at start,
 // Przydziel, an older plan and the about box.
 #include "adaptery.h"
+#include "aplikacja.h"
 #include "frm_edytor.h"
 #include "frm_progress.h"
 #include "lista_fake.h"
 #include "odczyty.h"
 #include "stary_plan.h"
+#include "testing/teksty_qt.h"
 #include "zapis.h"
 
 #include <admindata/plik_pracownika.h>
@@ -300,3 +302,10 @@ TEST_F(Uruchomienie, AboutBoxShowsTheVersionsAndThePackage)
 
 } // namespace
 } // namespace grafikon_test
+
+// After the program's own start-up, Qt's standard dialogs speak Polish.
+TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
+{
+    EXPECT_EQ(testing_support::przyciskiPoStarcie(grafikon::PrzygotujAplikacje), (QStringList{"Anuluj", "Otwórz"}))
+        << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
+}

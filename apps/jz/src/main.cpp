@@ -1,14 +1,13 @@
+#include "aplikacja.h"
 #include "frm_root.h"
 #include "seams/seams.h"
-#include "tlumaczenia/tlumaczenia.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName("JZ");
-    tlumaczenia::ZaladujTlumaczenieQt(app);
+    jz::PrzygotujAplikacje(app);
     jz::frmRoot window;
     if (!window.Form_Load())
         return seams::exitCode();

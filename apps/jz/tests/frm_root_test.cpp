@@ -1,12 +1,14 @@
 // The main window on fixture data trees: the start-up's lists, the keys and
 // tick buttons, the group window and the passage list over a small store.
 #include "admindata/grupy.h"
+#include "aplikacja.h"
 #include "eventstore/codec.h"
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_grupy.h"
 #include "jz_fixture.h"
 #include "listy/listy.h"
 #include "platform/le.h"
+#include "testing/teksty_qt.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -341,3 +343,10 @@ TEST_F(OknoGlowne, WithNoGroupButTheFirstOkDoesNothing)
 }
 
 } // namespace
+
+// After the program's own start-up, Qt's standard dialogs speak Polish.
+TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
+{
+    EXPECT_EQ(testing_support::przyciskiPoStarcie(jz::PrzygotujAplikacje), (QStringList{"Anuluj", "Otwórz"}))
+        << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
+}
