@@ -95,6 +95,32 @@ TEST(EksportZdarzenPlik, RecordsComeInFileOrder)
     EXPECT_EQ(tabela, (std::vector<Zdarzenie>{{100, 7, 0, 3}, {-5, 999, 2, 250}}));
 }
 
+TEST(EksportZdarzenPlik, ReadingTheExportFile)
+{
+    testing_support::TempDataTree drzewo;
+    Otoczenie otoczenie;
+    const fs::path plik = drzewo.path() / "TEMP" / "1.tmp";
+    std::string b;
+    for (int i = 0; i < 3; ++i) {
+        platform::putI32(b, 1000 + i);
+        platform::putU16(b, static_cast<uint16_t>(7 + i));
+        platform::putU8(b, static_cast<uint8_t>(i));
+        platform::putU8(b, static_cast<uint8_t>(i == 1 ? 0 : 4));
+    }
+    writeFile(plik, b + "abc");  // a trailing part of a record is no record
+    std::vector<Zdarzenie> t;
+    int pasek = -1;
+    otoczenie.pasek = [&](int v) { pasek = v; };
+    EXPECT_EQ(WczytajPlikZdarzen(plik.string(), t, false, otoczenie), 255);
+    EXPECT_EQ(t, (std::vector<Zdarzenie>{{1000, 7, 0, 4}, {1001, 8, 1, 0}, {1002, 9, 2, 4}}));
+    EXPECT_EQ(pasek, 100);
+    EXPECT_EQ(WczytajPlikZdarzen(plik.string(), t, true, otoczenie), 255);
+    EXPECT_EQ(t.size(), 2u);
+    writeFile(plik, "1234567");
+    EXPECT_EQ(WczytajPlikZdarzen(plik.string(), t, false, otoczenie), 1);
+    EXPECT_EQ(WczytajPlikZdarzen((drzewo.path() / "TEMP" / "2.tmp").string(), t, false, otoczenie), 0);
+}
+
 // The bar after the library's stage stands at 100; the JZ mode tells it every
 // step (so 256 records take it back to 0 at once), the export mode only a change.
 TEST(EksportZdarzenPlik, TheBarInEachMode)
