@@ -1,7 +1,7 @@
 #include "frm_root.h"
 
 #include "admindata/grupy.h"
-#include "exchangename/exchangename.h"
+#include "eksport_zdarzen/eksport_zdarzen.h"
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_grupy.h"
 #include "frm_tmp.h"
@@ -542,59 +542,72 @@ void frmRoot::cmdPrzelicz_Click()
     if (!jakisCzytnik)
         g.MaskaCzytnikow.fill(1);
     g.MaskaCzytnikow[0] = 1;
-    // The name is taken by creating the file new, so no other program
-    // sharing TEMP gets it.
-    platform::FileError blad = platform::FileError::None;
-    const auto plik = exchangename::createExportFile(temp, &blad);
-    if (!plik) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
-        setEnabled(true);
-        return;
-    }
-    // The progress window, shown and painted before the library works.
-    postep_->ustawStatus("Przygotowanie danych do raportu");
-    postep_->ustawPasek(0);
-    postep_->setWindowState(Qt::WindowNoState);
-    postep_->show();
-    seams::pump();
-    // The event store is read relative to the data directory.
-    const std::string dane = kontekst().dane();
-    if (const int32_t wynik = libbind::velbase().ZGRB_SetDir(platform::utf8ToCp1250(dane).c_str()); wynik != 0) {
-        files::UsunPlik(plik->path, false, {});
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(wynik, dane)), "", "", true);
-        zakonczPrzebieg();
-        return;
-    }
-    // The library writes the period's events into the exchange file.
-    const uint8_t wynik = libbind::velevedt().ZGRE_ExportEvents(
-        plik->path.c_str(), od, do_ + 1440, g.MaskaKart.data(), g.MaskaCzytnikow.data(), postep_->pasekBiblioteki());
-    postep_->ustawPasek(100);
-    if (PokazBladBiblioteki(wynik, true) != 0) {
-        zakonczPrzebieg();
-        return;
-    }
-    // The file read back, with cancel and progress.
-    postep_->ustawStatus("Odczyt zdarzeń");
-    OdczytZdarzen o;
+    // The period's events into an exchange file in TEMP and back. The progress
+    // window is shown and painted once the file exists, before the library works.
+    eksport_zdarzen::Zadanie z;
+    z.katalogTemp = temp;
+    z.katalogDanych = kontekst().dane();
+    z.od = od;
+    z.do_ = do_ + 1440;
+    z.maski.karty = g.MaskaKart;
+    z.maski.czytniki = g.MaskaCzytnikow;
+    z.maski.zReczymi = !jakisCzytnik;
+    z.rozmiarNajpierw = true;
+    z.pasekCoRekord = true;
+    z.przedEksportem = [this] {
+        postep_->ustawStatus("Przygotowanie danych do raportu");
+        postep_->ustawPasek(0);
+        postep_->setWindowState(Qt::WindowNoState);
+        postep_->show();
+        seams::pump();
+    };
+    z.przedOdczytem = [this] { postep_->ustawStatus("Odczyt zdarzeń"); };
+    eksport_zdarzen::Otoczenie o;
     o.pasek = [this](int v) { postep_->ustawPasek(v); };
     o.pompa = [] { seams::pump(); };
-    o.przerwano = [this] { return postep_->przerwano(); };
-    o.bezRecznych = jakisCzytnik;
-    switch (WczytajPlikZdarzen(plik->path, g.TabelaZdarzen, o)) {
-    case 0:
+    o.anulowano = [this] { return postep_->przerwano(); };
+    // The event store is read relative to the data directory.
+    o.ustawKatalog = [](const std::string& dane) {
+        return libbind::velbase().ZGRB_SetDir(platform::utf8ToCp1250(dane).c_str());
+    };
+    o.eksportuj = [this](const std::string& plik, int32_t poczatek, int32_t koniec, const uint8_t* karty,
+                         const uint8_t* czytniki) {
+        return libbind::velevedt().ZGRE_ExportEvents(plik.c_str(), poczatek, koniec, karty, czytniki,
+                                                     postep_->pasekBiblioteki());
+    };
+    const eksport_zdarzen::WynikEtapu w = eksport_zdarzen::EksportujIWczytaj(z, o, g.TabelaZdarzen);
+    // The exchange file goes once its records are read, and when the data
+    // directory cannot be reached; a file with no record is left.
+    if (w.przeczytany || w.wynik == eksport_zdarzen::Wynik::BladKatalogu)
+        files::UsunPlik(w.plikTymczasowy, false, {});
+    switch (w.wynik) {
+    case eksport_zdarzen::Wynik::BladPlikuTymczasowego:
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(static_cast<platform::FileError>(w.kod))), "",
+                       "", true);
+        setEnabled(true);
+        return;
+    case eksport_zdarzen::Wynik::BladKatalogu:
+        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(w.kod, z.katalogDanych)), "", "", true);
+        zakonczPrzebieg();
+        return;
+    case eksport_zdarzen::Wynik::BladBiblioteki:
+        PokazBladBiblioteki(static_cast<uint8_t>(w.kod), true);
+        zakonczPrzebieg();
+        return;
+    case eksport_zdarzen::Wynik::BladPrzygotowania:
         seams::messageBox("Nieudana próba przygotowania danych do raportu.", seams::Buttons::Ok,
                           seams::Icon::Critical, g.ProgramTitle, this);
         zakonczPrzebieg();
         return;
-    case 1:
+    case eksport_zdarzen::Wynik::BrakDanych:
         seams::messageBox("Brak danych dla ustawionych parametrów raportu.", seams::Buttons::Ok,
                           seams::Icon::Information, g.ProgramTitle, this);
         zakonczPrzebieg();
         return;
-    case 2:
+    case eksport_zdarzen::Wynik::Przerwano:
         zakonczPrzebieg();
         return;
-    default:
+    case eksport_zdarzen::Wynik::Gotowe:
         break;
     }
     // The report list, for the new period, gives way to its stand-in while it
@@ -602,7 +615,7 @@ void frmRoot::cmdPrzelicz_Click()
     postep_->ustawStatus("Generowanie raportu");
     postep_->ustawPasek(0);
     lblOkres->setText(g.OkresOd + " do " + g.OkresDo);
-    const size_t n = g.TabelaZdarzen.size() - 1;
+    const size_t n = g.TabelaZdarzen.size();
     const double krok = n ? 100.0 / static_cast<double>(n) : 100.0;
     lstRaportTemp->show();
     lstRaport->hide();
@@ -614,11 +627,11 @@ void frmRoot::cmdPrzelicz_Click()
     double postep = 0;
     bool przerwano = false;
     for (size_t d = 1; d <= n; ++d) {
-        const WierszRaportu w = zbudujWiersz(g.TabelaZdarzen[d], g.pracownicy, g.czytniki);
+        const WierszRaportu r = zbudujWiersz(g.TabelaZdarzen[d - 1], g.pracownicy, g.czytniki);
         auto* item = new QTreeWidgetItem;
         for (int c = 0; c < 8; ++c)
-            item->setText(c, w.kolumny[static_cast<size_t>(c)]);
-        item->setForeground(0, kolorKodu(w.kolor));
+            item->setText(c, r.kolumny[static_cast<size_t>(c)]);
+        item->setForeground(0, kolorKodu(r.kolor));
         wiersze.push_back(item);
         if (postep_->przerwano()) {
             seams::pump();

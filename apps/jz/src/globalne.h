@@ -46,7 +46,7 @@ struct JzGlobals {
     std::array<bool, 1000> ZaznaczeniPracownicy{};  // tick snapshot per card 1..999
 
     // The passage list's run.
-    std::vector<RekordZdarzenia> TabelaZdarzen;
+    std::vector<eksport_zdarzen::Zdarzenie> TabelaZdarzen;
     std::array<uint8_t, 1000> MaskaKart{};
     std::array<uint8_t, 251> MaskaCzytnikow{};
     QString OkresOd, OkresDo;

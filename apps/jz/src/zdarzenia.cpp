@@ -1,13 +1,8 @@
 #include "zdarzenia.h"
 
-#include "files/files.h"
-#include "platform/file.h"
-#include "platform/le.h"
 #include "textcode/qtext.h"
 
 #include <QDate>
-#include <algorithm>
-#include <filesystem>
 
 namespace jz {
 namespace {
@@ -21,54 +16,6 @@ int32_t dzienMinuty(int32_t minuta)
 }
 
 } // namespace
-
-uint8_t WczytajPlikZdarzen(const std::string& path, std::vector<RekordZdarzenia>& tabela, const OdczytZdarzen& o)
-{
-    tabela.assign(1, RekordZdarzenia{});
-    std::error_code blad;
-    const auto dlugosc = std::filesystem::file_size(path, blad);
-    const uint64_t rekordy = blad ? 0 : dlugosc / 8;
-    if (rekordy == 0)
-        return 1;
-    platform::File f = platform::File::openForReading(path);
-    if (!f.isOpen())
-        return 0;
-    std::string bajty;
-    if (!f.readAll(bajty))
-        return 0;
-    f.close();
-
-    const double krok = 100.0 / static_cast<double>(rekordy);
-    double postep = 0;
-    int odPompy = 0;
-    bool przerwane = false;
-    for (uint64_t i = 0; i < rekordy; ++i) {
-        const char* p = bajty.data() + i * 8;
-        RekordZdarzenia r;
-        r.minuta = platform::getI32(p);
-        r.karta = platform::getU16(p + 4);
-        r.typ = static_cast<uint8_t>(p[6]);
-        r.czytnik = static_cast<uint8_t>(p[7]);
-        if (!(o.bezRecznych && r.czytnik == 0))
-            tabela.push_back(r);
-        postep = std::min(100.0, postep + krok);
-        if (o.pasek)
-            o.pasek(static_cast<int>(postep));
-        if (++odPompy > 100) {
-            if (o.pompa)
-                o.pompa();
-            odPompy = 0;
-        }
-        if (o.przerwano && o.przerwano()) {
-            przerwane = true;
-            break;
-        }
-    }
-    files::UsunPlik(path, false, {});
-    if (przerwane)
-        return 2;
-    return tabela.size() > 1 ? 255 : 1;
-}
 
 QString MinutyNaDate(int32_t minuta)
 {
@@ -99,7 +46,7 @@ QColor kolorKodu(int kod)
     }
 }
 
-WierszRaportu zbudujWiersz(const RekordZdarzenia& r, const admindata::EmployeeTable& pracownicy,
+WierszRaportu zbudujWiersz(const eksport_zdarzen::Zdarzenie& r, const admindata::EmployeeTable& pracownicy,
                            const admindata::ReaderTable& czytniki)
 {
     auto przytnij = [](const QString& t) { return t.trimmed(); };

@@ -169,6 +169,27 @@ TEST_F(Przelicz, MasksWithSomeTickedLeaveOutHandAddedAndDeletedEvents)
     EXPECT_FALSE(w.oknoPostepu()->isVisible());
 }
 
+// The exchange file is deleted once its records are read, even when the
+// reader choice leaves none of them; an empty one is left in TEMP.
+TEST_F(Przelicz, TheExchangeFileGoesOnceReadAndStaysWhenEmpty)
+{
+    sklep();
+    uruchom();
+    jz::frmRoot& w = okres({2004, 3, 5}, {2004, 3, 5});
+    zaznacz(w.lstCzytniki, "003");
+    seams.answer(seams::Answer::Ok);
+    w.cmdPrzelicz->click();
+    EXPECT_EQ(lastBox().text, "Brak danych dla ustawionych parametrów raportu.");
+    EXPECT_TRUE(pozostale().empty());
+
+    okres({2004, 3, 20}, {2004, 3, 21});
+    seams.answer(seams::Answer::Ok);
+    w.cmdPrzelicz->click();
+    EXPECT_EQ(lastBox().text, "Brak danych dla ustawionych parametrów raportu.");
+    ASSERT_EQ(pozostale().size(), 1u);
+    EXPECT_EQ(fs::file_size(pozostale()[0]), 0u);
+}
+
 TEST_F(Przelicz, AOneDayPeriodAndAWrongPeriod)
 {
     sklep();

@@ -1,90 +1,10 @@
-// The export file read back and the texts of a passage row.
+// The texts of a passage row.
 #include "jz_fixture.h"
-#include "platform/le.h"
 #include "zdarzenia.h"
-
-#include "platform/file.h"
 
 namespace {
 
 using namespace jz_test;
-
-std::string rekord(int32_t minuta, uint16_t karta, uint8_t typ, uint8_t czytnik)
-{
-    std::string b;
-    platform::putI32(b, minuta);
-    platform::putU16(b, karta);
-    platform::putU8(b, typ);
-    platform::putU8(b, czytnik);
-    return b;
-}
-
-class PlikZdarzen : public ::testing::Test {
-protected:
-    testing_support::TempDir dir;
-    fs::path plik = dir / "5.tmp";
-    std::vector<jz::RekordZdarzenia> tabela;
-};
-
-TEST_F(PlikZdarzen, SeventeenBytesGiveTwoRecordsAndTheFileGoes)
-{
-    writeFile(plik, rekord(100, 7, 0, 3) + rekord(200, 8, 2, 0) + "x");
-    int pasek = -1;
-    jz::OdczytZdarzen o;
-    o.pasek = [&](int v) { pasek = v; };
-    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela, o), 255);
-    ASSERT_EQ(tabela.size(), 3u);
-    EXPECT_EQ(tabela[1].minuta, 100);
-    EXPECT_EQ(tabela[1].karta, 7);
-    EXPECT_EQ(tabela[1].czytnik, 3);
-    EXPECT_EQ(tabela[2].typ, 2);
-    EXPECT_EQ(pasek, 100);
-    EXPECT_FALSE(fs::exists(plik));
-}
-
-TEST_F(PlikZdarzen, NoWholeRecordGivesOneAndTheFileStays)
-{
-    for (const std::string& bajty : {std::string(), std::string(7, '\1')}) {
-        writeFile(plik, bajty);
-        EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela), 1);
-        EXPECT_TRUE(fs::exists(plik));
-    }
-}
-
-TEST_F(PlikZdarzen, AFileThatCannotBeOpenedGivesZeroAndStays)
-{
-    writeFile(plik, rekord(100, 7, 0, 3));
-    // Another program holds it exclusively.
-    const platform::File inny = platform::File::open(plik.string(), platform::Access::ReadWrite,
-                                                     platform::Share::None, platform::Disposition::OpenExisting);
-    ASSERT_TRUE(inny.isOpen());
-    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela), 0);
-    EXPECT_TRUE(fs::exists(plik));
-}
-
-TEST_F(PlikZdarzen, ACancelIsSeenAtTheFirstRecordAndTheFileGoes)
-{
-    writeFile(plik, rekord(100, 7, 0, 3) + rekord(200, 8, 1, 3));
-    jz::OdczytZdarzen o;
-    o.przerwano = [] { return true; };
-    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela, o), 2);
-    EXPECT_EQ(tabela.size(), 2u);
-    EXPECT_FALSE(fs::exists(plik));
-}
-
-TEST_F(PlikZdarzen, RecordsAddedByHandAreDroppedWhenAskedAndNoneLeftGivesOne)
-{
-    writeFile(plik, rekord(100, 7, 0, 0) + rekord(200, 8, 1, 4));
-    jz::OdczytZdarzen o;
-    o.bezRecznych = true;
-    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela, o), 255);
-    ASSERT_EQ(tabela.size(), 2u);
-    EXPECT_EQ(tabela[1].czytnik, 4);
-
-    writeFile(plik, rekord(100, 7, 0, 0));
-    EXPECT_EQ(jz::WczytajPlikZdarzen(plik.string(), tabela, o), 1);
-    EXPECT_FALSE(fs::exists(plik));
-}
 
 TEST(Teksty, DatesTimesAndWeekdays)
 {
@@ -117,7 +37,7 @@ TEST(Wiersz, TheColumnsAndTheDateColour)
         return static_cast<int32_t>(QDate(2000, 1, 1).daysTo(d) * 1440 + h * 60 + min);
     };
     struct Case {
-        jz::RekordZdarzenia r;
+        eksport_zdarzen::Zdarzenie r;
         std::array<QString, 8> kolumny;
         int kolor;
     } cases[] = {

@@ -1,8 +1,6 @@
 #include "przebieg/przebieg.h"
 
-#include "exchangename/exchangename.h"
 #include "platform/file.h"
-#include "platform/le.h"
 #include "textcode/textcode.h"
 
 #include <algorithm>
@@ -19,28 +17,7 @@ void pompuj(const Otoczenie& o)
 
 bool anulowano(const Otoczenie& o) { return o.anulowano && o.anulowano(); }
 
-// The bar follows a progress that grows by 100 / n a step, held at 100; it
-// is told only when its whole part changes.
-class Postep {
-public:
-    Postep(const Otoczenie& o, size_t n) : o_(o), krok_(n ? 100.0 / static_cast<double>(n) : 100.0) {}
-    void naprzod()
-    {
-        wartosc_ = std::min(100.0, wartosc_ + krok_);
-        const int calosc = static_cast<int>(wartosc_);
-        if (calosc != pokazana_) {
-            pokazana_ = calosc;
-            if (o_.pasek)
-                o_.pasek(calosc);
-        }
-    }
-
-private:
-    const Otoczenie& o_;
-    double krok_;
-    double wartosc_ = 0;
-    int pokazana_ = 0;
-};
+using eksport_zdarzen::Postep;
 
 } // namespace
 
@@ -84,51 +61,6 @@ Maski zbudujMaski(const exportfile::ExportDefinition& d)
     m.zReczymi = m.czytniki[0] != 0;
     m.czytniki[0] = 1;
     return m;
-}
-
-uint8_t WczytajPlikZdarzen(const std::string& plik, std::vector<Zdarzenie>& tabela, bool bezReczych,
-                           const Otoczenie& o)
-{
-    tabela.clear();
-    platform::FileError e = platform::FileError::None;
-    int64_t rozmiar = 0;
-    platform::File f = platform::File::openForReading(plik, &e, &rozmiar);
-    if (!f.isOpen())
-        return 0;
-    const size_t n = static_cast<size_t>(rozmiar / 8);
-    if (n == 0)
-        return 1;
-    std::string bajty;
-    bajty.resize(n * 8);
-    const int64_t r = f.read(bajty.data(), bajty.size());
-    if (r < 0)
-        return 0;
-    const size_t przeczytane = static_cast<size_t>(r);
-    f.close();
-
-    tabela.reserve(przeczytane / 8);
-    Postep postep(o, n);
-    size_t doPompy = 101;
-    for (size_t i = 0; i + 8 <= przeczytane; i += 8) {
-        const char* rec = bajty.data() + i;
-        Zdarzenie z;
-        z.minuta = platform::getI32(rec);
-        z.karta = platform::getU16(rec + 4);
-        z.typ = static_cast<uint8_t>(rec[6]);
-        z.czytnik = static_cast<uint8_t>(rec[7]);
-        if (!(bezReczych && z.czytnik == 0))
-            tabela.push_back(z);
-        postep.naprzod();
-        if (--doPompy == 0) {
-            pompuj(o);
-            doPompy = 101;
-        }
-        if (anulowano(o))
-            break;
-    }
-    if (anulowano(o))
-        return 2;
-    return tabela.empty() ? 1 : 255;
 }
 
 WynikZapisu ZapiszLinie(const std::string& plik, bool nadpisz, const std::vector<Zdarzenie>& tabela,
@@ -190,50 +122,38 @@ WynikZapisu ZapiszLinie(const std::string& plik, bool nadpisz, const std::vector
 
 WynikPrzebiegu Uruchom(const Zadanie& zadanie, const Otoczenie& o, std::vector<Zdarzenie>* tabelaWyjscie)
 {
-    WynikPrzebiegu w;
-    platform::FileError e = platform::FileError::None;
-    const auto plik = exchangename::createExportFile(zadanie.katalogTemp, &e);
-    if (!plik) {
-        w.wynik = Wynik::BladPlikuTymczasowego;
-        w.kod = static_cast<int>(e);
-        return w;
-    }
-    w.plikTymczasowy = plik->path;
-    const Maski maski = zbudujMaski(zadanie.definicja);
-
-    if (o.etap)
-        o.etap(Etap::Sortowanie);
-    if (o.pasek)
-        o.pasek(0);
-    pompuj(o);
-    if (o.ustawKatalog) {
-        if (const int32_t blad = o.ustawKatalog(zadanie.katalogDanych); blad != 0) {
-            w.wynik = Wynik::BladKatalogu;
-            w.kod = blad;
-            return w;
-        }
-    }
-    const uint8_t r = o.eksportuj ? o.eksportuj(plik->path, zadanie.od, zadanie.do_, maski.karty.data(),
-                                               maski.czytniki.data())
-                                  : 0;
-    if (o.pasek)
-        o.pasek(100);
-    if (r != 0) {
-        w.wynik = Wynik::BladBiblioteki;
-        w.kod = r;
-        return w;
-    }
-
-    if (o.etap)
-        o.etap(Etap::Odczyt);
-    pompuj(o);
+    eksport_zdarzen::Zadanie e;
+    e.katalogTemp = zadanie.katalogTemp;
+    e.katalogDanych = zadanie.katalogDanych;
+    e.od = zadanie.od;
+    e.do_ = zadanie.do_;
+    e.maski = zbudujMaski(zadanie.definicja);
+    e.przedEksportem = [&o] {
+        if (o.etap)
+            o.etap(Etap::Sortowanie);
+        if (o.pasek)
+            o.pasek(0);
+        pompuj(o);
+    };
+    e.przedOdczytem = [&o] {
+        if (o.etap)
+            o.etap(Etap::Odczyt);
+        pompuj(o);
+    };
     std::vector<Zdarzenie> wlasna;
     std::vector<Zdarzenie>& tabela = tabelaWyjscie ? *tabelaWyjscie : wlasna;
-    switch (WczytajPlikZdarzen(plik->path, tabela, !maski.zReczymi, o)) {
-    case 0: w.wynik = Wynik::BladPrzygotowania; return w;
-    case 1: w.wynik = Wynik::BrakDanych; return w;
-    case 2: w.wynik = Wynik::Przerwano; return w;
-    default: break;
+    const eksport_zdarzen::WynikEtapu we = eksport_zdarzen::EksportujIWczytaj(e, o, tabela);
+    WynikPrzebiegu w;
+    w.kod = we.kod;
+    w.plikTymczasowy = we.plikTymczasowy;
+    switch (we.wynik) {
+    case eksport_zdarzen::Wynik::Gotowe: break;
+    case eksport_zdarzen::Wynik::Przerwano: w.wynik = Wynik::Przerwano; return w;
+    case eksport_zdarzen::Wynik::BladPlikuTymczasowego: w.wynik = Wynik::BladPlikuTymczasowego; return w;
+    case eksport_zdarzen::Wynik::BladKatalogu: w.wynik = Wynik::BladKatalogu; return w;
+    case eksport_zdarzen::Wynik::BladBiblioteki: w.wynik = Wynik::BladBiblioteki; return w;
+    case eksport_zdarzen::Wynik::BladPrzygotowania: w.wynik = Wynik::BladPrzygotowania; return w;
+    case eksport_zdarzen::Wynik::BrakDanych: w.wynik = Wynik::BrakDanych; return w;
     }
     w.linie = tabela.size();
 

@@ -357,28 +357,4 @@ TEST_F(Przebieg, WithoutATemporaryFolderNothingRuns)
     EXPECT_TRUE(etapy.empty());
 }
 
-TEST_F(Przebieg, ReadingTheExportFile)
-{
-    const fs::path plik = drzewo.path() / "TEMP" / "1.tmp";
-    std::string b;
-    for (int i = 0; i < 3; ++i) {
-        platform::putI32(b, 1000 + i);
-        platform::putU16(b, static_cast<uint16_t>(7 + i));
-        platform::putU8(b, static_cast<uint8_t>(i));
-        platform::putU8(b, static_cast<uint8_t>(i == 1 ? 0 : 4));
-    }
-    writeFile(plik, b + "abc");  // a trailing part of a record is no record
-    std::vector<Zdarzenie> t;
-    int pasek = -1;
-    otoczenie.pasek = [&](int v) { pasek = v; };
-    EXPECT_EQ(WczytajPlikZdarzen(plik.string(), t, false, otoczenie), 255);
-    EXPECT_EQ(t, (std::vector<Zdarzenie>{{1000, 7, 0, 4}, {1001, 8, 1, 0}, {1002, 9, 2, 4}}));
-    EXPECT_EQ(pasek, 100);
-    EXPECT_EQ(WczytajPlikZdarzen(plik.string(), t, true, otoczenie), 255);
-    EXPECT_EQ(t.size(), 2u);
-    writeFile(plik, "1234567");
-    EXPECT_EQ(WczytajPlikZdarzen(plik.string(), t, false, otoczenie), 1);
-    EXPECT_EQ(WczytajPlikZdarzen((drzewo.path() / "TEMP" / "2.tmp").string(), t, false, otoczenie), 0);
-}
-
 } // namespace

@@ -6,6 +6,7 @@
 //
 // Texts here are code page 1250 bytes, as the data files hold them; paths of
 // files on disk are UTF-8.
+#include "eksport_zdarzen/eksport_zdarzen.h"
 #include "exportfile/exportfile.h"
 
 #include <array>
@@ -79,15 +80,8 @@ struct Tabele {
     std::array<PolaCzytnika, 251> czytniki;       // by reader 0..250
 };
 
-// One record of the library's export file, 8 bytes: int32 minute, uint16
-// card, event type, reader (0 = added by hand).
-struct Zdarzenie {
-    int32_t minuta = 0;
-    uint16_t karta = 0;
-    uint8_t typ = 0;
-    uint8_t czytnik = 0;
-    bool operator==(const Zdarzenie&) const = default;
-};
+// One record of the library's export file.
+using eksport_zdarzen::Zdarzenie;
 
 // The date parts of a minute time, as the base library gives them.
 using NaDate = uint8_t (*)(int32_t minutes, int32_t* year, uint8_t* month, uint8_t* day, uint8_t* hour,
@@ -130,37 +124,22 @@ enum class Etap { Sortowanie, Odczyt, Zapis };
 // The stage's status text (UTF-8).
 const char* tekstEtapu(Etap etap);
 
-// What the run needs of its surroundings. Unset members do nothing (the
-// cancel flag is then never set).
-struct Otoczenie {
-    std::function<void()> pompa;                 // serve pending window events
-    std::function<void(int)> pasek;              // the bar's value 0..100
-    std::function<bool()> anulowano;             // the run's cancel flag
+// What the run needs of its surroundings: the export stage's (pump, bar,
+// cancel flag, data directory, the library's export) and the status text of
+// a stage and the date parts for the lines. Unset members do nothing.
+struct Otoczenie : eksport_zdarzen::Otoczenie {
     std::function<void(Etap)> etap;              // the status text of a stage
-    // Makes the data directory current: 0 or the system's error number.
-    std::function<int32_t(const std::string& katalog)> ustawKatalog;
-    // The library's export of the live events into `plik`; its result code.
-    std::function<uint8_t(const std::string& plik, int32_t od, int32_t do_, const uint8_t* karty,
-                          const uint8_t* czytniki)>
-        eksportuj;
     NaDate naDate = nullptr;
 };
 
-// The masks of a definition. The reader mask always holds reader 0 (events
-// added by hand and the deletion marks come with it); `zReczymi` says
-// whether the definition asked for them, so the reader may drop the rest.
-struct Maski {
-    std::array<uint8_t, 1000> karty{};
-    std::array<uint8_t, 251> czytniki{};
-    bool zReczymi = false;
-};
+// The masks of a definition: nothing ticked means every card or reader
+// (from 1); reader 0 is always asked for, `zReczymi` says whether the
+// definition wanted the events added by hand.
+using eksport_zdarzen::Maski;
 Maski zbudujMaski(const exportfile::ExportDefinition& definicja);
 
-// Reads the export file into `tabela` (emptied first), leaving out the
-// records of reader 0 when `bezReczych`. 0 the file cannot be opened or
-// read, 1 no record (left), 2 cancelled, 255 done. The file stays.
-uint8_t WczytajPlikZdarzen(const std::string& plik, std::vector<Zdarzenie>& tabela, bool bezReczych,
-                           const Otoczenie& o);
+// Reads the export file back (the reader-0 choice only); the file stays.
+using eksport_zdarzen::WczytajPlikZdarzen;
 
 enum class WynikZapisu { Gotowe, Przerwano, BladOtwarcia, BladZapisu };
 // Writes one line per event to `plik` (trimmed), anew when `nadpisz`, else
