@@ -162,3 +162,32 @@ function(zelvaro_pch_hosts)
   endif()
   zelvaro_pchs(${CMAKE_SOURCE_DIR})
 endfunction()
+
+# zelvaro_program(<program> [CORE <core>] [EXCLUDE <regex>] LIBS <libs>...)
+# One program: <core> (default <program>_core) is a static library of every
+# source in src/ but main.cpp and those EXCLUDE matches, linked publicly to
+# LIBS; <program> is main.cpp linked to <core>, built into the program
+# folder. With the tests, the program's tests/ folder comes along and
+# must exist.
+function(zelvaro_program name)
+  cmake_parse_arguments(P "" "CORE;EXCLUDE" "LIBS" ${ARGN})
+  if(NOT P_CORE)
+    set(P_CORE ${name}_core)
+  endif()
+  set(src ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  file(GLOB sources CONFIGURE_DEPENDS ${src}/*.cpp ${src}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(P_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${P_EXCLUDE}")
+  endif()
+  add_library(${P_CORE} STATIC ${sources})
+  target_include_directories(${P_CORE} PUBLIC ${src})
+  target_link_libraries(${P_CORE} PUBLIC ${P_LIBS})
+
+  add_executable(${name} ${src}/main.cpp)
+  target_link_libraries(${name} PRIVATE ${P_CORE})
+
+  if(ZELVARO_TESTS)
+    add_subdirectory(tests)
+  endif()
+endfunction()
