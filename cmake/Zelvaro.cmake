@@ -1,5 +1,10 @@
 # Helpers shared by every component.
 
+# The tests' own sources keep line tables (file and line in a backtrace) but
+# not the full debug information: the same code, built in about two thirds of
+# the time. The programs and libraries the tests link keep theirs.
+set(ZELVARO_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
+
 # zelvaro_test(NAME name SOURCES ... LIBS ... [GUI])
 # A GoogleTest executable in build/tests, discovered at test time (the build
 # never starts a GUI). GUI tests get a QApplication on the offscreen platform.
@@ -15,6 +20,7 @@ function(zelvaro_test)
     target_link_libraries(${T_NAME} PRIVATE zelvaro_test_main)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_options(${T_NAME} PRIVATE ${ZELVARO_TEST_COMPILE_OPTIONS})
   # No test declares a Qt object of its own: no moc pass.
   set_target_properties(${T_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
@@ -68,6 +74,10 @@ function(zelvaro_pch_host name type header)
     set_target_properties(${name} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
   endif()
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  if(type STREQUAL "EXECUTABLE")
+    # The test hosts compile as the tests do.
+    target_compile_options(${name} PRIVATE ${ZELVARO_TEST_COMPILE_OPTIONS})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARGN})
   target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${ZELVARO_PCH_DIR}/${header}>")
 endfunction()
