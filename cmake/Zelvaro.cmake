@@ -1,5 +1,10 @@
 # Helpers shared by every component.
 
+# The tests' own sources keep line tables (file and line in a backtrace) but
+# not the full debug information: the same code, built in about two thirds of
+# the time. The programs and libraries the tests link keep theirs.
+set(ZELVARO_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
+
 # zelvaro_test(NAME name SOURCES ... LIBS ... [GUI])
 # A GoogleTest executable in build/tests, discovered at test time (the build
 # never starts a GUI). GUI tests get a QApplication on the offscreen platform.
@@ -15,9 +20,18 @@ function(zelvaro_test)
     target_link_libraries(${T_NAME} PRIVATE zelvaro_test_main)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_options(${T_NAME} PRIVATE ${ZELVARO_TEST_COMPILE_OPTIONS})
+  # No test declares a Qt object of its own: no moc pass.
   set_target_properties(${T_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    BUILD_RPATH "${ZELVARO_BIN_DIR}")
+    BUILD_RPATH "${ZELVARO_BIN_DIR}"
+    AUTOMOC OFF)
+  # The precompiled header is chosen once every target exists (zelvaro_pchs).
+  if(T_GUI)
+    set_target_properties(${T_NAME} PROPERTIES ZELVARO_PCH zelvaro_pch_test_gui)
+  else()
+    set_target_properties(${T_NAME} PROPERTIES ZELVARO_PCH test)
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -38,4 +52,152 @@ function(zelvaro_c_library name core)
     VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${ZELVARO_BIN_DIR})
   target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+endfunction()
+
+# Precompiled headers: each kind is compiled once, in a host target of its
+# own, and every other target of that kind reuses it (REUSE_FROM). GCC takes a
+# precompiled header only where it was built with the same code model and the
+# same values of the macros it uses, so there is a host per code model:
+# libraries (-fPIC), executables (-fPIE) and executables that link Qt (whose
+# targets add -fPIC). Qt Test stays out of the headers and the hosts (it
+# defines a macro holding each folder's own path). The headers hold
+# declarations only; the shared libraries with hidden visibility build
+# without one.
+set(ZELVARO_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+
+function(zelvaro_pch_host name type header)
+  if(type STREQUAL "EXECUTABLE")
+    add_executable(${name} EXCLUDE_FROM_ALL ${ZELVARO_PCH_DIR}/host_main.cpp)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+  else()
+    add_library(${name} STATIC EXCLUDE_FROM_ALL ${ZELVARO_PCH_DIR}/host.cpp)
+    set_target_properties(${name} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+  endif()
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  if(type STREQUAL "EXECUTABLE")
+    # The test hosts compile as the tests do.
+    target_compile_options(${name} PRIVATE ${ZELVARO_TEST_COMPILE_OPTIONS})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${ZELVARO_PCH_DIR}/${header}>")
+endfunction()
+
+# zelvaro_use_pch(target host): the target's C++ sources start from the host's
+# precompiled header.
+function(zelvaro_use_pch target host)
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  # The headers are C++ ones: a C source compiles as it is.
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.c$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
+
+# zelvaro_links_qt(target out): whether the target is compiled with a Qt
+# module's usage requirements, directly or through the libraries it links.
+function(zelvaro_links_qt target out)
+  set(seen "")
+  set(queue ${target})
+  set(found FALSE)
+  while(queue AND NOT found)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t MATCHES "^Qt6::")
+      set(found TRUE)
+      break()
+    endif()
+    if(t STREQUAL target)
+      get_target_property(links ${t} LINK_LIBRARIES)
+    else()
+      get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+    endif()
+    foreach(l IN LISTS links)
+      # Link-only entries bring no compile options.
+      if(l AND NOT l MATCHES "^\\$<")
+        list(APPEND queue ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# zelvaro_pchs(dir): once every target exists. Each static library under dir
+# reuses the library host's header: the widget one where it links Qt Widgets
+# itself, the standard one otherwise; each test reuses its kind's host.
+function(zelvaro_pchs dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    if(t MATCHES "^zelvaro_pch_")
+      continue()
+    endif()
+    get_target_property(type ${t} TYPE)
+    get_target_property(kind ${t} ZELVARO_PCH)
+    if(type STREQUAL "STATIC_LIBRARY")
+      get_target_property(links ${t} LINK_LIBRARIES)
+      if("Qt6::Widgets" IN_LIST links)
+        zelvaro_use_pch(${t} zelvaro_pch_lib_widgets)
+      else()
+        zelvaro_use_pch(${t} zelvaro_pch_lib)
+      endif()
+    elseif(kind STREQUAL "test")
+      zelvaro_links_qt(${t} qt)
+      if(qt)
+        zelvaro_use_pch(${t} zelvaro_pch_test_qt)
+      else()
+        zelvaro_use_pch(${t} zelvaro_pch_test)
+      endif()
+    elseif(kind)
+      zelvaro_use_pch(${t} ${kind})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    zelvaro_pchs(${sub})
+  endforeach()
+endfunction()
+
+# zelvaro_pch_hosts(): the hosts, then every target's choice.
+function(zelvaro_pch_hosts)
+  zelvaro_pch_host(zelvaro_pch_lib STATIC std.h)
+  zelvaro_pch_host(zelvaro_pch_lib_widgets STATIC qt_widgets.h Qt6::Widgets)
+  if(ZELVARO_TESTS)
+    zelvaro_pch_host(zelvaro_pch_test EXECUTABLE test.h GTest::gtest)
+    zelvaro_pch_host(zelvaro_pch_test_qt EXECUTABLE test.h GTest::gtest Qt6::Core)
+    zelvaro_pch_host(zelvaro_pch_test_gui EXECUTABLE test_gui.h GTest::gtest Qt6::Widgets)
+  endif()
+  zelvaro_pchs(${CMAKE_SOURCE_DIR})
+endfunction()
+
+# zelvaro_program(<program> [CORE <core>] [EXCLUDE <regex>] LIBS <libs>...)
+# One program: <core> (default <program>_core) is a static library of every
+# source in src/ but main.cpp and those EXCLUDE matches, linked publicly to
+# LIBS; <program> is main.cpp linked to <core>, built into the program
+# folder. With the tests, the program's tests/ folder comes along and
+# must exist.
+function(zelvaro_program name)
+  cmake_parse_arguments(P "" "CORE;EXCLUDE" "LIBS" ${ARGN})
+  if(NOT P_CORE)
+    set(P_CORE ${name}_core)
+  endif()
+  set(src ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  file(GLOB sources CONFIGURE_DEPENDS ${src}/*.cpp ${src}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(P_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${P_EXCLUDE}")
+  endif()
+  add_library(${P_CORE} STATIC ${sources})
+  target_include_directories(${P_CORE} PUBLIC ${src})
+  target_link_libraries(${P_CORE} PUBLIC ${P_LIBS})
+
+  add_executable(${name} ${src}/main.cpp)
+  target_link_libraries(${name} PRIVATE ${P_CORE})
+
+  if(ZELVARO_TESTS)
+    add_subdirectory(tests)
+  endif()
 endfunction()

@@ -1,0 +1,1 @@
+// The precompiled header host needs one source of its own.

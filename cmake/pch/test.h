@@ -1,0 +1,5 @@
+// Precompiled for the test programs that draw nothing: GoogleTest and the
+// standard headers.
+#pragma once
+#include "std.h"
+#include <gtest/gtest.h>
