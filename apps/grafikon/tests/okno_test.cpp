@@ -295,11 +295,12 @@ TEST_F(Okno, EveryButtonKeepsItsPlaceInBothPlanLayouts)
     ASSERT_TRUE(harmonogram.count("cmdZakres") && !bezPlanu.count("cmdZakres"));
     ASSERT_TRUE(bezPlanu.count("tglKolorNONE(0)") && !harmonogram.count("tglKolorNONE(0)"));
     for (const auto& [nazwa, r] : harmonogram) {
-        if (auto it = bezPlanu.find(nazwa); it != bezPlanu.end())
+        if (auto it = bezPlanu.find(nazwa); it != bezPlanu.end()) {
             EXPECT_EQ(it->second, r) << nazwa.toStdString();
-        for (const auto& [inny, q] : bezPlanu)
-            EXPECT_TRUE(inny == nazwa || !q.intersects(r))
-                << nazwa.toStdString() << " / " << inny.toStdString();
+        }
+        for (const auto& [inny, q] : bezPlanu) {
+            EXPECT_TRUE(inny == nazwa || !q.intersects(r)) << nazwa.toStdString() << " / " << inny.toStdString();
+        }
     }
 }
 
