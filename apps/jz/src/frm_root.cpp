@@ -26,6 +26,7 @@
 #include "podlacz_wydruk.h"
 #include "rejestr/rejestr.h"
 #include "zdarzenia.h"
+#include "textcode/minuty.h"
 #include "textcode/qtext.h"
 
 #include <QCloseEvent>
@@ -94,12 +95,6 @@ QTreeWidget* listaRaportu(const char* nazwa, const QStringList& kolumny, QWidget
     l->setSortingEnabled(false);
     l->header()->setSectionsClickable(false);
     return l;
-}
-
-int32_t dzienNaMinuty(const QDate& d)
-{
-    return libbind::velbase().ZGRB_DateToLong(d.year(), static_cast<uint8_t>(d.month()),
-                                              static_cast<uint8_t>(d.day()), 0, 0);
 }
 
 std::string katalogProgramu() { return QDir(seams::programDir()).absolutePath().toStdString(); }
@@ -506,8 +501,8 @@ void frmRoot::cmdPrzelicz_Click()
     // The period, as shown and in minutes; an inverted one stops here.
     g.OkresOd = dtpOd->date().toString("dd-MM-yyyy");
     g.OkresDo = dtpDo->date().toString("dd-MM-yyyy");
-    const int32_t od = dzienNaMinuty(dtpOd->date());
-    const int32_t do_ = dzienNaMinuty(dtpDo->date());
+    const int32_t od = textcode::minutyDnia(dtpOd->date());
+    const int32_t do_ = textcode::minutyDnia(dtpDo->date());
     if (od > do_) {
         seams::messageBox("Niepoprawny zakres eksportowania.", seams::Buttons::Ok, seams::Icon::Information,
                           g.ProgramTitle, this);

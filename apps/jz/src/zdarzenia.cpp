@@ -1,8 +1,7 @@
 #include "zdarzenia.h"
 
+#include "textcode/minuty.h"
 #include "textcode/qtext.h"
-
-#include <QDate>
 
 namespace jz {
 namespace {
@@ -17,16 +16,9 @@ int32_t dzienMinuty(int32_t minuta)
 
 } // namespace
 
-QString MinutyNaDate(int32_t minuta)
-{
-    return QDate(2000, 1, 1).addDays(dzienMinuty(minuta)).toString("dd-MM-yyyy");
-}
+QString MinutyNaDate(int32_t minuta) { return textcode::minutyNaDate(minuta); }
 
-QString MinutyNaCzas(int32_t minuty)
-{
-    auto dwie = [](int32_t n) { return n < 10 ? "0" + QString::number(n) : QString::number(n); };
-    return dwie(minuty / 60) + ":" + dwie(minuty % 60);
-}
+QString MinutyNaCzas(int32_t minuty) { return textcode::minutyNaCzas(minuty); }
 
 QString DzienTygodnia(int32_t minuta)
 {
