@@ -7,6 +7,7 @@
 #include "okna/widzety.h"
 #include "pozostale.h"
 #include "seams/seams.h"
+#include "textcode/minuty.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -109,8 +110,7 @@ void frmEdycjaDnia::cmdOk_Click()
         txtOpis->setFocus();
         return;
     }
-    const int32_t d = libbind::velbase().ZGRB_DateToLong(
-        date.year(), static_cast<uint8_t>(date.month()), static_cast<uint8_t>(date.day()), 0, 0);
+    const int32_t d = textcode::minutyDnia(date);
     if (SprawdzDate(d, g.TrybEdycji)) {
         seams::messageBox("Data istnieje na liście dni wolnych.", seams::Buttons::Ok,
                           seams::Icon::Information, g.ProgramTitle, this);

@@ -2,7 +2,7 @@
 
 #include "globalne.h"
 #include "komunikaty/komunikaty.h"
-#include "libbind/libbind.h"
+#include "textcode/minuty.h"
 #include "textcode/qtext.h"
 
 #include <QTreeWidget>
@@ -30,16 +30,7 @@ QString CzytajZListy(QTreeWidget* lista, int column, int row)
     return item->text(column <= 1 || row < 1 ? 0 : column - 1);
 }
 
-QString MinutyNaDate(int32_t minuty)
-{
-    int32_t year = 0;
-    uint8_t month = 0;
-    uint8_t day = 0;
-    uint8_t hour = 0;
-    uint8_t minute = 0;
-    libbind::velbase().ZGRB_LongToDate(minuty, &year, &month, &day, &hour, &minute);
-    return QString("%1-%2-%3").arg(day, 2, 10, QChar('0')).arg(month, 2, 10, QChar('0')).arg(year);
-}
+QString MinutyNaDate(int32_t minuty) { return textcode::minutyNaDate(minuty); }
 
 bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show)
 {

@@ -16,7 +16,7 @@ namespace wolnik {
 void WpiszDoListy(QTreeWidget* lista, int column, int row, const QString& text);
 QString CzytajZListy(QTreeWidget* lista, int column, int row);
 
-// "DD-MM-YYYY" of a MinuteTime (through the base library).
+// "DD-MM-YYYY" of a MinuteTime (as the base library splits it).
 QString MinutyNaDate(int32_t minuty);
 
 // The file-error table under the program's title, error 70 worded
