@@ -17,6 +17,8 @@
 #include "raport_grupowy.h"
 #include "seams/drukowanie.h"
 #include "seams/seams.h"
+#include "textcode/minuty.h"
+#include "textcode/qtext.h"
 #include "wydruk/frm_wybor_drukarki.h"
 #include "wydruk/kanal.h"
 #include "wydruk/sesja.h"
@@ -88,8 +90,8 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
     gl.PrzerwijGeneracje = false;
     gl.DrukAutomatyczny = true;
 
-    const int32_t od = MinutyDnia(dtpOd->date());
-    const int32_t do_ = MinutyDnia(dtpDo->date());
+    const int32_t od = textcode::minutyDnia(dtpOd->date());
+    const int32_t do_ = textcode::minutyDnia(dtpDo->date());
     int32_t wspolneOd = od, wspolneDo = do_;
     frmniezgodnosc& niezgodnosc = okna.get<frmniezgodnosc>();
     niezgodnosc.Czysc();
@@ -254,8 +256,8 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
 
     dtpOd->setDate(DzienMinuty(wspolneOd));
     dtpDo->setDate(DzienMinuty(wspolneDo));
-    const int32_t raportOd = MinutyDnia(dtpOd->date());
-    const int32_t raportDo = MinutyDnia(dtpDo->date());
+    const int32_t raportOd = textcode::minutyDnia(dtpOd->date());
+    const int32_t raportDo = textcode::minutyDnia(dtpDo->date());
 
     const float krok = 100.0F / static_cast<float>(run.size());
     float postep = 0.0F;
@@ -281,7 +283,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
             dtpOd->date().toString("dd-MM-yyyy") + " do " + dtpDo->date().toString("dd-MM-yyyy");
         lista.lblOkres->setText(okres);
         lista.lblImie->setText(ListRead(3, p.wiersz) + " " + ListRead(2, p.wiersz));
-        lista.lblNrKarty->setText(QString("%1").arg(p.card, 3, 10, QChar('0')));
+        lista.lblNrKarty->setText(textcode::zeroPadded(p.card, 3));
         lista.lblGrupa->setText(gl.GrupaPracownika[static_cast<size_t>(p.card - 1)]);
         if (!NowaBazaRaportu(100'000'000)) {
             load.hide();

@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "platform/le.h"
 #include "platform/paths.h"
+#include "textcode/minuty.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -40,37 +41,13 @@ constexpr int32_t kOstatniDzien = 18500;
 
 } // namespace
 
-QString MinutyNaCzas(int32_t minutes)
-{
-    if (minutes < 0)
-        return "-" + MinutyNaCzas(minutes == INT32_MIN ? INT32_MAX : -minutes);
-    return QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
-}
+QString MinutyNaCzas(int32_t minutes) { return textcode::minutyNaCzas(minutes); }
 
-QString MinutyNaDate(int32_t stamp)
-{
-    int32_t y = 0;
-    uint8_t m = 0, d = 0, h = 0, mi = 0;
-    libbind::velbase().ZGRB_LongToDate(stamp, &y, &m, &d, &h, &mi);
-    return QString("%1-%2-%3").arg(d, 2, 10, QChar('0')).arg(m, 2, 10, QChar('0')).arg(y);
-}
+QString MinutyNaDate(int32_t stamp) { return textcode::minutyNaDate(stamp); }
 
 int32_t DataCzasNaMinuty(const QString& date, const QString& time, bool* ok)
 {
-    bool a = false, b = false, c = false, e = false, f = false;
-    const int day = date.mid(0, 2).toInt(&a);
-    const int month = date.mid(3, 2).toInt(&b);
-    const int year = date.mid(6, 4).toInt(&c);
-    const int hour = time.mid(0, 2).toInt(&e);
-    const int minute = time.mid(3, 2).toInt(&f);
-    const bool all = a && b && c && e && f && day >= 0 && day < 256 && month >= 0 && month < 256 && hour >= 0
-                     && hour < 256 && minute >= 0 && minute < 256;
-    if (ok)
-        *ok = all;
-    if (!all)
-        return 0;
-    return libbind::velbase().ZGRB_DateToLong(year, static_cast<uint8_t>(month), static_cast<uint8_t>(day),
-                                              static_cast<uint8_t>(hour), static_cast<uint8_t>(minute));
+    return textcode::dataCzasNaMinuty(date, time, ok);
 }
 
 QString DopelnijDoDwochCyfr(const QString& text) { return text.size() < 2 ? "0" + text : text; }
@@ -145,12 +122,6 @@ exchangename::Draw losowanie()
     if (wlasneLosowanie())
         return wlasneLosowanie();
     return [](uint32_t limit) { return limit == 0 ? 0u : QRandomGenerator::global()->bounded(limit); };
-}
-
-int32_t MinutyDnia(const QDate& d)
-{
-    return libbind::velbase().ZGRB_DateToLong(d.year(), static_cast<uint8_t>(d.month()),
-                                              static_cast<uint8_t>(d.day()), 0, 0);
 }
 
 QDate DzienMinuty(int32_t stamp)

@@ -15,8 +15,7 @@ namespace duvuvedu {
 QString MinutyNaCzas(int32_t minutes);
 // The stamp's day as dd-mm-yyyy.
 QString MinutyNaDate(int32_t stamp);
-// The stamp of midnight of a day, and the day of a stamp.
-int32_t MinutyDnia(const QDate& d);
+// The day of a stamp.
 QDate DzienMinuty(int32_t stamp);
 // The stamp of a "dd-mm-yyyy" day at "hh:mm"; `ok` false (and 0) when a
 // text is not of that form.

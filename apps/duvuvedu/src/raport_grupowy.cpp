@@ -14,6 +14,7 @@
 #include "plany_raportu.h"
 #include "rekord_raportu.h"
 #include "seams/seams.h"
+#include "textcode/minuty.h"
 
 #include <QDateEdit>
 #include <QHash>
@@ -244,8 +245,8 @@ void frmListaPracownikow::cmdWyswietl_Click()
     }
     const int liczbaSlotow = static_cast<int>(sloty.size()) - 1;
 
-    int32_t od = MinutyDnia(dtpOd->date());
-    int32_t do_ = MinutyDnia(dtpDo->date());
+    int32_t od = textcode::minutyDnia(dtpOd->date());
+    int32_t do_ = textcode::minutyDnia(dtpDo->date());
     if (!NowaBazaRaportu()) {
         koniecCzekania();
         odblokuj();
@@ -284,8 +285,8 @@ void frmListaPracownikow::cmdWyswietl_Click()
         skopiowane = i;
     }
 
-    od = MinutyDnia(dtpOd->date());
-    do_ = MinutyDnia(dtpDo->date());
+    od = textcode::minutyDnia(dtpOd->date());
+    do_ = textcode::minutyDnia(dtpDo->date());
     const int32_t zadaneOd = od;
     const int32_t zadaneDo = do_;
     std::vector<std::pair<int32_t, int32_t>> zakresy(static_cast<size_t>(liczbaSlotow) + 1);

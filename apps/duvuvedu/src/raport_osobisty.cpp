@@ -13,6 +13,8 @@
 #include "rekord_raportu.h"
 #include "files/files.h"
 #include "seams/seams.h"
+#include "textcode/minuty.h"
+#include "textcode/qtext.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -61,7 +63,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
     frmListaObecnosci& lista = okna.get<frmListaObecnosci>();
     lista.lblOkres->setText(okres());
     lista.lblImie->setText(ListRead(3, row) + " " + ListRead(2, row));
-    lista.lblNrKarty->setText(QString("%1").arg(card, 3, 10, QChar('0')));
+    lista.lblNrKarty->setText(textcode::zeroPadded(card, 3));
     lista.lblGrupa->setText(gl.GrupaPracownika[static_cast<size_t>(card - 1)]);
 
     // Nothing is computed over another directory than the data tree's.
@@ -73,8 +75,8 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
         wyjscie(true);
         return;
     }
-    gl.RaportOd = MinutyDnia(dtpOd->date());
-    gl.RaportDo = MinutyDnia(dtpDo->date());
+    gl.RaportOd = textcode::minutyDnia(dtpOd->date());
+    gl.RaportDo = textcode::minutyDnia(dtpDo->date());
 
     const auto planIdx = static_cast<size_t>(gl.PlanPracownika[static_cast<size_t>(card - 1)]);
     const QString nazwaPlanu = planIdx < gl.NazwyPlanow.size() ? gl.NazwyPlanow[planIdx] : QString();
