@@ -1,5 +1,7 @@
 #include "czas.h"
 
+#include "textcode/minuty.h"
+
 #include <velbase/minute_time.h>
 
 #include <algorithm>
@@ -30,8 +32,6 @@ int32_t liczbaNaPoczatku(const QString& tekst)
     return static_cast<int32_t>(ujemna ? -v : v);
 }
 
-QString dwie(int v) { return QString::number(v).rightJustified(2, '0'); }
-
 } // namespace
 
 int32_t CzasNaMinuty(const QString& tekst)
@@ -43,17 +43,9 @@ int32_t CzasNaMinuty(const QString& tekst)
     return godziny * 60 + minuty;
 }
 
-QString MinutyNaGodzine(int32_t minuty)
-{
-    const int32_t m = ((minuty % 1440) + 1440) % 1440;
-    return dwie(m / 60) + ":" + dwie(m % 60);
-}
+QString MinutyNaGodzine(int32_t minuty) { return textcode::minutyNaCzas(((minuty % 1440) + 1440) % 1440); }
 
-QString MinutyNaDate(int32_t minuty)
-{
-    const velbase::time::DateTime t = velbase::time::minutesToDate(minuty);
-    return dwie(t.day) + "-" + dwie(t.month) + "-" + QString::number(t.year);
-}
+QString MinutyNaDate(int32_t minuty) { return textcode::minutyNaDate(minuty); }
 
 QString CzasBezZer(int32_t minuty)
 {
