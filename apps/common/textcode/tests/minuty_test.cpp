@@ -6,7 +6,7 @@
 
 namespace {
 
-// Stamps against the library's own conversion, field by field.
+// The library's own values: 67108863 is 2127-08-06 09:03 and -1 is 10166-02-15 04:15.
 TEST(MinutyNaDate, IsTheDayOfTheStampAsTheLibrarySplitsIt)
 {
     const struct {
@@ -79,7 +79,7 @@ TEST(DataCzasNaMinuty, ReadsTheTextsByPosition)
         {"01-01-2000", "23:59", 1439, true},
         {"31-12-1999", "23:59", -1, true},
         {"29-02-2000", "12:00", 85680, true},
-        {"05-01-2024", "07:30", 0, true},      // filled in below from the day
+        {"05-01-2024", "07:30", 12629250, true},
         {"29-02-2001", "00:00", 0, true},      // no such day: the library's 0
         {"01-01-2000", "24:00", 0, true},      // no such time either
         {"5-1-2024", "07:30", 0, false},       // not by position
@@ -90,10 +90,7 @@ TEST(DataCzasNaMinuty, ReadsTheTextsByPosition)
         bool ok = !c.ok;
         const int32_t got = textcode::dataCzasNaMinuty(QString::fromLatin1(c.date), QString::fromLatin1(c.time), &ok);
         EXPECT_EQ(ok, c.ok) << c.date << " " << c.time;
-        const int32_t expected = std::string_view(c.date) == "05-01-2024"
-                                     ? textcode::minutyDnia(QDate(2024, 1, 5)) + 7 * 60 + 30
-                                     : c.stamp;
-        EXPECT_EQ(got, expected) << c.date << " " << c.time;
+        EXPECT_EQ(got, c.stamp) << c.date << " " << c.time;
     }
 }
 
