@@ -1,8 +1,8 @@
 #include "podlacz_wydruk.h"
 
-#include "drukuj_raport.h"
 #include "frm_root.h"
 #include "globalne.h"
+#include "jz_wydruk/drukuj_raport.h"
 #include "listy/listy.h"
 #include "wydruk/frm_wybor_drukarki.h"
 

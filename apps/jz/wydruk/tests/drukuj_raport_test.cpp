@@ -1,4 +1,4 @@
-#include "drukuj_raport.h"
+#include "jz_wydruk/drukuj_raport.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"

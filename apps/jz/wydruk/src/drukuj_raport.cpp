@@ -1,4 +1,4 @@
-#include "drukuj_raport.h"
+#include "jz_wydruk/drukuj_raport.h"
 
 #include "seams/drukowanie.h"
 #include "wydruk/frm_wybor_drukarki.h"

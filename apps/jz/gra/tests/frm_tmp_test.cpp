@@ -1,4 +1,4 @@
-#include "frm_tmp.h"
+#include "jz_gra/frm_tmp.h"
 #include "seams/scripted.h"
 
 #include <QTest>
