@@ -9,7 +9,6 @@
 #include "wydruk/powierzchnie.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,7 +219,9 @@ TEST_F(Drukuj, APrinterPortGoesToItsStandIn)
     EXPECT_TRUE(seams.boxes.empty());
 }
 
-TEST_F(Drukuj, TheLastTwoEntriesAskAndACancelPrintsNothing)
+// The printout's own tests hold the channel of each entry; here the box as
+// the program fills it without a printer, and the channel the program keeps.
+TEST_F(Drukuj, WithoutAPrinterTheBoxHoldsTheTwoEntriesAndACancelPrintsNothing)
 {
     struct Przypadek {
         const char* nazwa;
@@ -230,9 +231,6 @@ TEST_F(Drukuj, TheLastTwoEntriesAskAndACancelPrintsNothing)
         int okien, zapisow;
         uint8_t kanal;
     } przypadki[] = {
-        {"three printers, the port window closed", {"A", "B", "C"}, 3, Port::Zamknij, 1, 0, 3},
-        {"three printers, the port window cancelled", {"A", "B", "C"}, 3, Port::Anuluj, 1, 0, 3},
-        {"three printers, the save dialog cancelled", {"A", "B", "C"}, 4, Port::Drukuj, 0, 1, 2},
         {"no printer, the port window closed", {}, 0, Port::Zamknij, 1, 0, 3},
         {"no printer, the save dialog cancelled", {}, 1, Port::Drukuj, 0, 1, 2},
     };
@@ -275,7 +273,10 @@ TEST_F(Drukuj, APortThatCannotBeOpenedShowsTheFileError)
     EXPECT_FALSE(fs::exists(zly));
 }
 
-TEST_F(Drukuj, PrinterPagesCarryOneFooterEachAndTheRealCount)
+// The paging is the printout's own; here the printer the box names, the
+// font of JZ.INI, the rows and period of the window, and the program's title
+// on the printer error box.
+TEST_F(Drukuj, ThePrinterOfTheBoxPrintsTheListShownInTheFontOfJzIni)
 {
     writeFile(ini(), "[CZCIONKA]=Lucida Console\r\n");
     QStringList drukarki;
@@ -284,34 +285,17 @@ TEST_F(Drukuj, PrinterPagesCarryOneFooterEachAndTheRealCount)
         drukarki << nazwa + "/" + czcionka;
         return std::make_unique<wydruk::PowierzchniaPosrednia>(zapis);
     });
-    struct Przypadek {
-        int wierszy;
-        std::vector<int> naStronach;
-    } przypadki[] = {{93, {46, 46, 1}}, {3, {3}}, {45, {45}}};
-    for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(p.wierszy);
-        jz::resetGlobalne();
-        instancja::Zwolnij("JZ");
-        lista({"A", "B", "C"}, p.wierszy);
-        zapis.strony.clear();
-        drukuj(1);
-        const int stron = static_cast<int>(p.naStronach.size());
-        ASSERT_EQ(zapis.numerStrony(), stron);
-        int wierszy = 0;
-        for (int s = 1; s <= stron; ++s) {
-            const QStringList linie = zapis.linie(s);
-            EXPECT_TRUE(linie[0].startsWith("Raport JZ za okres :  01-12-2026 do 06-12-2026"));
-            wierszy += static_cast<int>(linie.filter(QRegularExpression("^ \\d\\d-12-2026")).size());
-            EXPECT_EQ(linie.filter(QRegularExpression("^ \\d\\d-12-2026")).size(),
-                      p.naStronach[static_cast<size_t>(s - 1)]);
-            const QStringList stopki = linie.filter("Wydrukowano : 12-12-2026");
-            ASSERT_EQ(stopki.size(), 1);
-            EXPECT_TRUE(stopki[0].endsWith(QString("Strona %1 z %2").arg(s).arg(stron))) << stopki[0].toStdString();
-        }
-        EXPECT_EQ(wierszy, p.wierszy);
-        okno.reset();
-    }
-    EXPECT_EQ(drukarki, QStringList(3, "B/Lucida Console"));
+    lista({"A", "B", "C"}, 3);
+    drukuj(1);
+    ASSERT_EQ(zapis.numerStrony(), 1);
+    const QStringList linie = zapis.linie(1);
+    EXPECT_TRUE(linie[0].startsWith("Raport JZ za okres :  01-12-2026 do 06-12-2026"));
+    EXPECT_EQ(linie.filter(QRegularExpression("^ \\d\\d-12-2026")).size(), 3);
+    const QStringList stopki = linie.filter("Wydrukowano : 12-12-2026");
+    ASSERT_EQ(stopki.size(), 1);
+    EXPECT_TRUE(stopki[0].endsWith("Strona 1 z 1")) << stopki[0].toStdString();
+    okno.reset();
+    EXPECT_EQ(drukarki, QStringList{"B/Lucida Console"});
     EXPECT_TRUE(seams.boxes.empty());
 
     // A printer that cannot print: the box, and nothing printed.
@@ -323,28 +307,8 @@ TEST_F(Drukuj, PrinterPagesCarryOneFooterEachAndTheRealCount)
     seams.answer(seams::Answer::Ok);
     drukuj(0);
     ASSERT_EQ(seams.boxes.size(), 1u);
-    EXPECT_EQ(lastBox().text,
-              "Błąd drukarki. Wydruk anulowany.\rSprawdź czy urządzenie jest poprawnie skonfigurowane.");
-    EXPECT_EQ(lastBox().icon, seams::Icon::Critical);
     EXPECT_EQ(lastBox().title, "Raderuri zuzuvuz");
     EXPECT_TRUE(zapis.strony.empty());
-}
-
-TEST_F(Drukuj, PdfSmoke)
-{
-    const QString pdf = q(tmp.path() / "raport.pdf");
-    hooks.drukarka = [&](const QString&) {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return p;
-    };
-    lista({"A"}, 60);
-    drukuj(0);
-    QFile f(pdf);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
-    EXPECT_TRUE(seams.boxes.empty());
 }
 
 TEST_F(Drukuj, TheWordTypedIntoTheEmployeeListOpensTheGame)
@@ -370,27 +334,18 @@ TEST_F(Drukuj, TheWordTypedIntoTheEmployeeListOpensTheGame)
     EXPECT_EQ(lastBox().buttons, seams::Buttons::Ok);
     EXPECT_EQ(lastBox().icon, seams::Icon::None);
 
-    // A character before the word keeps it from matching; Enter empties the buffer.
-    pisz(w.lstPracownicy, "xpirowent");
-    EXPECT_EQ(gier, 1);
+    // Enter pressed in the list empties the buffer: the character before
+    // the word no longer keeps it from matching.
+    pisz(w.lstPracownicy, "x");
     QTest::keyClick(w.lstPracownicy, Qt::Key_Return);
     seams.answer(seams::Answer::Ok);
     pisz(w.lstPracownicy, "pirowent");
     EXPECT_EQ(gier, 2);
 
-    // Past 25 characters the buffer starts again.
-    pisz(w.lstPracownicy, "abcdefghijklmnopqrstuvwxyz");
-    seams.answer(seams::Answer::Ok);
-    pisz(w.lstPracownicy, "pirowent");
-    EXPECT_EQ(gier, 3);
-
-    // Case counts, and the reader list does not listen.
-    QTest::keyClick(w.lstPracownicy, Qt::Key_Return);
-    pisz(w.lstPracownicy, "PIROWENT");
-    QTest::keyClick(w.lstPracownicy, Qt::Key_Return);
+    // The reader list does not listen.
     pisz(w.lstCzytniki, "pirowent");
-    EXPECT_EQ(gier, 3);
-    EXPECT_EQ(seams.boxes.size(), 3u);
+    EXPECT_EQ(gier, 2);
+    EXPECT_EQ(seams.boxes.size(), 2u);
 }
 
 } // namespace

@@ -207,9 +207,11 @@ TEST_F(Raport, ChannelsFromTheLastTwoEntriesWithAndWithoutPrinters)
         int pozycja;
         uint8_t kanal;  // after the run: the port window and the save dialog are cancelled
         int okien, zapisow, stron;
+        bool anuluj = false;  // the port window left by "Anuluj", not closed
     };
     const Przypadek przypadki[] = {
         {{"A", "B", "C"}, 3, 3, 1, 0, 0},
+        {{"A", "B", "C"}, 3, 3, 1, 0, 0, true},
         {{"A", "B", "C"}, 4, 2, 0, 1, 0},
         {{"A", "B", "C"}, 2, 0, 0, 0, 1},
         {{}, 0, 3, 1, 0, 0},
@@ -224,11 +226,15 @@ TEST_F(Raport, ChannelsFromTheLastTwoEntriesWithAndWithoutPrinters)
         return std::nullopt;
     };
     int okien = 0;
+    bool anuluj = false;
     seams.onDialog("frmWyborDrukarki", [&](QDialog& okno) {
         ++okien;
-        return okno.result();  // closed without a choice
+        if (anuluj)
+            port.cmdAnuluj->click();
+        return okno.result();  // otherwise closed without a choice
     });
     for (const Przypadek& p : przypadki) {
+        anuluj = p.anuluj;
         cbo.clear();
         cbo.addItems(p.drukarki);
         cbo.addItems({"Drukuj w trybie tekstowym, bezpośrednio do portu", "Drukuj do pliku ASCII"});
@@ -361,9 +367,11 @@ TEST_F(Raport, PdfSmoke)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
+    EXPECT_TRUE(b.startsWith("%PDF"));
     const auto stron = b.count("/Type /Page\n") + b.count("/Type /Page ");
     EXPECT_GE(stron, 2);
     EXPECT_LE(stron, 5);
+    EXPECT_TRUE(seams.boxes.empty());
 }
 
 } // namespace
