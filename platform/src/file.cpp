@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -786,36 +785,6 @@ bool copyFileNoReplace(const std::string& from, const std::string& to, FileError
     syncFolder(dir);
     setError(error, FileError::None);
     return true;
-}
-
-File createTempFile(const std::string& prefix, FileError* error)
-{
-    File f;
-    std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    if (ec) {
-        setError(error, FileError::PathNotFound);
-        return f;
-    }
-    std::string name = (dir / (prefix + "XXXXXX")).string();
-    // A file without a name where the file system can make one: a process
-    // killed at any moment leaves nothing behind.
-    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        name = (dir / prefix).string();
-    } else {
-        fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0) {
-            setError(error, errorForPath(errno, name));
-            return f;
-        }
-        // Gone from the folder at once: nothing of it outlives the descriptor.
-        ::unlink(name.c_str());
-    }
-    f.fd_ = fd;
-    f.path_ = name;
-    setError(error, FileError::None);
-    return f;
 }
 
 } // namespace platform

@@ -785,22 +785,6 @@ TEST(FileDurability, FoldersAreSyncedAfterTheRename)
     EXPECT_TRUE(synced.empty());
 }
 
-TEST(FileTemp, WorkFileIsNamedWithThePrefixAndGoneFromTheFolder)
-{
-    FileError e;
-    File f = createTempFile("VEL", &e);
-    ASSERT_TRUE(f.isOpen());
-    const fs::path p(f.path());
-    EXPECT_EQ(p.parent_path(), fs::temp_directory_path());
-    EXPECT_EQ(p.filename().string().rfind("VEL", 0), 0u);
-    EXPECT_FALSE(fs::exists(p));
-    ASSERT_TRUE(f.write("work"));
-    ASSERT_TRUE(f.seek(0));
-    std::string back;
-    ASSERT_TRUE(f.readAll(back));
-    EXPECT_EQ(back, "work");
-}
-
 TEST(FileErrors, ErrnoTable)
 {
     EXPECT_EQ(fileErrorFromErrno(0), FileError::None);

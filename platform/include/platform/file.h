@@ -88,7 +88,6 @@ private:
     int fd_ = -1;
     std::string path_;
     FileError lastError_ = FileError::None;
-    friend File createTempFile(const std::string&, FileError*);
 };
 
 // Which temporaries left behind by earlier saves of the same target (a save
@@ -148,11 +147,6 @@ void removeLeftovers(const std::string& folder, const std::function<bool(std::st
 // too long for a temporary's name to stay within 255 bytes, its first bytes
 // and a digest of the whole name (the same on every computer).
 std::string tempTargetName(std::string_view targetName);
-
-// A work file in the temporary directory, nameless where the file system
-// allows it (path() is then the folder and `prefix`), else named with
-// `prefix` and unlinked at once, so nothing of it survives the descriptor.
-File createTempFile(const std::string& prefix, FileError* error = nullptr);
 
 // Test seam: when set, every File::write and rewriteFile write goes through
 // it; it returns the bytes it wrote or -1 with errno set (a short count makes
