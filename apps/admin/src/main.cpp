@@ -9,10 +9,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     admin::PrzygotujAplikacje(app);
     admin::OknoGlowne window;
-    if (!window.Form_Load(app.arguments().mid(1).join(' ')))
-        return seams::exitCode();
-    window.show();
-    seams::noteShown(&window);
-    const int code = app.exec();
-    return seams::ended() ? seams::exitCode() : code;
+    return seams::runMainWindow(window, window.Form_Load(app.arguments().mid(1).join(' ')));
 }

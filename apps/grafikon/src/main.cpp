@@ -13,10 +13,5 @@ int main(int argc, char** argv)
     grafikon::frmEdytorPlanuPracy window;
     // The days-off calendar, the employee list and the assignment behind the window.
     window.uslugi = grafikon::UslugiProgramu();
-    if (!window.Form_Load())
-        return seams::exitCode();
-    window.show();
-    seams::noteShown(&window);
-    const int code = app.exec();
-    return seams::ended() ? seams::exitCode() : code;
+    return seams::runMainWindow(window, window.Form_Load());
 }

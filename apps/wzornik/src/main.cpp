@@ -9,10 +9,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     wzornik::PrzygotujAplikacje(app);
     wzornik::frmEdytorRaportu window;
-    if (!window.Form_Load())
-        return seams::exitCode();
-    window.show();
-    seams::noteShown(&window);
-    const int code = app.exec();
-    return seams::ended() ? seams::exitCode() : code;
+    return seams::runMainWindow(window, window.Form_Load());
 }

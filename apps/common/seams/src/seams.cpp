@@ -2,6 +2,7 @@
 
 #include "platform/user.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -336,6 +337,16 @@ void noteShown(QWidget* window)
     ProcessScript& ps = processScript();
     if (ps.active && window)
         ps.record({"show", window->objectName()});
+}
+
+int runMainWindow(QWidget& window, bool started)
+{
+    if (!started)
+        return exitCode();
+    window.show();
+    noteShown(&window);
+    const int code = QApplication::exec();
+    return ended() ? exitCode() : code;
 }
 
 void setTestHooks(TestHooks* hooks) { g_hooks = hooks; }

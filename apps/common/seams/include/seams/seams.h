@@ -78,6 +78,11 @@ int exitCode();
 // Records that a window became visible (for process tests waiting on start-up).
 void noteShown(QWidget* window);
 
+// The end of every program's main(): when the start-up went through
+// (`started`), shows the main window, runs the event loop and gives its
+// code; the program's own exit code wherever it ended itself.
+int runMainWindow(QWidget& window, bool started);
+
 // ---- test side --------------------------------------------------------------
 
 // What a test installs. Unset members fall back to the real behaviour, except
