@@ -42,6 +42,19 @@ protected:
             &err))
             << err;
     }
+    // Passages of reader 1 over 75 days of 2024 for the engine to work
+    // through, and the plan kept.
+    void zdarzeniaIPlan()
+    {
+        datagen::Params p;
+        p.employees = 10;
+        p.readers = 1;
+        p.lastYear = 2024;
+        p.days = 75;
+        p.plans = 1;
+        datagen::writeTree(datagen::Model(p), prog / "DANE");
+        plan();
+    }
     int16_t wiersz(const QString& karta) const
     {
         for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
@@ -184,15 +197,7 @@ TEST_F(RaportOsobisty, ClosingTheProgressWindowCancelsWithoutABoxAndLeavesTheLis
     QStringList przed;
     for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
         przed << okno->ListRead(4, r);
-    // Passages of reader 1 for the engine to work through, the plan kept.
-    datagen::Params p;
-    p.employees = 10;
-    p.readers = 1;
-    p.lastYear = 2024;
-    p.days = 75;
-    p.plans = 1;
-    datagen::writeTree(datagen::Model(p), prog / "DANE");
-    plan();
+    zdarzeniaIPlan();
     clock.tickStep = 200;  // every progress update of the engine is due
     bool zamknieto = false;
     seams.onPump = [&](int) {
@@ -218,14 +223,7 @@ TEST_F(RaportOsobisty, ClosingTheProgressWindowCancelsWithoutABoxAndLeavesTheLis
 TEST_F(RaportOsobisty, AnulujStopsAReportWaitingOnAnEventFileAnotherProgramHolds)
 {
     okres(QDate(2024, 3, 4), QDate(2024, 3, 8));
-    datagen::Params p;
-    p.employees = 10;
-    p.readers = 1;
-    p.lastYear = 2024;
-    p.days = 75;
-    p.plans = 1;
-    datagen::writeTree(datagen::Model(p), prog / "DANE");
-    plan();
+    zdarzeniaIPlan();
     // Enter in the list, on the employee clicked first.
     auto enter = [&] {
         const int16_t r = wiersz("007");
