@@ -1,0 +1,49 @@
+#include "powloka/kontekst.h"
+
+#include "seams/seams.h"
+
+#include <QDir>
+
+namespace powloka {
+
+bool Kontekst::PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText,
+                              bool show) const
+{
+    const bool known = komunikaty::PokazBladPliku(TytulProgramu, tekst70, number, fileName, secondText, show);
+    if (poZgloszeniu)
+        poZgloszeniu();
+    return known;
+}
+
+bool Kontekst::PokazBladBiblioteki(uint8_t code, bool show) const
+{
+    bool blad = code != 0;
+    if (blad && (show || !bibliotekaTylkoNaZadanie))
+        blad = komunikaty::PokazBladBiblioteki(TytulProgramu, code, show, kod13) != 0;
+    if (poZgloszeniu)
+        poZgloszeniu();
+    return blad;
+}
+
+files::ReporterBledu Kontekst::reporterBledu() const
+{
+    // A copy of the context: a reporter may outlive the values it was taken from.
+    return [k = *this](int number, const std::string& fileName, const std::string& secondText, bool show) {
+        return k.PokazBladPliku(static_cast<int16_t>(number), QString::fromStdString(fileName),
+                                QString::fromStdString(secondText), show);
+    };
+}
+
+admindata::Kontekst Kontekst::kontekstDanych() const
+{
+    admindata::Kontekst k;
+    k.sciezkaDanych = SciezkaDanych.toStdString();
+    k.katalogDanych = KatalogDanych.toStdString();
+    k.tytul = TytulProgramu;
+    k.raportujBlad = reporterBledu();
+    return k;
+}
+
+QString KatalogProgramu() { return QDir(seams::programDir()).absolutePath(); }
+
+} // namespace powloka
