@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -218,6 +219,11 @@ std::string entryPath(std::string_view dir, std::string_view name)
         path += '/';
     path += name;
     return path;
+}
+
+bool setCurrentDir(std::string_view dir)
+{
+    return !dir.empty() && ::chdir(std::string(dir).c_str()) == 0;
 }
 
 } // namespace platform

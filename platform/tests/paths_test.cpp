@@ -130,3 +130,20 @@ TEST(PathJoin, AListedNameIsOneComponentByteForByte)
     for (const Case& c : cases)
         EXPECT_EQ(entryPath(c.dir, c.name), c.path) << c.name;
 }
+
+TEST(CurrentDir, ChangesOnlyToAFolderThatCanBeEntered)
+{
+    TempDir tmp;
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path dir = std::filesystem::path(tmp.path()) / "DANE";
+    std::filesystem::create_directory(dir);
+    std::filesystem::path file = dir / "PLIK.DAT";
+    { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+    for (const std::string& bad : {std::string(), file.string(), (dir / "BRAK").string()}) {
+        EXPECT_FALSE(platform::setCurrentDir(bad)) << bad;
+        EXPECT_EQ(std::filesystem::current_path(), before) << bad;
+    }
+    EXPECT_TRUE(platform::setCurrentDir(dir.string()));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir));
+    std::filesystem::current_path(before);
+}

@@ -38,4 +38,9 @@ std::string joinPath(std::string_view a, std::string_view b);
 // "." or "..", or holding '/' or a zero byte. `dir` is taken as it is.
 std::string entryPath(std::string_view dir, std::string_view name);
 
+// Makes `dir` the process's current folder; false (and the current folder
+// unchanged) when it is no folder or cannot be entered. The one way the
+// programs change it: say at each call what relies on the current folder.
+bool setCurrentDir(std::string_view dir);
+
 } // namespace platform
