@@ -80,7 +80,8 @@ bool przegladajCzytniki(const Kontekst& k, size_t limit,
                         const std::function<void(size_t j)>& poWpisie)
 {
     const std::string dir = katalogCzytnikow(k);
-    if (!ustawBiezacy(dir))
+    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
+    if (!platform::setCurrentDir(dir))
         return false;
     size_t j = 0;
     for (const std::string& entry : platform::findFiles(dir, "czytnik.*")) {
@@ -206,7 +207,8 @@ bool ZmienCzytnik(const Kontekst& k, int16_t stary, int16_t nowy, const QString&
 void UstawFlageRCP(const Kontekst& k, uint8_t numer, bool flaga)
 {
     auto dir = znajdzKatalog(k, numer);
-    if (!dir || !detail::jestKatalogiem(*dir) || !detail::ustawBiezacy(*dir))
+    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
+    if (!dir || !detail::jestKatalogiem(*dir) || !platform::setCurrentDir(*dir))
         return;
     const std::string path = detail::wKatalogu(*dir, kFlaga);
     if (flaga) {
@@ -225,7 +227,8 @@ void ZnajdzPowtorzoneNumery(const Kontekst& k, std::array<bool, 999>& RepeatedCa
     RepeatedCardTable.fill(false);
     std::array<bool, 999> seen{};
     const std::string dir = k.wDanych("PERSONEL");
-    if (!detail::ustawBiezacy(dir))
+    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
+    if (!platform::setCurrentDir(dir))
         return;
     for (const std::string& name : detail::zwyklePliki(dir)) {
         const size_t dot = name.find('.');

@@ -114,8 +114,6 @@ std::string wKatalogu(const std::string& dir, std::string_view name)
     return platform::joinPath(dir, name);
 }
 
-bool ustawBiezacy(const std::string& dir) { return ::chdir(dir.c_str()) == 0; }
-
 bool czytajCaly(platform::File& file, std::string& out)
 {
     out.clear();

@@ -40,7 +40,8 @@ bool WczytajPracownikow(const Kontekst& k, uint8_t selector, ListyPracownikow& l
 {
     postep.wyczyscPrzerwanie();
     const std::string dir = k.wDanych("PERSONEL");
-    if (!detail::jestKatalogiem(dir) || !detail::ustawBiezacy(dir)) {
+    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
+    if (!detail::jestKatalogiem(dir) || !platform::setCurrentDir(dir)) {
         seams::messageBox(kBrakKatalogu, seams::Buttons::Ok, seams::Icon::None, k.tytul);
         if (zwolnijBlokadeStartowa)
             zwolnijBlokadeStartowa();
@@ -158,7 +159,8 @@ int16_t ZbudujListeKart(const Kontekst& k, std::vector<PozycjaTabeliKart>& tabel
     bool warned = false;
     ZnajdzPowtorzoneNumery(k, RepeatedCardTable);
     const std::string dir = k.wDanych("PERSONEL");
-    if (!detail::jestKatalogiem(dir) || !detail::ustawBiezacy(dir)) {
+    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
+    if (!detail::jestKatalogiem(dir) || !platform::setCurrentDir(dir)) {
         seams::messageBox(kBrakKatalogu, seams::Buttons::Ok, seams::Icon::None, k.tytul);
         return 0;
     }
@@ -238,7 +240,8 @@ int16_t ZbudujListeKart(const Kontekst& k, std::vector<PozycjaTabeliKart>& tabel
 bool CzytajNazwiskoKarty(const Kontekst& k, int16_t karta, QString& imie, QString& nazwisko)
 {
     const std::string dir = k.wDanych("PERSONEL");
-    if (!detail::jestKatalogiem(dir) || !detail::ustawBiezacy(dir)) {
+    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
+    if (!detail::jestKatalogiem(dir) || !platform::setCurrentDir(dir)) {
         seams::messageBox(kBrakKatalogu, seams::Buttons::Ok, seams::Icon::None, k.tytul);
         return false;
     }

@@ -70,7 +70,8 @@ int16_t WczytajPracownikow(const Kontekst& k, EmployeeTable& tabela, PasekWczyty
     if (pasek)
         pasek->ustaw(0);
     const std::string dir = k.wDanych("PERSONEL");
-    if (!detail::ustawBiezacy(dir))
+    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
+    if (!platform::setCurrentDir(dir))
         return 0;
     for (int c = 1; c <= 999; ++c)
         tabela[static_cast<size_t>(c)].present = false;
@@ -112,7 +113,8 @@ int16_t CzytajPlikPracownika(const Kontekst& k, int16_t karta, QString& imie, QS
                              QString& plan, QString& grupa)
 {
     const std::string dir = k.wDanych("PERSONEL");
-    if (karta < 0 || karta > 999 || !detail::ustawBiezacy(dir))
+    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
+    if (karta < 0 || karta > 999 || !platform::setCurrentDir(dir))
         return 0;
     const std::string ext = "." + textcode::NumerTrzycyfrowy(karta);
     for (const std::string& name : detail::zwyklePliki(dir, "*" + ext)) {

@@ -36,10 +36,6 @@ std::optional<int> liczbaCyfr(std::string_view text);
 // the name as given.
 std::string wKatalogu(const std::string& dir, std::string_view name);
 
-// Makes the folder the process's current directory (the routines that leave
-// a folder current, so that later windows can name its files bare).
-bool ustawBiezacy(const std::string& dir);
-
 // The reader folders of DANE/CZYTNIKI, "czytnik.*" entries in the order of
 // the directory search, at most `limit` of them: a name of 11 characters
 // whose number is 1..250 is read into a ReaderEntry and given to `czytnik`;

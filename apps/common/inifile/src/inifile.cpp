@@ -6,7 +6,6 @@
 #include "textcode/textcode.h"
 
 #include <cstdint>
-#include <filesystem>
 
 namespace inifile {
 
@@ -170,8 +169,8 @@ std::string SciezkaDanychProgramu(const std::string& programDir, std::string roo
 {
     WczytajSciezkeDanych(programDir, root, regula);
     if (root.empty()) {
-        std::error_code ec;
-        std::filesystem::current_path(programDir, ec);
+        // A data tree in the program folder: relative names resolve there.
+        platform::setCurrentDir(programDir);
         root = programDir;
     }
     return root;

@@ -45,9 +45,9 @@ bool zakoncz()
 
 bool SprawdzKatalogiDanych(const KatalogiProgramu& k)
 {
-    if (::chdir(k.katalogProgramu.toStdString().c_str()) != 0) {
-        // Not tested: every folder below is named by its full path.
-    }
+    // The program folder current while TEMP and the output folder are made; a
+    // failure is not tested, as every folder below is named by its full path.
+    platform::setCurrentDir(k.katalogProgramu.toStdString());
 
     if (int err = zapewnij(k.katalogProgramu, "TEMP"))
         if (k.raportujBlad && k.raportujBlad(err, "", "", true))
@@ -56,13 +56,14 @@ bool SprawdzKatalogiDanych(const KatalogiProgramu& k)
     if (zapewnij(k.katalogProgramu, k.folderProgramu) != 0)
         komunikat(k, kBladFolderu);
 
-    if (::chdir(k.sciezkaDanych.toStdString().c_str()) != 0) {
-        // Not tested: the data directory's own check follows.
-    }
+    // The data root current on the way in; the data directory's own check follows.
+    platform::setCurrentDir(k.sciezkaDanych.toStdString());
     const std::string dane = platform::resolvePath(
         platform::joinPath(k.sciezkaDanych.toStdString(), k.katalogDanych.toStdString()));
     // A data directory that cannot be made current is as good as missing.
-    if (!jestKatalogiem(dane) || ::chdir(dane.c_str()) != 0) {
+    // The data directory stays current: the libraries resolve the relative
+    // names of their lock files against it.
+    if (!jestKatalogiem(dane) || !platform::setCurrentDir(dane)) {
         komunikat(k, QStringLiteral("Nie odnazliono katalogu danych. Sprawdź ścieżkę dostępu do danych."));
         return zakoncz();
     }

@@ -1,5 +1,7 @@
 #include "libcheck/libcheck.h"
 
+#include "platform/paths.h"
+
 #include "seams/seams.h"
 
 #include <QDir>
@@ -21,7 +23,9 @@ bool sprawdz(const QString& title, const std::vector<libbind::Lib>& pliki,
              const std::vector<Wersja>& wersje, const QString& tekstSciezki = kTekstSciezki)
 {
     const QString dir = seams::programDir();
-    if (!QDir::setCurrent(dir))
+    // The program folder current until the data folder takes its place: a file
+    // named bare before that is the program's.
+    if (!platform::setCurrentDir(dir.toStdString()))
         return fail(title, tekstSciezki);
     libbind::setDirectory(QDir(dir).absolutePath().toStdString());
 
