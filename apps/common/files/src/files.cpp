@@ -290,20 +290,32 @@ int32_t OtworzPlik(const std::string& path, int32_t disposition)
     return handle;
 }
 
+namespace {
+
+// Tries `sprobuj` up to `proby` times, a second apart, calling `pompa` after
+// each wait. `sprobuj` gives its result and whether that ends the tries (it
+// went through, or failed in a way that waiting cannot mend).
+template <class Sprobuj>
+auto zPonowieniami(int proby, const std::function<void()>& pompa, Sprobuj&& sprobuj)
+{
+    for (int proba = 1;; ++proba) {
+        auto [wynik, koniec] = sprobuj();
+        if (koniec || proba >= proby)
+            return std::move(wynik);
+        platform::sleepMs(1000);
+        if (pompa)
+            pompa();
+    }
+}
+
+} // namespace
+
 int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<void()>& pump)
 {
-    int retries = 5;
-    for (;;) {
-        int32_t h = OtworzPlik(path, 3);
-        if (h >= 0)
-            return h;
-        if (retries == 0)
-            return -1;
-        if (pump)
-            pump();
-        platform::sleepMs(1000);
-        --retries;
-    }
+    return zPonowieniami(6, pump, [&] {
+        const int32_t h = OtworzPlik(path, 3);
+        return std::pair{h, h >= 0};
+    });
 }
 
 platform::File OtworzZPonowieniami(const std::string& path, platform::Access access,
@@ -312,17 +324,14 @@ platform::File OtworzZPonowieniami(const std::string& path, platform::Access acc
                                    int proby)
 {
     platform::FileError e = platform::FileError::None;
-    for (int proba = 1;; ++proba) {
-        platform::File f = platform::File::open(path, access, share, disposition, &e);
-        if (f.isOpen() || e != platform::FileError::SharingViolation || proba >= proby) {
-            if (blad)
-                *blad = e;
-            return f;
-        }
-        platform::sleepMs(1000);
-        if (pompa)
-            pompa();
-    }
+    platform::File f = zPonowieniami(proby, pompa, [&] {
+        platform::File proba = platform::File::open(path, access, share, disposition, &e);
+        const bool koniec = proba.isOpen() || e != platform::FileError::SharingViolation;
+        return std::pair{std::move(proba), koniec};
+    });
+    if (blad)
+        *blad = e;
+    return f;
 }
 
 bool ZamknijPlik(int32_t handle)

@@ -84,8 +84,9 @@ bool UsunKatalog(const std::string& directory, bool show, const ReporterBledu& r
 // existing (what every caller passes), 4 open always. -1 when the open fails
 // (missing, held by anyone, ...).
 int32_t OtworzPlik(const std::string& path, int32_t disposition = 3);
-// The open with the rewriters' retries: up to 6 attempts, waiting 1000 ms on
-// the system clock between them and pumping `pump` (when given) while waiting.
+// The open with the rewriters' retries: up to 6 attempts after any failure,
+// a second apart and calling `pump` (when given) after each wait, as
+// OtworzZPonowieniami does.
 int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<void()>& pump = {});
 // Opens as platform::File::open does; a file another program holds (a
 // sharing violation) is tried again: `proby` attempts in all, waiting 1000 ms
