@@ -1,6 +1,6 @@
 #include "libcheck/libcheck.h"
 
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <QDir>
 #include <vector>
