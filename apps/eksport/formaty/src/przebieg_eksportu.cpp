@@ -1,23 +1,21 @@
-#include "formaty/eksport_do_pliku.h"
+#include "formaty/przebieg_eksportu.h"
 
 #include "files/files.h"
-#include "frm_eksportuj/frm_eksportuj.h"
 #include "komunikaty/komunikaty.h"
 #include "libbind/libbind.h"
 #include "platform/cp1250.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 #include "textcode/textcode.h"
 
 #include <QDir>
 
 #include <cerrno>
-#include <QWidget>
 
 namespace formaty {
 
 namespace {
 
-void blad(const Uruchomienie& u, const QString& tekst, seams::Icon ikona = seams::Icon::Critical)
+void blad(const Zlecenie& u, const QString& tekst, seams::Icon ikona = seams::Icon::Critical)
 {
     seams::messageBox(tekst, seams::Buttons::Ok, ikona, u.tytul);
 }
@@ -41,7 +39,7 @@ QString komunikatWyniku(przebieg::Wynik w, seams::Icon& ikona)
 
 } // namespace
 
-void EksportDoPliku(const Uruchomienie& u, const QString& plik, const przebieg::BiezacyFormat& format,
+void EksportDoPliku(const Zlecenie& u, const QString& plik, const przebieg::BiezacyFormat& format,
                     exportfile::ExportDefinition& definicja)
 {
     const QString katalogTemp = QDir(u.katalogProgramu).filePath("TEMP");
@@ -76,32 +74,29 @@ void EksportDoPliku(const Uruchomienie& u, const QString& plik, const przebieg::
     z.katalogDanych = u.katalogDanych.toStdString();
     z.plikWyjsciowy = wyjscie.toStdString();
 
-    frm_eksportuj::frmEksportuj* okno = u.okno;
+    Postep* postep = u.postep;
     przebieg::Otoczenie o;
     o.pompa = [] { seams::pump(); };
-    if (okno) {
-        o.pasek = [okno](int v) { okno->ustawPasek(v); };
-        o.anulowano = [okno] { return okno->przerwano(); };
-        o.etap = [okno](przebieg::Etap e) { okno->ustawStatus(QString::fromUtf8(przebieg::tekstEtapu(e))); };
+    if (postep) {
+        o.pasek = [postep](int v) { postep->ustawPasek(v); };
+        o.anulowano = [postep] { return postep->przerwano(); };
+        o.etap = [postep](przebieg::Etap e) { postep->ustawStatus(QString::fromUtf8(przebieg::tekstEtapu(e))); };
     }
     o.ustawKatalog = [](const std::string& k) { return libbind::velbase().ZGRB_SetDir(k.c_str()); };
-    VelProgress* pasek = okno ? okno->pasekBiblioteki() : nullptr;
+    VelProgress* pasek = postep ? postep->pasekBiblioteki() : nullptr;
     o.eksportuj = [pasek](const std::string& p, int32_t od, int32_t do_, const uint8_t* karty,
                           const uint8_t* czytniki) {
         return libbind::velevedt().ZGRE_ExportEvents(p.c_str(), od, do_, karty, czytniki, pasek);
     };
     o.naDate = libbind::velbase().ZGRB_LongToDate;
 
-    if (okno) {
-        okno->ustawStatus(QString::fromUtf8(przebieg::tekstEtapu(przebieg::Etap::Sortowanie)));
-        okno->ustawPasek(0);
-        okno->showNormal();
-        seams::noteShown(okno);
+    if (postep) {
+        postep->pokaz(QString::fromUtf8(przebieg::tekstEtapu(przebieg::Etap::Sortowanie)));
         seams::pump();
     }
     const przebieg::WynikPrzebiegu w = przebieg::Uruchom(z, o);
-    if (okno)
-        okno->hide();
+    if (postep)
+        postep->ukryj();
 
     switch (w.wynik) {
     case przebieg::Wynik::Gotowe:
@@ -130,7 +125,7 @@ void EksportDoPliku(const Uruchomienie& u, const QString& plik, const przebieg::
     }
 }
 
-void Eksportuj(const Uruchomienie& u, const std::optional<WybranyEksport>& wiersz,
+void Eksportuj(const Zlecenie& u, const std::optional<WybranyEksport>& wiersz,
                exportfile::ExportDefinition& definicja)
 {
     const exportfile::ExportFormat* format = nullptr;
@@ -144,15 +139,13 @@ void Eksportuj(const Uruchomienie& u, const std::optional<WybranyEksport>& wiers
         return;
     }
     const przebieg::BiezacyFormat biezacy = przebieg::biezacyFormat(*format);
-    if (u.glowneOkno)
-        u.glowneOkno->setEnabled(false);
-    if (u.okno)
-        u.okno->wyczyscPrzerwanie();
+    if (u.wlaczGlowneOkno)
+        u.wlaczGlowneOkno(false);
+    if (u.postep)
+        u.postep->wyczyscPrzerwanie();
     EksportDoPliku(u, wiersz->plik, biezacy, definicja);
-    if (u.glowneOkno) {
-        u.glowneOkno->setEnabled(true);
-        u.glowneOkno->show();
-    }
+    if (u.wlaczGlowneOkno)
+        u.wlaczGlowneOkno(true);
 }
 
 } // namespace formaty
