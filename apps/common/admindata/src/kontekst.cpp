@@ -4,7 +4,7 @@
 #include "platform/cp1250.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 #include "wewnetrzne.h"
 
 #include <filesystem>

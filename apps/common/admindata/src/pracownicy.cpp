@@ -4,7 +4,7 @@
 #include "files/files.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 #include "textcode/textcode.h"
 #include "wewnetrzne.h"
 

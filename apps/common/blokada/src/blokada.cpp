@@ -1,7 +1,7 @@
 #include "blokada/blokada.h"
 
 #include "platform/cp1250.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 #include "textcode/qtext.h"
 
 #include <string>

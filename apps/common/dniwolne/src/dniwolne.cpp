@@ -5,7 +5,7 @@
 #include "platform/file.h"
 #include "platform/le.h"
 #include "platform/paths.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 #include "textcode/textcode.h"
 
 #include <cerrno>

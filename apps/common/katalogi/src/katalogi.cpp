@@ -1,7 +1,7 @@
 #include "katalogi/katalogi.h"
 
 #include "platform/paths.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <cerrno>
 #include <sys/stat.h>

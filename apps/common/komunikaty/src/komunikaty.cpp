@@ -1,6 +1,6 @@
 #include "komunikaty/komunikaty.h"
 
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 namespace komunikaty {
 namespace {

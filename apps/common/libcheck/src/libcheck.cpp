@@ -1,8 +1,7 @@
 #include "libcheck/libcheck.h"
 
 #include "platform/paths.h"
-
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <QDir>
 #include <vector>

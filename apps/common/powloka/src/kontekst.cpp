@@ -1,6 +1,6 @@
 #include "powloka/kontekst.h"
 
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 #include "instancja/instancja.h"
 #include "katalogi/katalogi.h"
 #include "libcheck/libcheck.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 #include "tlumaczenia/tlumaczenia.h"
 
 #include <QCoreApplication>

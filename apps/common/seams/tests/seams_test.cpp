@@ -1,8 +1,12 @@
 #include "seams/scripted.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 
 using namespace seams;
@@ -51,6 +55,46 @@ TEST(MessageBoxSeam, UnusedAnswersFailTheTest)
             s.answer(Answer::Yes);
         },
         "nie zostało użytych");
+}
+
+// Linking the windows' part installs the message box: with no hooks and no
+// script, messageBox shows it and gives the button pressed, or the close
+// answer when it is closed without one.
+TEST(MessageBoxSeam, TheWindowsPartShowsAMessageBox)
+{
+    struct Case {
+        Buttons buttons;
+        const char* press;  // nullptr: Esc
+        Answer answer;
+    };
+    const Case cases[] = {
+        {Buttons::YesNo, "Nie", Answer::No},
+        {Buttons::YesNoCancel, "Tak", Answer::Yes},
+        {Buttons::AbortRetryIgnore, nullptr, Answer::Abort},
+    };
+    for (const Case& c : cases) {
+        QString title, text;
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            for (QAbstractButton* b : box->buttons())
+                captions << b->text();
+            if (!c.press) {
+                box->reject();
+                return;
+            }
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == c.press)
+                    b->click();
+        });
+        EXPECT_EQ(messageBox("a\r\nb\rc", c.buttons, Icon::Question, "T"), c.answer);
+        EXPECT_EQ(title, "T");
+        EXPECT_EQ(text, "a\nb\nc");
+        EXPECT_EQ(captions.size(), c.buttons == Buttons::YesNo ? 2 : 3);
+    }
 }
 
 TEST(DialogSeam, RegisteredHandlerActsInsteadOfExec)

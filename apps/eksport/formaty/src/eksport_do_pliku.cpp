@@ -1,42 +1,54 @@
 #include "formaty/eksport_do_pliku.h"
 
-#include "files/files.h"
 #include "frm_eksportuj/frm_eksportuj.h"
-#include "komunikaty/komunikaty.h"
-#include "libbind/libbind.h"
-#include "platform/cp1250.h"
 #include "seams/seams.h"
-#include "textcode/textcode.h"
 
-#include <QDir>
-
-#include <cerrno>
 #include <QWidget>
 
 namespace formaty {
 
 namespace {
 
-void blad(const Uruchomienie& u, const QString& tekst, seams::Icon ikona = seams::Icon::Critical)
-{
-    seams::messageBox(tekst, seams::Buttons::Ok, ikona, u.tytul);
-}
-
-QString komunikatWyniku(przebieg::Wynik w, seams::Icon& ikona)
-{
-    ikona = seams::Icon::Critical;
-    switch (w) {
-    case przebieg::Wynik::BladPrzygotowania: return "Nieudana próba przygotowania danych do konwersji.";
-    case przebieg::Wynik::BrakDanych:
-        ikona = seams::Icon::Information;
-        return "Brak danych do konwersji dla ustawionych parametrów eksportu.";
-    case przebieg::Wynik::BlednyFormat: return "Błędy w definicji formatu lub format nie posiada definicji.";
-    case przebieg::Wynik::BladOtwarcia:
-    case przebieg::Wynik::BladZapisu:
-        return "Nieudany zapis do pliku.\rSprawdź czy ustawiona ścieżka i nazwa pliku eksportu jest poprawna i "
-               "spróbuj ponownie.";
-    default: return {};
+// The progress window of the export program as the run drives it.
+class PostepOkna : public Postep {
+public:
+    explicit PostepOkna(frm_eksportuj::frmEksportuj& okno) : okno_(okno) {}
+    void pokaz(const QString& etap) override
+    {
+        okno_.ustawStatus(etap);
+        okno_.ustawPasek(0);
+        okno_.showNormal();
+        seams::noteShown(&okno_);
     }
+    void ukryj() override { okno_.hide(); }
+    void ustawStatus(const QString& tekst) override { okno_.ustawStatus(tekst); }
+    void ustawPasek(int wartosc) override { okno_.ustawPasek(wartosc); }
+    bool przerwano() override { return okno_.przerwano(); }
+    void wyczyscPrzerwanie() override { okno_.wyczyscPrzerwanie(); }
+    VelProgress* pasekBiblioteki() override { return okno_.pasekBiblioteki(); }
+
+private:
+    frm_eksportuj::frmEksportuj& okno_;
+};
+
+// The run's order with the windows of `u` in it.
+template <class Uruchom>
+void zOknami(const Uruchomienie& u, Uruchom&& uruchom)
+{
+    Zlecenie z = u;
+    std::optional<PostepOkna> postep;
+    if (u.okno) {
+        postep.emplace(*u.okno);
+        z.postep = &*postep;
+    }
+    if (QWidget* glowne = u.glowneOkno) {
+        z.wlaczGlowneOkno = [glowne](bool wlaczone) {
+            glowne->setEnabled(wlaczone);
+            if (wlaczone)
+                glowne->show();
+        };
+    }
+    uruchom(z);
 }
 
 } // namespace
@@ -44,115 +56,13 @@ QString komunikatWyniku(przebieg::Wynik w, seams::Icon& ikona)
 void EksportDoPliku(const Uruchomienie& u, const QString& plik, const przebieg::BiezacyFormat& format,
                     exportfile::ExportDefinition& definicja)
 {
-    const QString katalogTemp = QDir(u.katalogProgramu).filePath("TEMP");
-    const auto okres = przebieg::okresEksportu(u.od, u.do_, libbind::velbase().ZGRB_DateToLong);
-    if (!okres) {
-        blad(u, "Niepoprawny zakres eksportowania.", seams::Icon::Information);
-        return;
-    }
-    const bool odczytano = u.czytajEksport && u.czytajEksport(plik, definicja);
-
-    // An empty path asks for a file each time: the choice lives in memory only.
-    QString wyjscie = QString::fromStdString(platform::cp1250ToUtf8(textcode::trimSpaces(definicja.path)));
-    if (wyjscie.isEmpty()) {
-        const std::optional<QString> wybrany = u.wybierzPlik ? u.wybierzPlik() : std::nullopt;
-        if (!wybrany || wybrany->trimmed().isEmpty())
-            return;
-        wyjscie = wybrany->trimmed();
-        definicja.path = platform::utf8ToCp1250(wyjscie.toStdString());
-    }
-    if (!odczytano) {
-        blad(u, "Nieudana próba odczytania informacji o eksporcie.");
-        return;
-    }
-
-    przebieg::Zadanie z;
-    z.definicja = definicja;
-    z.format = format;
-    z.tabele = u.tabele;
-    z.od = okres->od;
-    z.do_ = okres->do_;
-    z.katalogTemp = katalogTemp.toStdString();
-    z.katalogDanych = u.katalogDanych.toStdString();
-    z.plikWyjsciowy = wyjscie.toStdString();
-
-    frm_eksportuj::frmEksportuj* okno = u.okno;
-    przebieg::Otoczenie o;
-    o.pompa = [] { seams::pump(); };
-    if (okno) {
-        o.pasek = [okno](int v) { okno->ustawPasek(v); };
-        o.anulowano = [okno] { return okno->przerwano(); };
-        o.etap = [okno](przebieg::Etap e) { okno->ustawStatus(QString::fromUtf8(przebieg::tekstEtapu(e))); };
-    }
-    o.ustawKatalog = [](const std::string& k) { return libbind::velbase().ZGRB_SetDir(k.c_str()); };
-    VelProgress* pasek = okno ? okno->pasekBiblioteki() : nullptr;
-    o.eksportuj = [pasek](const std::string& p, int32_t od, int32_t do_, const uint8_t* karty,
-                          const uint8_t* czytniki) {
-        return libbind::velevedt().ZGRE_ExportEvents(p.c_str(), od, do_, karty, czytniki, pasek);
-    };
-    o.naDate = libbind::velbase().ZGRB_LongToDate;
-
-    if (okno) {
-        okno->ustawStatus(QString::fromUtf8(przebieg::tekstEtapu(przebieg::Etap::Sortowanie)));
-        okno->ustawPasek(0);
-        okno->showNormal();
-        seams::noteShown(okno);
-        seams::pump();
-    }
-    const przebieg::WynikPrzebiegu w = przebieg::Uruchom(z, o);
-    if (okno)
-        okno->hide();
-
-    switch (w.wynik) {
-    case przebieg::Wynik::Gotowe:
-    case przebieg::Wynik::Przerwano:
-        return;
-    case przebieg::Wynik::BladPlikuTymczasowego:
-        komunikaty::PokazBladPliku(u.tytul, komunikaty::kZablokowany,
-                                   static_cast<int16_t>(files::numerBleduPliku(static_cast<platform::FileError>(w.kod))),
-                                   katalogTemp, QString(), true);
-        return;
-    case przebieg::Wynik::BladKatalogu:
-        // A folder that is not there is a path not found, not a missing file.
-        komunikaty::PokazBladPliku(u.tytul, komunikaty::kZablokowany,
-                                   static_cast<int16_t>(w.kod == ENOENT ? 76 : files::numerBleduPliku(w.kod)),
-                                   u.katalogDanych, QString(), true);
-        return;
-    case przebieg::Wynik::BladBiblioteki:
-        komunikaty::PokazBladBiblioteki(u.tytul, static_cast<uint8_t>(w.kod), true, komunikaty::Kod13::Ogolny);
-        return;
-    default: {
-        seams::Icon ikona;
-        const QString tekst = komunikatWyniku(w.wynik, ikona);
-        blad(u, tekst, ikona);
-        return;
-    }
-    }
+    zOknami(u, [&](const Zlecenie& z) { EksportDoPliku(z, plik, format, definicja); });
 }
 
 void Eksportuj(const Uruchomienie& u, const std::optional<WybranyEksport>& wiersz,
                exportfile::ExportDefinition& definicja)
 {
-    const exportfile::ExportFormat* format = nullptr;
-    if (wiersz && u.tabelaFormatow)
-        format = przebieg::znajdzFormatUruchomienia(*u.tabelaFormatow,
-                                                   platform::utf8ToCp1250(wiersz->nazwaFormatu.toStdString()));
-    if (!format) {
-        seams::messageBox("Brak definicji formatu eksportu.\rPrzydzielony format został usunięty, proszę przydzielić "
-                          "nowy.",
-                          seams::Buttons::Ok, seams::Icon::Information, u.tytul);
-        return;
-    }
-    const przebieg::BiezacyFormat biezacy = przebieg::biezacyFormat(*format);
-    if (u.glowneOkno)
-        u.glowneOkno->setEnabled(false);
-    if (u.okno)
-        u.okno->wyczyscPrzerwanie();
-    EksportDoPliku(u, wiersz->plik, biezacy, definicja);
-    if (u.glowneOkno) {
-        u.glowneOkno->setEnabled(true);
-        u.glowneOkno->show();
-    }
+    zOknami(u, [&](const Zlecenie& z) { Eksportuj(z, wiersz, definicja); });
 }
 
 } // namespace formaty

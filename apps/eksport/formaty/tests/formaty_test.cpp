@@ -101,19 +101,6 @@ protected:
     }
 };
 
-TEST_F(Formaty, SprawdzFormatShowsItsTextsOnlyWhenAsked)
-{
-    EXPECT_TRUE(formaty::SprawdzFormat("RRRR$-$MM", true, "Vororiv"));
-    EXPECT_FALSE(formaty::SprawdzFormat("RRRR-MM", false, "Vororiv"));
-    EXPECT_TRUE(s.boxes.empty());
-    s.answer(Answer::Ok);
-    EXPECT_FALSE(formaty::SprawdzFormat("K łódź $abc", true, "Vororiv"));
-    ASSERT_EQ(s.boxes.size(), 1u);
-    EXPECT_EQ(s.boxes[0].title, "Vororiv");
-    EXPECT_EQ(s.boxes[0].icon, seams::Icon::Information);
-    EXPECT_TRUE(s.boxes[0].text.startsWith("Błąd definicji formatu."));
-}
-
 TEST_F(Formaty, TheListShowsLiveFormatsSortedAndAnAddedOneIsWrittenByOk)
 {
     tabela = {format("Zeta", "KKK", -1), format("Alfa", " xkoniecx  "), format("Beta", "RRRR")};

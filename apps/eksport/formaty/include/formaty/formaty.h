@@ -1,15 +1,14 @@
 #pragma once
 // The export formats' windows: the format list (add, edit, delete, choose)
-// and the format editor, working on the program's format table in memory,
-// and the writer of FORMAT.DAT with its messages.
-#include "exportfile/exportfile.h"
+// and the format editor, working on the program's format table in memory.
+// The table, the writer of FORMAT.DAT and the syntax check are in
+// "formaty/zapis_formatow.h".
+#include "formaty/zapis_formatow.h"
 #include "okna/dialog_esc.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
-#include <string>
-#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -18,22 +17,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace formaty {
-
-// What the windows work on: the program's format table (texts decoded, in
-// code page 1250, fill kept) and where it came from.
-struct Formaty {
-    std::vector<exportfile::ExportFormat>* tabela = nullptr;
-    // The load of FORMAT.DAT failed: the file is never deleted or replaced
-    // by a table that did not come from it.
-    bool bladWczytania = false;
-    std::string sciezka;  // <data root>/DANE/EKSPORTY/FORMAT.DAT (UTF-8)
-    QString tytul = QStringLiteral("Vororiv");
-};
-
-// Rewrites FORMAT.DAT from the table: true when written (or removed with no
-// live format left); false, with its message, after a failed load, a file
-// held through every retry, or any other file error (the old file stays).
-bool ZapiszFormaty(const Formaty& f, bool pokaz);
 
 // The item data role of a row's index in the format table.
 inline constexpr int kRolaIndeksu = Qt::UserRole;
@@ -120,8 +103,5 @@ private:
     int indeks_;
     QTreeWidgetItem* wiersz_;
 };
-
-// The editor's syntax check with its messages (information icon, `tytul`).
-bool SprawdzFormat(const QString& definicja, bool komunikat, const QString& tytul);
 
 } // namespace formaty

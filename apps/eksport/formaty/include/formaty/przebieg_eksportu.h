@@ -1,0 +1,67 @@
+#pragma once
+// One export run with its messages, without windows: the period, the
+// definition, the output file and the stages of the run's core. What the
+// program keeps elsewhere (the definition reader, the save dialog, its
+// tables, its windows) is handed in; "formaty/eksport_do_pliku.h" hands in
+// the export program's windows.
+#include "exportfile/exportfile.h"
+#include "platform/progress.h"
+#include "przebieg/przebieg.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace formaty {
+
+// The progress window of a run, as the run drives it.
+class Postep {
+public:
+    virtual ~Postep() = default;
+    // Shown at the start with the first stage's text and the bar at 0.
+    virtual void pokaz(const QString& etap) = 0;
+    virtual void ukryj() = 0;
+    virtual void ustawStatus(const QString& tekst) = 0;
+    virtual void ustawPasek(int wartosc) = 0;
+    // The run's cancel flag.
+    virtual bool przerwano() = 0;
+    virtual void wyczyscPrzerwanie() = 0;
+    // The bar as the service library takes it.
+    virtual VelProgress* pasekBiblioteki() = 0;
+};
+
+struct Zlecenie {
+    QString tytul = QStringLiteral("Vororiv");
+    QString katalogProgramu;  // its TEMP receives the library's records
+    QString katalogDanych;    // <data root>/DANE
+    przebieg::Dzien od, do_;  // the dates of the two pickers
+    Postep* postep = nullptr;  // none: the run shows no progress
+    // The main window off for the run (false), then on and shown (true).
+    std::function<void(bool wlaczone)> wlaczGlowneOkno;
+    const std::vector<exportfile::ExportFormat>* tabelaFormatow = nullptr;
+    const przebieg::Tabele* tabele = nullptr;
+    // Reads the definition file (a name such as "000.EXP") into the program's
+    // current definition; false when it cannot (its own messages shown).
+    std::function<bool(const QString& plik, exportfile::ExportDefinition& definicja)> czytajEksport;
+    // The save dialog: the chosen file, or none when cancelled.
+    std::function<std::optional<QString>()> wybierzPlik;
+};
+
+// The run of the definition in `plik` with the format `format` (trimmed
+// texts), into the program's current definition `definicja`.
+void EksportDoPliku(const Zlecenie& z, const QString& plik, const przebieg::BiezacyFormat& format,
+                    exportfile::ExportDefinition& definicja);
+
+// Eksportuj of the main window for the selected row (none: no row), given
+// as its format name (second column) and its tag (the definition's file).
+// A format that no live record carries gets its message and nothing runs;
+// otherwise the main window is off for the run.
+struct WybranyEksport {
+    QString nazwaFormatu;
+    QString plik;
+};
+void Eksportuj(const Zlecenie& z, const std::optional<WybranyEksport>& wiersz,
+               exportfile::ExportDefinition& definicja);
+
+} // namespace formaty
