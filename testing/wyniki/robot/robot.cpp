@@ -19,8 +19,9 @@
 // only shown widgets count. A step acts once the program is idle: nothing a
 // step started is still running, or what runs waits in a modal window opened
 // since, where the step then acts. A message box or file dialog no step
-// expects, a step that cannot act within a minute, or a name that fits no
-// widget or several, end the program with code 98 after a line in the log.
+// expects, a step that cannot act within half a minute, a name that fits no
+// widget or several, or the program leaving its event loop before the last
+// step, end the program with code 98 after a line in the log.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -46,7 +47,7 @@ constexpr int kTykniecieMs = 20;
 // Ticks in a row a step's condition must hold: a window that shows for a
 // moment between two stages of a run is not taken for the program at rest.
 constexpr int kStabilnych = 3;
-constexpr qint64 kLimitKrokuMs = 60000;
+constexpr qint64 kLimitKrokuMs = 30000;
 constexpr int kKodPrzerwania = 98;
 
 struct Krok {
@@ -100,6 +101,12 @@ public:
             kroki_.push_back(k);
         }
         odKroku_.start();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            if (nastepny_ < kroki_.size())
+                przerwij(QString("program kończy się przed krokiem z wiersza %1 (%2)")
+                             .arg(kroki_[nastepny_].wiersz)
+                             .arg(kroki_[nastepny_].linia));
+        });
         QObject::connect(&zegar_, &QTimer::timeout, this, [this] { tyknij(); });
         zegar_.start(kTykniecieMs);
     }
@@ -113,11 +120,12 @@ private:
         const Krok* k = nastepny_ < kroki_.size() ? &kroki_[nastepny_] : nullptr;
         const bool oczekiwane = k && ((pole && k->rozkaz == "pole") || (plik && k->rozkaz == "plik"));
         if ((pole || plik) && modal->isVisible() && !oczekiwane) {
-            if (++stabilnych_ >= kStabilnych)
+            if (++nieoczekiwanych_ >= kStabilnych)
                 przerwij(pole ? "nieoczekiwane pole komunikatu: " + pole->windowTitle() + " | " + pole->text()
                               : "nieoczekiwane okno pliku: " + plik->windowTitle());
             return;
         }
+        nieoczekiwanych_ = 0;
         if (!k)
             return;
         QWidget* cel = nullptr;
@@ -283,6 +291,7 @@ private:
     std::vector<Krok> kroki_;
     size_t nastepny_ = 0;
     int stabilnych_ = 0;
+    int nieoczekiwanych_ = 0;
     QElapsedTimer odKroku_;
     // For each step still running, the modal window open when it began.
     std::vector<QPointer<QWidget>> trwajace_;
