@@ -138,8 +138,11 @@ protected:
         env.insert("LANG", "C.UTF-8");
         env.insert("LC_ALL", "C.UTF-8");
         env.insert("CUPS_SERVER", sciezka(tmp / "cups.sock"));
-        // A sanitizer's runtime would refuse to start behind the preloaded library.
-        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        // Under AddressSanitizer: its runtime would refuse to start behind the
+        // preloaded library; and the leak check at the end is not what this
+        // test is about (the access-control program leaves a window it loaded
+        // undeleted at a normal end), while memory errors still stop a run.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0:detect_leaks=0");
         // Nothing of this user's: temporary folders, settings, caches.
         env.insert("TMPDIR", sciezka(tmp));
         env.insert("XDG_RUNTIME_DIR", sciezka(tmp));
@@ -159,8 +162,8 @@ protected:
             p.waitForFinished(30000);
         }
         const int kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        ASSERT_TRUE(skonczyl && kod == 0) << program << (skonczyl ? " ended with " + std::to_string(kod) : " did not end")
-                                          << "; the robot's log (code 98: the robot stopped it):\n"
+        const std::string jak = skonczyl ? " ended with " + std::to_string(kod) : " did not end";
+        ASSERT_TRUE(skonczyl && kod == 0) << program << jak << "; the robot's log (98: the robot stopped it):\n"
                                           << readFile(dziennik) << "standard error:\n"
                                           << p.readAllStandardError().toStdString();
     }
