@@ -8,6 +8,7 @@
 #include "pozostale.h"
 #include "seams/seams.h"
 #include "textcode/minuty.h"
+#include "textcode/qtext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -100,12 +101,7 @@ void frmEdycjaDnia::cmdOk_Click()
 {
     WolnikGlobals& g = globalne();
     const QDate date = dtpData->date();
-    QString opis = txtOpis->text();
-    while (opis.startsWith(' '))
-        opis.remove(0, 1);
-    while (opis.endsWith(' '))
-        opis.chop(1);
-    if (opis.isEmpty()) {
+    if (textcode::trimSpaces(txtOpis->text()).isEmpty()) {
         PokazKomunikat(3);
         txtOpis->setFocus();
         return;
@@ -113,7 +109,7 @@ void frmEdycjaDnia::cmdOk_Click()
     const int32_t d = textcode::minutyDnia(date);
     if (SprawdzDate(d, g.TrybEdycji)) {
         seams::messageBox("Data istnieje na liście dni wolnych.", seams::Buttons::Ok,
-                          seams::Icon::Information, g.ProgramTitle, this);
+                          seams::Icon::Information, g.TytulProgramu, this);
         return;
     }
     if (g.TrybEdycji)
@@ -190,7 +186,7 @@ void frmEdycjaDnia::PokazKomunikat(int numer)
 {
     if (numer == 3)
         seams::messageBox("Brak opisu.", seams::Buttons::Ok, seams::Icon::Information,
-                          globalne().ProgramTitle, this);
+                          globalne().TytulProgramu, this);
 }
 
 bool frmEdycjaDnia::eventFilter(QObject* watched, QEvent* event)

@@ -1,8 +1,5 @@
 #pragma once
-// The editor's small modules: list cells of lstDniWolne, the date text, the
-// file-error table.
-#include "files/files.h"
-
+// The editor's small modules: list cells of lstDniWolne, the date text.
 #include <QString>
 #include <cstdint>
 
@@ -18,10 +15,5 @@ QString CzytajZListy(QTreeWidget* lista, int column, int row);
 
 // "DD-MM-YYYY" of a MinuteTime (as the base library splits it).
 QString MinutyNaDate(int32_t minuty);
-
-// The file-error table under the program's title, error 70 worded
-// "... zablokowany w tym momencie przez inny program.".
-bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show);
-files::ReporterBledu reporterBleduPliku();
 
 } // namespace wolnik
