@@ -343,22 +343,7 @@ void frmRoot::cmdOProgramie_Click()
     seams::execDialog(about);
 }
 
-bool frmRoot::Klawisz(Qt::Key key)
-{
-    switch (key) {
-    case Qt::Key_Insert:
-        cmdDodaj_Click();
-        return true;
-    case Qt::Key_Delete:
-        cmdUsun_Click();
-        return true;
-    case Qt::Key_Escape:
-        cmdWyjdz_Click();
-        return true;
-    default:
-        return false;
-    }
-}
+bool frmRoot::Klawisz(Qt::Key key) { return okna::klawiszOknaListy(*this, key); }
 
 bool frmRoot::eventFilter(QObject* watched, QEvent* event)
 {
