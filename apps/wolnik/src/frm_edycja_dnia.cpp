@@ -23,8 +23,6 @@
 namespace wolnik {
 namespace {
 
-bool enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
 int32_t dataWiersza(const QTreeWidgetItem* item) { return item->data(0, frmRoot::kRolaDaty).toInt(); }
 
 // The day-and-month key: the MinuteTime of that day and month in 2000.
@@ -192,7 +190,7 @@ void frmEdycjaDnia::PokazKomunikat(int numer)
 bool frmEdycjaDnia::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const Qt::Key key = klawisz(static_cast<QKeyEvent*>(event));
         QWidget* next = nullptr;
         if (watched == dtpData && enter(key))
             next = chkCykl;
@@ -210,7 +208,7 @@ bool frmEdycjaDnia::eventFilter(QObject* watched, QEvent* event)
         }
         if ((watched == cmdOk || watched == cmdAnuluj) && enter(key))
             return true;  // the buttons act on the release
-    } else if (event->type() == QEvent::KeyRelease && enter(static_cast<QKeyEvent*>(event)->key())) {
+    } else if (event->type() == QEvent::KeyRelease && enter(klawisz(static_cast<QKeyEvent*>(event)))) {
         if (enterZuzyty_) {
             enterZuzyty_ = false;
             return true;
@@ -229,7 +227,7 @@ bool frmEdycjaDnia::eventFilter(QObject* watched, QEvent* event)
 
 void frmEdycjaDnia::keyPressEvent(QKeyEvent* event)
 {
-    if (enter(event->key())) {
+    if (enter(klawisz(event))) {
         event->accept();  // never the default button
         return;
     }
@@ -238,7 +236,7 @@ void frmEdycjaDnia::keyPressEvent(QKeyEvent* event)
 
 void frmEdycjaDnia::keyReleaseEvent(QKeyEvent* event)
 {
-    if (enter(event->key())) {
+    if (enter(klawisz(event))) {
         event->accept();
         dtpData->setFocus();
         return;

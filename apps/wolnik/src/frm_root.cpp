@@ -63,10 +63,6 @@ bool moznaWejsc(const QString& dir)
            ::access(path.constData(), X_OK) == 0;
 }
 
-bool enter(Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-Qt::Key klawisz(QEvent* event) { return static_cast<Qt::Key>(static_cast<QKeyEvent*>(event)->key()); }
-
 } // namespace
 
 frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
@@ -348,7 +344,7 @@ bool frmRoot::Klawisz(Qt::Key key) { return okna::klawiszOknaListy(*this, key); 
 bool frmRoot::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lstDniWolne && event->type() == QEvent::KeyPress) {
-        const Qt::Key key = klawisz(event);
+        const Qt::Key key = klawisz(static_cast<QKeyEvent*>(event));
         if (enter(key) && lstDniWolne->topLevelItemCount() > 0) {
             for (int r = 0; r < lstDniWolne->topLevelItemCount(); ++r) {
                 if (lstDniWolne->topLevelItem(r)->isSelected()) {
@@ -363,7 +359,7 @@ bool frmRoot::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyRelease && qobject_cast<QPushButton*>(watched) &&
         watched != cmdOProgramie)
-        return Klawisz(klawisz(event));
+        return Klawisz(klawisz(static_cast<QKeyEvent*>(event)));
     return QWidget::eventFilter(watched, event);
 }
 

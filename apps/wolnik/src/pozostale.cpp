@@ -3,6 +3,7 @@
 #include "textcode/minuty.h"
 #include "textcode/qtext.h"
 
+#include <QKeyEvent>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -31,5 +32,9 @@ QString CzytajZListy(QTreeWidget* lista, int column, int row)
 }
 
 QString MinutyNaDate(int32_t minuty) { return textcode::minutyNaDate(minuty); }
+
+Qt::Key klawisz(const QKeyEvent* event) { return static_cast<Qt::Key>(event->key()); }
+
+bool enter(Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace wolnik

@@ -1,8 +1,10 @@
 #pragma once
-// The editor's small modules: list cells of lstDniWolne, the date text.
+// The editor's small modules: list cells of lstDniWolne, the date text, keys.
 #include <QString>
+#include <Qt>
 #include <cstdint>
 
+class QKeyEvent;
 class QTreeWidget;
 
 namespace wolnik {
@@ -15,5 +17,10 @@ QString CzytajZListy(QTreeWidget* lista, int column, int row);
 
 // "DD-MM-YYYY" of a MinuteTime (as the base library splits it).
 QString MinutyNaDate(int32_t minuty);
+
+// The key of a key event as Qt names it.
+Qt::Key klawisz(const QKeyEvent* event);
+// Return or the keypad's Enter.
+bool enter(Qt::Key key);
 
 } // namespace wolnik
