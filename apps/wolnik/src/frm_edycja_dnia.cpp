@@ -8,6 +8,7 @@
 #include "pozostale.h"
 #include "seams/seams.h"
 #include "textcode/minuty.h"
+#include "textcode/qtext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,8 +22,6 @@
 
 namespace wolnik {
 namespace {
-
-bool enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 int32_t dataWiersza(const QTreeWidgetItem* item) { return item->data(0, frmRoot::kRolaDaty).toInt(); }
 
@@ -100,12 +99,7 @@ void frmEdycjaDnia::cmdOk_Click()
 {
     WolnikGlobals& g = globalne();
     const QDate date = dtpData->date();
-    QString opis = txtOpis->text();
-    while (opis.startsWith(' '))
-        opis.remove(0, 1);
-    while (opis.endsWith(' '))
-        opis.chop(1);
-    if (opis.isEmpty()) {
+    if (textcode::trimSpaces(txtOpis->text()).isEmpty()) {
         PokazKomunikat(3);
         txtOpis->setFocus();
         return;
@@ -113,7 +107,7 @@ void frmEdycjaDnia::cmdOk_Click()
     const int32_t d = textcode::minutyDnia(date);
     if (SprawdzDate(d, g.TrybEdycji)) {
         seams::messageBox("Data istnieje na liście dni wolnych.", seams::Buttons::Ok,
-                          seams::Icon::Information, g.ProgramTitle, this);
+                          seams::Icon::Information, g.TytulProgramu, this);
         return;
     }
     if (g.TrybEdycji)
@@ -190,13 +184,13 @@ void frmEdycjaDnia::PokazKomunikat(int numer)
 {
     if (numer == 3)
         seams::messageBox("Brak opisu.", seams::Buttons::Ok, seams::Icon::Information,
-                          globalne().ProgramTitle, this);
+                          globalne().TytulProgramu, this);
 }
 
 bool frmEdycjaDnia::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const Qt::Key key = klawisz(static_cast<QKeyEvent*>(event));
         QWidget* next = nullptr;
         if (watched == dtpData && enter(key))
             next = chkCykl;
@@ -214,7 +208,7 @@ bool frmEdycjaDnia::eventFilter(QObject* watched, QEvent* event)
         }
         if ((watched == cmdOk || watched == cmdAnuluj) && enter(key))
             return true;  // the buttons act on the release
-    } else if (event->type() == QEvent::KeyRelease && enter(static_cast<QKeyEvent*>(event)->key())) {
+    } else if (event->type() == QEvent::KeyRelease && enter(klawisz(static_cast<QKeyEvent*>(event)))) {
         if (enterZuzyty_) {
             enterZuzyty_ = false;
             return true;
@@ -233,7 +227,7 @@ bool frmEdycjaDnia::eventFilter(QObject* watched, QEvent* event)
 
 void frmEdycjaDnia::keyPressEvent(QKeyEvent* event)
 {
-    if (enter(event->key())) {
+    if (enter(klawisz(event))) {
         event->accept();  // never the default button
         return;
     }
@@ -242,7 +236,7 @@ void frmEdycjaDnia::keyPressEvent(QKeyEvent* event)
 
 void frmEdycjaDnia::keyReleaseEvent(QKeyEvent* event)
 {
-    if (enter(event->key())) {
+    if (enter(klawisz(event))) {
         event->accept();
         dtpData->setFocus();
         return;

@@ -4,7 +4,6 @@
 #include "files/files.h"
 #include "frm_edycja_dnia.h"
 #include "globalne.h"
-#include "inifile/inifile.h"
 #include "libbind/libbind.h"
 #include "libcheck/libcheck.h"
 #include "okna/frm_about.h"
@@ -13,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
+#include "powloka/start.h"
 #include "pozostale.h"
 #include "rejestr/rejestr.h"
 #include "seams/seams.h"
@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,21 +32,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace wolnik {
 namespace {
 
 constexpr okna::WersjaProgramu kWersjaProgramu{2, 0, 0};
 
-void krytyczny(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
-}
-
 // A failed start-up check: its box, then the end.
-bool koniec(const QString& text)
+bool koniec(const WolnikGlobals& g, const QString& text)
 {
-    krytyczny(text);
+    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu);
     seams::endProgram(1);
     return false;
 }
@@ -56,7 +53,15 @@ bool jestKatalogiem(const std::string& path)
     return ::stat(platform::resolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+// A folder the program could make its current folder: one that exists and
+// may be searched.
+bool moznaWejsc(const QString& dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    struct stat st{};
+    return !path.isEmpty() && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(path.constData(), X_OK) == 0;
+}
 
 } // namespace
 
@@ -110,24 +115,22 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
 bool frmRoot::Form_Load()
 {
     WolnikGlobals& g = globalne();
-    // The base library.
-    if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase}))
+    // The base library, its box under the title the values start with.
+    if (!libcheck::SprawdzBiblioteki(g.TytulProgramu, {libbind::Lib::Velbase}))
         return false;
     // The title, the data folder's name, nothing changed yet.
-    g.ProgramTitle = "Edytor dni wolnych";
-    g.katalogDanych = "DANE";
-    setWindowTitle(g.ProgramTitle);
+    g.TytulProgramu = "Edytor dni wolnych";
+    g.KatalogDanych = "DANE";
+    setWindowTitle(g.TytulProgramu);
     g.Zmiana = false;
     // The data root, else the program folder.
-    const QString programDir = QDir(seams::programDir()).absolutePath();
-    g.sciezkaDanych = QString::fromStdString(
-        inifile::SciezkaDanychProgramu(programDir.toStdString(), g.sciezkaDanych.toStdString()));
+    powloka::UstalSciezkeDanych(g);
     // The program folder with its library and the data root, then the data
     // folders; each failure has shown its box.
     if (!SprawdzSciezki() || !SprawdzKatalogiDanych())
         return false;
     // The start-up window, painted, for 2000 ms.
-    okna::frmOknoPoczatkowe splash(g.ProgramTitle);
+    okna::frmOknoPoczatkowe splash(g.TytulProgramu);
     splash.show();
     seams::pump();
     platform::sleepMs(2000);
@@ -137,48 +140,50 @@ bool frmRoot::Form_Load()
     if (!read)
         return false;
     // The package name the about box shows.
-    g.nazwaPakietu = rejestr::CzytajPakiet();
+    g.NazwaPakietu = rejestr::CzytajPakiet();
     return true;
 }
 
 bool frmRoot::SprawdzSciezki()
 {
     const WolnikGlobals& g = globalne();
-    if (!QDir::setCurrent(QDir(seams::programDir()).absolutePath()))
-        return koniec("Ustawienie ścieżki aplikacji nie powiodło się.");
+    // The library check has entered the program folder already; the library
+    // file is looked for there by its full path.
     const QString lib = libbind::fileName(libbind::Lib::Velbase);
-    if (!files::PlikIstnieje(lib.toStdString()))
-        return koniec("Nie odnaleziono biblioteki " + lib + ".");
-    if (!QDir::setCurrent(g.sciezkaDanych))
-        return koniec("Nieprawidłowa ścieżka dostępu do danych.");
+    if (!files::PlikIstnieje(platform::joinPath(powloka::KatalogProgramu().toStdString(), lib.toStdString())))
+        return koniec(g, "Nie odnaleziono biblioteki " + lib + ".");
+    if (!moznaWejsc(g.SciezkaDanych))
+        return koniec(g, "Nieprawidłowa ścieżka dostępu do danych.");
     return true;
 }
 
 bool frmRoot::SprawdzKatalogiDanych()
 {
     const WolnikGlobals& g = globalne();
-    QString root = g.sciezkaDanych;
+    QString root = g.SciezkaDanych;
     if (root.size() == 2 && root[1] == ':')
         root += '/';
     libbind::velbase().ZGRB_SetDir(platform::utf8ToCp1250(root.toStdString()).c_str());
-    const std::string dane = sciezkaKataloguDanych();
-    if (!jestKatalogiem(dane) || !QDir::setCurrent(QString::fromStdString(dane)))
-        return koniec("Nie odnazliono katalogu danych. Sprawdź ścieżkę dostępu do danych.");
+    const std::string dane = sciezkaKataloguDanych(g);
+    // The base library keeps its locks in LOCK of the current folder: the
+    // data folder, where every program of the system keeps them.
+    if (!jestKatalogiem(dane) || !platform::setCurrentDir(dane))
+        return koniec(g, "Nie odnazliono katalogu danych. Sprawdź ścieżkę dostępu do danych.");
     if (!jestKatalogiem(platform::joinPath(dane, "PLANY")))
-        return koniec("Nie odnaleziono kalalogu planów pracy. Sprawdź ścieżkę dostępu do danych.");
+        return koniec(g, "Nie odnaleziono kalalogu planów pracy. Sprawdź ścieżkę dostępu do danych.");
     return true;
 }
 
 bool frmRoot::OdczytDniWolnych()
 {
-    const WolnikGlobals& g = globalne();
+    WolnikGlobals& g = globalne();
     const dniwolne::Odczyt odczyt =
-        dniwolne::CzytajDniWolne(g.ProgramTitle, sciezkaKataloguDanych(), reporterBleduPliku());
+        dniwolne::CzytajDniWolne(g.TytulProgramu, sciezkaKataloguDanych(g), g.reporterBledu());
     if (odczyt.wynik == dniwolne::WynikOdczytu::Odmowa) {
         seams::endProgram(1);
         return false;
     }
-    globalne().plikUszkodzony = odczyt.bledny;
+    g.plikUszkodzony = odczyt.bledny;
     int row = 0;
     for (const dniwolne::DzienWolny& d : odczyt.dni) {
         ++row;
@@ -259,7 +264,7 @@ void frmRoot::cmdUsun_Click()
         return;
     const seams::Answer a =
         seams::messageBox("Czy jesteś pewien, że chcesz usunąć zaznaczone dni wolne?",
-                          seams::Buttons::YesNo, seams::Icon::Question, g.ProgramTitle, this);
+                          seams::Buttons::YesNo, seams::Icon::Question, g.TytulProgramu, this);
     if (a != seams::Answer::Yes)
         return;
     int r = 0;
@@ -286,17 +291,17 @@ void frmRoot::cmdZapisz_Click()
     }
     std::string kopia;
     const dniwolne::WynikZapisu wynik = dniwolne::ZapiszDniWolne(
-        g.ProgramTitle, sciezkaKataloguDanych(), dni, reporterBleduPliku(), g.plikUszkodzony, &kopia);
+        g.TytulProgramu, sciezkaKataloguDanych(g), dni, g.reporterBledu(), g.plikUszkodzony, &kopia);
     if (wynik != dniwolne::WynikZapisu::Zapisano)
         return;
     seams::messageBox("Informacje o dniach wolnych zostały zapisane.", seams::Buttons::Ok,
-                      seams::Icon::Information, g.ProgramTitle, this);
+                      seams::Icon::Information, g.TytulProgramu, this);
     if (!kopia.empty()) {
         const QFileInfo plik(QString::fromStdString(kopia));
         seams::messageBox("Poprzedni plik dni wolnych był uszkodzony. Przed zapisem zachowano go jako " +
                               plik.fileName() + " w katalogu " + QDir::toNativeSeparators(plik.absolutePath()) +
                               ".",
-                          seams::Buttons::Ok, seams::Icon::Information, g.ProgramTitle, this);
+                          seams::Buttons::Ok, seams::Icon::Information, g.TytulProgramu, this);
     }
     // The file now holds the list: the next save replaces it as usual.
     g.plikUszkodzony = false;
@@ -310,7 +315,7 @@ bool frmRoot::Wyjdz()
     if (g.Zmiana) {
         const seams::Answer a =
             seams::messageBox("Czy zapisać wprowadzone zmiany w dniach wolnych?",
-                              seams::Buttons::YesNoCancel, seams::Icon::Exclamation, g.ProgramTitle, this);
+                              seams::Buttons::YesNoCancel, seams::Icon::Exclamation, g.TytulProgramu, this);
         if (a == seams::Answer::Cancel)
             return false;
         if (a == seams::Answer::Yes) {
@@ -328,37 +333,18 @@ void frmRoot::cmdWyjdz_Click() { Wyjdz(); }
 void frmRoot::cmdOProgramie_Click()
 {
     const WolnikGlobals& g = globalne();
-    okna::frmAbout about(g.ProgramTitle, kWersjaProgramu, this);
-    about.lblPakiet->setText(g.nazwaPakietu);
-    uint8_t major = 0;
-    uint8_t minor = 0;
-    int32_t iface = 0;
-    libbind::velbase().ZGRB_GetVersion(&major, &minor, &iface);
-    about.lblBaseVersion->setText("Biblioteka podstawowa " + okna::tekstWersjiBiblioteki(major, minor));
+    okna::frmAbout about(g.TytulProgramu, kWersjaProgramu, this);
+    about.lblPakiet->setText(g.NazwaPakietu);
+    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
     seams::execDialog(about);
 }
 
-bool frmRoot::Klawisz(int key)
-{
-    switch (key) {
-    case Qt::Key_Insert:
-        cmdDodaj_Click();
-        return true;
-    case Qt::Key_Delete:
-        cmdUsun_Click();
-        return true;
-    case Qt::Key_Escape:
-        cmdWyjdz_Click();
-        return true;
-    default:
-        return false;
-    }
-}
+bool frmRoot::Klawisz(Qt::Key key) { return okna::klawiszOknaListy(*this, key); }
 
 bool frmRoot::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lstDniWolne && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const Qt::Key key = klawisz(static_cast<QKeyEvent*>(event));
         if (enter(key) && lstDniWolne->topLevelItemCount() > 0) {
             for (int r = 0; r < lstDniWolne->topLevelItemCount(); ++r) {
                 if (lstDniWolne->topLevelItem(r)->isSelected()) {
@@ -373,7 +359,7 @@ bool frmRoot::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyRelease && qobject_cast<QPushButton*>(watched) &&
         watched != cmdOProgramie)
-        return Klawisz(static_cast<QKeyEvent*>(event)->key());
+        return Klawisz(klawisz(static_cast<QKeyEvent*>(event)));
     return QWidget::eventFilter(watched, event);
 }
 

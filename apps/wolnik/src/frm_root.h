@@ -38,7 +38,7 @@ public:
     bool CzyZaznaczone() const;
     // Insert adds, Delete removes, Escape exits; other keys do nothing.
     // True when the key was one of the three.
-    bool Klawisz(int key);
+    bool Klawisz(Qt::Key key);
     // The exit: true when it ended the program.
     bool Wyjdz();
 

@@ -4,6 +4,12 @@
 
 namespace wolnik {
 
+WolnikGlobals::WolnikGlobals()
+{
+    TytulProgramu = "Edytor dni wolnych";
+    tekst70 = komunikaty::kZablokowanyWTymMomencie;
+}
+
 WolnikGlobals& globalne()
 {
     static WolnikGlobals g;
@@ -12,11 +18,9 @@ WolnikGlobals& globalne()
 
 void resetGlobalne() { globalne() = WolnikGlobals{}; }
 
-std::string sciezkaKataloguDanych()
+std::string sciezkaKataloguDanych(const powloka::Kontekst& k)
 {
-    const WolnikGlobals& g = globalne();
-    return platform::resolvePath(
-        platform::joinPath(g.sciezkaDanych.toStdString(), g.katalogDanych.toStdString()));
+    return platform::resolvePath(platform::joinPath(k.SciezkaDanych.toStdString(), k.KatalogDanych.toStdString()));
 }
 
 } // namespace wolnik

@@ -1,16 +1,20 @@
 #pragma once
 // The days-off editor's program-wide values, one instance for the run.
-#include <QString>
+#include "powloka/kontekst.h"
+
 #include <cstdint>
 #include <string>
 
 namespace wolnik {
 
-struct WolnikGlobals {
-    QString ProgramTitle = "Edytor dni wolnych";
-    QString sciezkaDanych;  // the data root
-    QString katalogDanych = "DANE";
-    QString nazwaPakietu;
+// The application's name, for main() and the test of its start-up.
+inline constexpr char kNazwaAplikacji[] = "Edytor dni wolnych";
+
+struct WolnikGlobals : powloka::Kontekst {
+    // The title and the program's wording of file error 70 ("... zablokowany
+    // w tym momencie przez inny program.").
+    WolnikGlobals();
+
     bool Zmiana = false;       // the list differs from the file
     bool Zapisano = false;     // the last save completed
     bool TrybEdycji = false;   // the day dialog changes a row (true) or adds a day
@@ -25,6 +29,6 @@ WolnikGlobals& globalne();
 void resetGlobalne();
 
 // The data directory <data root>/DANE (an existing case variant's spelling).
-std::string sciezkaKataloguDanych();
+std::string sciezkaKataloguDanych(const powloka::Kontekst& k);
 
 } // namespace wolnik

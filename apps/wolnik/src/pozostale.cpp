@@ -1,13 +1,14 @@
 #include "pozostale.h"
 
-#include "globalne.h"
-#include "komunikaty/komunikaty.h"
 #include "textcode/minuty.h"
 #include "textcode/qtext.h"
 
+#include <QKeyEvent>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace wolnik {
+
 void WpiszDoListy(QTreeWidget* lista, int column, int row, const QString& text)
 {
     const QString t = textcode::trimSpaces(text);
@@ -32,18 +33,8 @@ QString CzytajZListy(QTreeWidget* lista, int column, int row)
 
 QString MinutyNaDate(int32_t minuty) { return textcode::minutyNaDate(minuty); }
 
-bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show)
-{
-    return komunikaty::PokazBladPliku(globalne().ProgramTitle, komunikaty::kZablokowanyWTymMomencie,
-                                      number, fileName, secondText, show);
-}
+Qt::Key klawisz(const QKeyEvent* event) { return static_cast<Qt::Key>(event->key()); }
 
-files::ReporterBledu reporterBleduPliku()
-{
-    return [](int number, const std::string& fileName, const std::string& secondText, bool show) {
-        return PokazBladPliku(static_cast<int16_t>(number), QString::fromStdString(fileName),
-                              QString::fromStdString(secondText), show);
-    };
-}
+bool enter(Qt::Key key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 } // namespace wolnik

@@ -1,11 +1,10 @@
 #pragma once
-// The editor's small modules: list cells of lstDniWolne, the date text, the
-// file-error table.
-#include "files/files.h"
-
+// The editor's small modules: list cells of lstDniWolne, the date text, keys.
 #include <QString>
+#include <Qt>
 #include <cstdint>
 
+class QKeyEvent;
 class QTreeWidget;
 
 namespace wolnik {
@@ -19,9 +18,9 @@ QString CzytajZListy(QTreeWidget* lista, int column, int row);
 // "DD-MM-YYYY" of a MinuteTime (as the base library splits it).
 QString MinutyNaDate(int32_t minuty);
 
-// The file-error table under the program's title, error 70 worded
-// "... zablokowany w tym momencie przez inny program.".
-bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show);
-files::ReporterBledu reporterBleduPliku();
+// The key of a key event as Qt names it.
+Qt::Key klawisz(const QKeyEvent* event);
+// Return or the keypad's Enter.
+bool enter(Qt::Key key);
 
 } // namespace wolnik

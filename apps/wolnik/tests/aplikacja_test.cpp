@@ -1,12 +1,13 @@
 // After the program's own start-up, Qt's standard dialogs speak Polish.
-#include "aplikacja.h"
-
+#include "globalne.h"
+#include "powloka/start.h"
 #include "testing/teksty_qt.h"
 
 #include <gtest/gtest.h>
 
 TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
 {
-    EXPECT_EQ(testing_support::przyciskiPoStarcie(wolnik::PrzygotujAplikacje), (QStringList{"Anuluj", "Otwórz"}))
+    const auto start = [](QApplication& app) { powloka::PrzygotujAplikacje(app, wolnik::kNazwaAplikacji); };
+    EXPECT_EQ(testing_support::przyciskiPoStarcie(start), (QStringList{"Anuluj", "Otwórz"}))
         << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
+#include <unistd.h>
 #include <memory>
 
 using namespace wolnik;
@@ -34,7 +35,7 @@ TEST_F(Wolnik, StartUpShowsTheSplashForTwoSecondsAndReadsTheFile)
     EXPECT_GE(seams.pumps, 1);
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_FALSE(globalne().Zmiana);
-    EXPECT_EQ(globalne().nazwaPakietu, "Pakiet testowy");
+    EXPECT_EQ(globalne().NazwaPakietu, "Pakiet testowy");
     EXPECT_EQ(QDir::currentPath().toStdString(), fs::canonical(prog / "DANE").string());
 }
 
@@ -54,7 +55,7 @@ TEST_F(Wolnik, TheDataRootComesFromSciezkaIni)
     writeFile(root / "DANE" / "PLANY" / "WOLNE.DAT", rekord(0, "Nowy Rok", true));
     writeFile(prog / "SCIEZKA.INI", "[SCIEZKA]=" + root.path().string() + "/\r\n[SCIEZKA]=\r\n");
     zaladuj();
-    EXPECT_EQ(globalne().sciezkaDanych.toStdString(), root.path().string());
+    EXPECT_EQ(globalne().SciezkaDanych.toStdString(), root.path().string());
     EXPECT_EQ(wiersze(), QStringList{"01-01-2000|Nowy Rok|Roczny"});
 }
 
@@ -70,6 +71,39 @@ TEST_F(Wolnik, ARelativeDataRootIsTakenFromTheProgramFolder)
     EXPECT_EQ(teksty(), std::vector<QString>{kZapisano});
     EXPECT_EQ(testing_support::readFile(prog / "dane" / "DANE" / "PLANY" / "WOLNE.DAT"),
               rekord(0, "Nowy Rok", true));
+}
+
+TEST_F(Wolnik, ADataRootThatCannotBeEnteredEndsTheStart)
+{
+    testing_support::TempDir root;
+    fs::create_directories(root / "zamkniety" / "DANE" / "PLANY");
+    writeFile(root / "plik", "");
+    struct Przypadek {
+        const char* nazwa;
+        fs::path sciezka;
+    };
+    std::vector<Przypadek> cases = {{"missing", root / "brak"}, {"a file", root / "plik"}};
+    // Without the right to search it (an administrator may search any folder).
+    if (::geteuid() != 0) {
+        fs::permissions(root / "zamkniety", fs::perms::owner_read | fs::perms::owner_write);
+        cases.push_back({"not searchable", root / "zamkniety"});
+    }
+    for (const Przypadek& c : cases) {
+        SCOPED_TRACE(c.nazwa);
+        wolnik::resetGlobalne();
+        seams.boxes.clear();
+        seams.ends.clear();
+        writeFile(prog / "SCIEZKA.INI", "[SCIEZKA]=" + c.sciezka.string() + "\r\n");
+        seams.answer(seams::Answer::Ok);
+        EXPECT_FALSE(okno.Form_Load());
+        EXPECT_EQ(teksty(), std::vector<QString>{"Nieprawidłowa ścieżka dostępu do danych."});
+        ASSERT_EQ(seams.boxes.size(), 1u);
+        EXPECT_EQ(seams.boxes[0].title, "Edytor dni wolnych");
+        EXPECT_EQ(seams.boxes[0].icon, seams::Icon::Critical);
+        EXPECT_EQ(seams.ends, std::vector<int>{1});
+        EXPECT_EQ(clock.slept, 0u);
+    }
+    fs::permissions(root / "zamkniety", fs::perms::owner_all);
 }
 
 TEST_F(Wolnik, ALockHeldAtStartUpEndsTheProgram)

@@ -3,19 +3,17 @@
 #include "frm_typ.h"
 #include "globalne.h"
 
-#include <inifile/inifile.h>
-#include <instancja/instancja.h>
 #include <libcheck/libcheck.h>
 #include <okna/frm_about.h>
 #include <okna/frm_okno_poczatkowe.h>
 #include <okna/widzety.h>
 #include <platform/clock.h>
 #include <platform/paths.h>
+#include <powloka/start.h>
 #include <rejestr/rejestr.h>
 #include <seams/seams.h>
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -80,18 +78,12 @@ QString skrot(int kod)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-seams::Answer komunikat(QWidget* okno, const QString& tekst, seams::Buttons przyciski,
-                        seams::Icon ikona)
-{
-    return seams::messageBox(tekst, przyciski, ikona, globalne().ProgramTitle, okno);
-}
-
 } // namespace
 
 frmEdytorRaportu::frmEdytorRaportu(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frmEdytorRaportu");
-    setWindowTitle(globalne().ProgramTitle);
+    setWindowTitle(globalne().TytulProgramu);
 
     fraRaport = new QGroupBox("Lista raportu", this);
     fraRaport->setObjectName("fraRaport");
@@ -184,30 +176,23 @@ frmEdytorRaportu::frmEdytorRaportu(QWidget* parent) : QWidget(parent)
 bool frmEdytorRaportu::Form_Load()
 {
     WzornikGlobals& g = globalne();
-    g.ProgramTitle = QStringLiteral("Edytor raportów");
-    if (!instancja::Zajmij(kProgram, seams::userName())) {
-        komunikat(this, "Program " + g.ProgramTitle + " jest już uruchomiony.", seams::Buttons::Ok,
-                  seams::Icon::Critical);
-        seams::endProgram(1);
+    g.TytulProgramu = QStringLiteral("Edytor raportów");
+    if (!powloka::JednaKopia(g, kProgram, "Program " + g.TytulProgramu + " jest już uruchomiony."))
         return false;
-    }
-    if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase}))
+    if (!libcheck::SprawdzBiblioteki(g.TytulProgramu, {libbind::Lib::Velbase}))
         return false;
 
-    okna::frmOknoPoczatkowe powitanie(g.ProgramTitle);
+    okna::frmOknoPoczatkowe powitanie(g.TytulProgramu);
     powitanie.show();
     seams::pump();
     platform::sleepMs(2000);
     UstawStanPoczatkowy();
     powitanie.hide();
 
-    const QString katalogProgramu = QDir(seams::programDir()).absolutePath();
-    std::string korzen;
-    inifile::WczytajSciezkeDanych(katalogProgramu.toStdString(), korzen);
-    g.sciezkaDanych = korzen.empty() ? katalogProgramu : QString::fromStdString(korzen);
+    powloka::UstalSciezkeDanych(g);
 
-    setWindowTitle(g.ProgramTitle);
-    g.nazwaPakietu = rejestr::CzytajPakiet();
+    setWindowTitle(g.TytulProgramu);
+    g.NazwaPakietu = rejestr::CzytajPakiet();
     return true;
 }
 
@@ -265,11 +250,10 @@ bool frmEdytorRaportu::ZapytajOZmiany()
 {
     if (!globalne().Zmiana)
         return true;
-    const seams::Answer a = komunikat(
-        this,
+    const seams::Answer a = seams::messageBox(
         "Wprowadzone zmiany lub dane edytowanego raportu, nie zostały zapisane do pliku.\r"
         "Czy chcesz je zapisać?",
-        seams::Buttons::YesNoCancel, seams::Icon::Exclamation);
+        seams::Buttons::YesNoCancel, seams::Icon::Exclamation, globalne().TytulProgramu, this);
     if (a == seams::Answer::Cancel)
         return false;
     if (a == seams::Answer::Yes)
@@ -280,7 +264,8 @@ bool frmEdytorRaportu::ZapytajOZmiany()
 
 QString frmEdytorRaportu::katalogRaportow() const
 {
-    const QString sciezka = globalne().sciezkaDanych + "/DANE/raporty";
+    const WzornikGlobals& g = globalne();
+    const QString sciezka = g.SciezkaDanych + "/" + g.KatalogDanych + "/raporty";
     return QString::fromStdString(platform::resolvePath(sciezka.toStdString()));
 }
 
@@ -316,6 +301,7 @@ void frmEdytorRaportu::cmdWczytaj_Click()
 {
     if (!ZapytajOZmiany())
         return;
+    WzornikGlobals& g = globalne();
     QFileDialog dialog(this);
     dialog.setObjectName("cmmDialog");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -334,15 +320,14 @@ void frmEdytorRaportu::cmdWczytaj_Click()
 
     const uklad::OdczytUkladu odczyt = uklad::CzytajUklad(plik.toStdString());
     if (!odczyt.ok) {
-        komunikat(this, "Błąd odczytu pliku", seams::Buttons::Ok, seams::Icon::None);
+        seams::messageBox("Błąd odczytu pliku", seams::Buttons::Ok, seams::Icon::None, g.TytulProgramu, this);
         return;
     }
     if (!uklad::UkladPoprawny(odczyt)) {
-        komunikat(this, "Wybrany plik jest uszkodzony\rOdczyt niemożliwy", seams::Buttons::Ok,
-                  seams::Icon::Critical);
+        seams::messageBox("Wybrany plik jest uszkodzony\rOdczyt niemożliwy", seams::Buttons::Ok,
+                          seams::Icon::Critical, g.TytulProgramu, this);
         return;
     }
-    WzornikGlobals& g = globalne();
     g.UkladRaportu = odczyt.bajty;
     WlaczEdycje();
     lstRaport->clear();
@@ -403,7 +388,8 @@ bool frmEdytorRaportu::ZapiszRaport()
         plik += pracownikow ? QStringLiteral(".lp") : QStringLiteral(".lo");
 
     if (!uklad::ZapiszUklad(plik.toStdString(), g.UkladRaportu)) {
-        komunikat(this, "Błąd zapisu do pliku", seams::Buttons::OkCancel, seams::Icon::Critical);
+        seams::messageBox("Błąd zapisu do pliku", seams::Buttons::OkCancel, seams::Icon::Critical, g.TytulProgramu,
+                          this);
         return false;
     }
     ustawNazwe(plik);
@@ -514,14 +500,9 @@ void frmEdytorRaportu::cmdGora_Click()
 void frmEdytorRaportu::cmdOProgramie_Click()
 {
     const WzornikGlobals& g = globalne();
-    okna::frmAbout about(g.ProgramTitle, kWersjaProgramu, this);
-    about.lblPakiet->setText(g.nazwaPakietu);
-    uint8_t major = 0;
-    uint8_t minor = 0;
-    int32_t iface = 0;
-    libbind::velbase().ZGRB_GetVersion(&major, &minor, &iface);
-    about.lblBaseVersion->setText("Biblioteka podstawowa " +
-                                  okna::tekstWersjiBiblioteki(major, minor));
+    okna::frmAbout about(g.TytulProgramu, kWersjaProgramu, this);
+    about.lblPakiet->setText(g.NazwaPakietu);
+    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
     seams::execDialog(about);
 }
 

@@ -26,11 +26,9 @@ frmTyp::frmTyp(QWidget* parent) : QDialog(parent)
     }
     optLista[1]->setChecked(true);
 
-    cmdOK = new okna::Przycisk("&OK", this);
-    cmdOK->setObjectName("cmdOK");
+    cmdOK = okna::przycisk("cmdOK", "&OK", this);
     cmdOK->setDefault(true);
-    cmdAnuluj = new okna::Przycisk("&Anuluj", this);
-    cmdAnuluj->setObjectName("cmdAnuluj");
+    cmdAnuluj = okna::przycisk("cmdAnuluj", "&Anuluj", this);
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();
     przyciski->addWidget(cmdOK);

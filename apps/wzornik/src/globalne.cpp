@@ -2,6 +2,8 @@
 
 namespace wzornik {
 
+WzornikGlobals::WzornikGlobals() { TytulProgramu = QStringLiteral("Edytor raportów"); }
+
 WzornikGlobals& globalne()
 {
     static WzornikGlobals g;

@@ -1,4 +1,5 @@
 #pragma once
+#include <powloka/kontekst.h>
 #include <uklad/uklad.h>
 
 #include <QString>
@@ -6,12 +7,14 @@
 
 namespace wzornik {
 
-// The program-wide values of the layout editor.
-struct WzornikGlobals {
-    QString ProgramTitle = QStringLiteral("Edytor raportów");
-    // Where the layout dialogs open: <data root>/DANE/raporty.
-    QString sciezkaDanych;
-    QString nazwaPakietu;
+// The application's name, for main() and the test of its start-up.
+inline constexpr char kNazwaAplikacji[] = "Edytor raportów";
+
+// The program-wide values of the layout editor. The data root is where the
+// layout dialogs open: <data root>/DANE/raporty.
+struct WzornikGlobals : powloka::Kontekst {
+    WzornikGlobals();
+
     // The list type of the shown layout.
     uklad::TypListy TypListy = uklad::TypListy::Pracownikow;
     // Set only when the type dialog was closed with "&OK".

@@ -1,13 +1,9 @@
-#include "aplikacja.h"
 #include "frm_edytor_raportu.h"
-#include "seams/seams.h"
+#include "globalne.h"
 
-#include <QApplication>
+#include <powloka/uruchom.h>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    wzornik::PrzygotujAplikacje(app);
-    wzornik::frmEdytorRaportu window;
-    return seams::runMainWindow(window, window.Form_Load());
+    return powloka::UruchomProgram<wzornik::frmEdytorRaportu>(argc, argv, wzornik::kNazwaAplikacji);
 }

@@ -240,7 +240,7 @@ TEST_F(EdytorRaportow, ActionSequences)
         // The next case starts from a fresh window.
         seams.boxes.clear();
         globalne() = WzornikGlobals{};
-        globalne().sciezkaDanych = QString::fromStdString(tree.path().string());
+        globalne().SciezkaDanych = QString::fromStdString(tree.path().string());
         noweOkno();
     }
 }
@@ -325,7 +325,7 @@ TEST_F(EdytorRaportow, UnsavedChangesQuestion)
             seams.boxes.clear();
             seams.ends.clear();
             globalne() = WzornikGlobals{};
-            globalne().sciezkaDanych = QString::fromStdString(tree.path().string());
+            globalne().SciezkaDanych = QString::fromStdString(tree.path().string());
             noweOkno();
         }
     }
@@ -374,7 +374,7 @@ TEST_F(EdytorRaportow, ClosingTheFrameWithChangesAsksAsExitDoes)
         seams.ends.clear();
         fs::remove(tree.dane() / "raporty" / "r.lo");
         globalne() = WzornikGlobals{};
-        globalne().sciezkaDanych = QString::fromStdString(tree.path().string());
+        globalne().SciezkaDanych = QString::fromStdString(tree.path().string());
         noweOkno();
     }
 }

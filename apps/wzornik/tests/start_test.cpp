@@ -96,8 +96,8 @@ TEST_F(StartEdytora, ShowsTheStartUpWindowForTwoSecondsAndLeavesNoLayout)
     EXPECT_TRUE(seams.ends.empty());
 
     EXPECT_EQ(okno.windowTitle(), "Edytor raportów");
-    EXPECT_EQ(globalne().sciezkaDanych, progDir());
-    EXPECT_EQ(globalne().nazwaPakietu, "Pakiet testowy");
+    EXPECT_EQ(globalne().SciezkaDanych, progDir());
+    EXPECT_EQ(globalne().NazwaPakietu, "Pakiet testowy");
     EXPECT_FALSE(globalne().Zmiana);
     EXPECT_FALSE(okno.lstRaport->isEnabled());
     for (QPushButton* b : {okno.cmdZapisz, okno.cmdL, okno.cmdP, okno.cmdGora, okno.cmdDol})
@@ -111,7 +111,7 @@ TEST_F(StartEdytora, TakesTheDataRootFromSciezkaIni)
     writeFile(prog / "SCIEZKA.INI", "# dane\r\n[SCIEZKA]=/srv/rcp/\r\n[SCIEZKA]=\r\n");
     frmEdytorRaportu okno;
     ASSERT_TRUE(okno.Form_Load());
-    EXPECT_EQ(globalne().sciezkaDanych, "/srv/rcp");
+    EXPECT_EQ(globalne().SciezkaDanych, "/srv/rcp");
 }
 
 TEST_F(StartEdytora, ASecondInstanceIsRefused)

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         wzornik::globalne() = wzornik::WzornikGlobals{};
-        wzornik::globalne().sciezkaDanych = QString::fromStdString(tree.path().string());
+        wzornik::globalne().SciezkaDanych = QString::fromStdString(tree.path().string());
         fs::create_directories(tree.dane() / "raporty");
         seams.onDialog("cmmDialog", [this](QDialog& d) {
             auto& f = static_cast<QFileDialog&>(d);

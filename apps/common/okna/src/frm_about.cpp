@@ -27,6 +27,16 @@ QString tekstWersjiBiblioteki(uint8_t major, uint8_t minor)
     return QString("%1.%2").arg(major).arg(minor, 2, 10, QChar('0'));
 }
 
+QString wierszBiblioteki(const QString& nazwa, FunkcjaWersji wersja)
+{
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    int32_t iface = 0;
+    if (wersja)
+        wersja(&major, &minor, &iface);
+    return nazwa + tekstWersjiBiblioteki(major, minor);
+}
+
 frmAbout::frmAbout(const QString& title, WersjaProgramu version, QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmAbout");

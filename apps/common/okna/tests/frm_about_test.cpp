@@ -42,6 +42,20 @@ TEST(FrmAbout, VersionTexts)
     EXPECT_EQ(tekstWersjiBiblioteki(1, 12), "1.12");
 }
 
+uint8_t wersja1_4(uint8_t* major, uint8_t* minor, int32_t* iface)
+{
+    *major = 1;
+    *minor = 4;
+    *iface = 2;
+    return 0;
+}
+
+TEST(FrmAbout, ALibraryLineAsksTheLibrarysVersionFunction)
+{
+    EXPECT_EQ(wierszBiblioteki("Biblioteka podstawowa ", wersja1_4), "Biblioteka podstawowa 1.04");
+    EXPECT_EQ(wierszBiblioteki("Biblioteka raportu ", nullptr), "Biblioteka raportu 0.00");
+}
+
 } // namespace
 
 #include "okna/frm_okno_poczatkowe.h"

@@ -26,6 +26,12 @@ QString tekstWersjiProgramu(int major, int minor, int revision);
 // A library's version: major "." minor with two digits (1.04, 1.12).
 QString tekstWersjiBiblioteki(uint8_t major, uint8_t minor);
 
+// A native library's version function (its GetVersion).
+using FunkcjaWersji = uint8_t (*)(uint8_t* major, uint8_t* minor, int32_t* iface);
+// A library line of the box: `nazwa` and then the version `wersja` gives
+// ("Biblioteka podstawowa 1.02"); "0.00" when there is no function.
+QString wierszBiblioteki(const QString& nazwa, FunkcjaWersji wersja);
+
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
