@@ -6,7 +6,6 @@
 #include "filtr_cyfr.h"
 #include "frm_czyt_wew.h"
 #include "globalne.h"
-#include "kontekst_danych.h"
 #include "konfiguracja.h"
 #include "listy/porzadek.h"
 #include "platform/clock.h"
@@ -39,7 +38,7 @@ const QString CRLF = "\r\n";
 seams::Answer pytanie(const QString& text, seams::Buttons b, seams::Icon i, QWidget* parent,
                       const QString& tytul = {})
 {
-    return seams::messageBox(text, b, i, tytul.isNull() ? globalne().ProgramTitle : tytul, parent);
+    return seams::messageBox(text, b, i, tytul.isNull() ? globalne().TytulProgramu : tytul, parent);
 }
 
 // The pictures of ilsCzytniki by index: 1 a reader unit, 2 the same on a
@@ -81,16 +80,12 @@ QIcon obraz(int indeks)
     return QIcon(p);
 }
 
-int16_t kodKlawisza(int key)
+bool klawiszEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The keys the list window acts on (the rest pass on to the widget).
+bool klawiszListy(int key)
 {
-    switch (key) {
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    default: return 0;
-    }
+    return key == Qt::Key_Escape || key == Qt::Key_Insert || key == Qt::Key_Delete || klawiszEnter(key);
 }
 
 } // namespace
@@ -165,7 +160,7 @@ void diaCzytniki::zbudujDrzewo()
     TreeView1->clear();
     wezly_.clear();
     std::vector<admindata::ReaderEntry> lista;
-    const int16_t ile = admindata::WczytajListeCzytnikow(kontekstDanych(), lista);
+    const int16_t ile = admindata::WczytajListeCzytnikow(globalne().kontekstDanych(), lista);
     auto* korzen = new QTreeWidgetItem(TreeView1, {"Lista rejestratorów"});
     korzen->setData(0, RolaKlucza, "S0");
     ustawObraz(korzen, 5);
@@ -207,15 +202,15 @@ void diaCzytniki::ustawObraz(QTreeWidgetItem* wezel, int indeks)
     wezel->setIcon(0, obraz(indeks));
 }
 
-uint8_t diaCzytniki::JestTakiCzytnik(uint8_t numer) const
+bool diaCzytniki::JestTakiCzytnik(uint8_t numer) const
 {
     for (int i = 1; i < wezly_.size(); ++i)
         if (numerWezla(wezly_[i]) == numer)
-            return numer;
-    return 0;
+            return true;
+    return false;
 }
 
-uint8_t diaCzytniki::JestTakiCzytnik(uint8_t numer)
+bool diaCzytniki::JestTakiCzytnik(uint8_t numer)
 {
     return static_cast<const diaCzytniki&>(*this).JestTakiCzytnik(numer);
 }
@@ -310,7 +305,7 @@ void diaCzytniki::UsunCzytnik()
     if (pytanie("Czytnik " + w->text(0) + " zostanie usuniety!" + CRLF + "Czy kontynuować?",
                 seams::Buttons::YesNo, seams::Icon::Exclamation, this) != seams::Answer::Yes)
         return;
-    if (!admindata::UsunKatalogCzytnika(kontekstDanych(), static_cast<int16_t>(numer))) {
+    if (!admindata::UsunKatalogCzytnika(globalne().kontekstDanych(), static_cast<int16_t>(numer))) {
         pytanie("Nie można usunąć czytnika", seams::Buttons::Ok, seams::Icon::Exclamation, this);
         return;
     }
@@ -325,12 +320,12 @@ void diaCzytniki::ListaDoTablica(TablicaCzytnikow& tablica) const
         ustawBitCzytnika(tablica, numerWezla(wezly_[i]));
 }
 
-void diaCzytniki::ObslugaKlawiszyListy(int16_t kod)
+void diaCzytniki::ObslugaKlawiszyListy(int key)
 {
-    switch (kod) {
-    case 27: zamknij(); break;
-    case 45: cmdDodaj_Click(); break;
-    case 46:
+    switch (key) {
+    case Qt::Key_Escape: zamknij(); break;
+    case Qt::Key_Insert: cmdDodaj_Click(); break;
+    case Qt::Key_Delete:
         if (cmdUsun->isEnabled())
             cmdUsun_Click();
         break;
@@ -343,20 +338,20 @@ bool diaCzytniki::eventFilter(QObject* obj, QEvent* event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QDialog::eventFilter(obj, event);
     const auto* e = static_cast<QKeyEvent*>(event);
-    const int16_t kod = kodKlawisza(e->key());
+    const int key = e->key();
     if (event->type() == QEvent::KeyPress) {
         // Enter in the tree edits; Esc acts when the key is released.
-        if (kod == 13 && obj == TreeView1) {
+        if (klawiszEnter(key) && obj == TreeView1) {
             if (cmdEdytuj->isEnabled())
                 cmdEdytuj_Click();
             return true;
         }
-        return kod == 27;
+        return key == Qt::Key_Escape;
     }
     if (e->isAutoRepeat())
         return false;
-    ObslugaKlawiszyListy(kod);
-    return kod != 0;
+    ObslugaKlawiszyListy(key);
+    return klawiszListy(key);
 }
 
 void diaCzytniki::wybierz(QTreeWidgetItem* wezel)
@@ -495,9 +490,9 @@ void diaCzytniki::Znajdz(OknoOperacji& okno)
     // Readers on the line that are not in the list.
     bool znaleziono = false;
     bool przerwano = false;
-    const admindata::Kontekst k = kontekstDanych();
+    const admindata::Kontekst k = globalne().kontekstDanych();
     for (int a = 1; a <= 250; ++a) {
-        if (JestTakiCzytnik(static_cast<uint8_t>(a)) == 0) {
+        if (!JestTakiCzytnik(static_cast<uint8_t>(a))) {
             okno.etykieta->setText("Sprawdzanie czy dodano do systemu" + CR +
                                    "nowy czytnik o numerz: " + QString::number(a));
             uint8_t konfiguracja = 0;
@@ -659,7 +654,7 @@ bool diaNewCzytnik::eventFilter(QObject* obj, QEvent* event)
 
 void diaNewCzytnik::odrzucNumer(const QString& tekst, seams::Icon ikona)
 {
-    seams::messageBox(tekst, seams::Buttons::Ok, ikona, globalne().ProgramTitle, this);
+    seams::messageBox(tekst, seams::Buttons::Ok, ikona, globalne().TytulProgramu, this);
     txtNewNumer->clear();
     txtNewNumer->setFocus();
 }
@@ -676,11 +671,11 @@ void diaNewCzytnik::OKButton_Click()
         odrzucNumer("Czytnik może mieć numer z przedziału od 1 do 250.", seams::Icon::Information);
         return;
     }
-    if (lista_.JestTakiCzytnik(static_cast<uint8_t>(n)) == n) {
+    if (lista_.JestTakiCzytnik(static_cast<uint8_t>(n))) {
         odrzucNumer("Numer jest już używany przez inny czytnik.", seams::Icon::Information);
         return;
     }
-    if (!admindata::DodajCzytnik(kontekstDanych(), static_cast<int16_t>(n), txtNewNazwa->text(), true))
+    if (!admindata::DodajCzytnik(globalne().kontekstDanych(), static_cast<int16_t>(n), txtNewNazwa->text(), true))
         return;
     lista_.DodajNewCzytnik(numer, txtNewNazwa->text(), 2);
     lista_.SortowanieListy();

@@ -30,7 +30,7 @@ constexpr uint8_t kWzorzec = 254;  // the time standard's address
 
 void komunikat(const QString& text, seams::Icon icon, QWidget* parent)
 {
-    seams::messageBox(text, seams::Buttons::Ok, icon, globalne().ProgramTitle, parent);
+    seams::messageBox(text, seams::Buttons::Ok, icon, globalne().TytulProgramu, parent);
 }
 
 // A whole number 0..max of plain digits (spaces around allowed); -1 otherwise.
@@ -212,7 +212,7 @@ bool DiaSystem::OtwarciePortu()
         seams::messageBox(
             TekstBleduPortu(g.ustawienia.port, platform::probeSerialPort(port),
                             QString::fromStdString(platform::serialDeviceForPort(port))),
-            seams::Buttons::Ok, seams::Icon::Critical, g.ProgramTitle, this);
+            seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu, this);
         return true;
     }
     return false;
@@ -403,7 +403,7 @@ bool DiaSystem::TestCzytnikaWew()
     if (g.OstatniWynik == 104) {
         seams::messageBox("Czytnik wewnętrzny znajduje się w sieci. \rEmulacja czytnika może "
                           "działać nieprawidłowo.",
-                          seams::Buttons::Ok, seams::Icon::Exclamation, g.ProgramTitle, this);
+                          seams::Buttons::Ok, seams::Icon::Exclamation, g.TytulProgramu, this);
         wynik = true;
     }
     g.OstatniWynik = libbind::velcomm().ZGRC_Close(g.LinkHandle);

@@ -33,14 +33,14 @@ namespace {
 
 void krytyczny(QWidget* parent, const QString& text)
 {
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle,
+    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu,
                       parent);
 }
 
 void informacja(QWidget* parent, const QString& text)
 {
     seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Information,
-                      globalne().ProgramTitle, parent);
+                      globalne().TytulProgramu, parent);
 }
 
 bool pustaLinia(const std::string& linia)
@@ -74,7 +74,7 @@ bool ustawKatalog(const QString& sciezka)
 // when there is one (the program never creates it).
 void katalogImportow(QFileDialog& dialog)
 {
-    const QString importy = globalne().ustawienia.sciezkaDanych + "/importy";
+    const QString importy = globalne().SciezkaDanych + "/importy";
     if (jestKatalogiem(importy))
         dialog.setDirectory(QString::fromStdString(platform::resolvePath(importy.toStdString())));
 }
@@ -208,7 +208,7 @@ void frmImport::closeEvent(QCloseEvent* event)
 
 void frmImport::cmdZamknij_Click() { hide(); }
 
-uint8_t frmImport::Laduj_Import(const QString& fileName)
+bool frmImport::Laduj_Import(const QString& fileName)
 {
     Strona = 0;
     platform::FileError blad = platform::FileError::None;
@@ -221,9 +221,9 @@ uint8_t frmImport::Laduj_Import(const QString& fileName)
         blad = plik.lastError() == platform::FileError::None ? platform::FileError::Io
                                                              : plik.lastError();
     if (!plik.isOpen() || blad != platform::FileError::None) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "",
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "",
                        "Nie można załadować pliku eksportu.", true);
-        return 1;
+        return false;
     }
     plik.close();
     // Editors on Linux often start a UTF-8 file with a byte-order mark; it
@@ -234,7 +234,7 @@ uint8_t frmImport::Laduj_Import(const QString& fileName)
     Linie = PodzielNaLinie(bajty);
     OstatniaStrona =
         Linie.empty() ? 0 : static_cast<int32_t>((Linie.size() - 1) / kLiniiNaStronie);
-    return 0;
+    return true;
 }
 
 void frmImport::Pokaz_strone(int32_t p)
@@ -278,12 +278,12 @@ void frmImport::cmdWstecz_Click()
     Pokaz_strone(Strona);
 }
 
-uint8_t frmImport::Sprawdz_format() { return admin::Sprawdz_format(txtFormat->text()); }
+bool frmImport::Sprawdz_format() { return admin::Sprawdz_format(txtFormat->text()); }
 
-uint8_t frmImport::Konwertuj()
+bool frmImport::Konwertuj()
 {
     if (Linie.empty() || (Linie.size() == 1 && pustaLinia(Linie.front())))
-        return 1;
+        return false;
     const QString maska = txtFormat->text();
     Wynik.clear();
     for (const std::string& linia : Linie) {
@@ -291,25 +291,25 @@ uint8_t frmImport::Konwertuj()
         while (!Sprawdz_znaki(wynik)) {
             const seams::Answer a = seams::messageBox(
                 "Nieprawidłowe znaki w linii importu.", seams::Buttons::AbortRetryIgnore,
-                seams::Icon::Information, globalne().ProgramTitle, this);
+                seams::Icon::Information, globalne().TytulProgramu, this);
             if (a == seams::Answer::Ignore)
                 break;  // the line goes on as it is
             if (a != seams::Answer::Retry) {
                 Wynik.clear();
-                return 1;
+                return false;
             }
         }
         Wynik.push_back(std::move(wynik));
     }
-    return 0;
+    return true;
 }
 
 void frmImport::cmdKonwertuj_Click()
 {
     AdminGlobals& g = globalne();
-    if (Sprawdz_format() != 0)
+    if (!Sprawdz_format())
         return;
-    if (Konwertuj() != 0)
+    if (!Konwertuj())
         return;
     // The conversion takes the events of one reader per file and refuses
     // the whole file otherwise: say so before anything is archived.
@@ -322,7 +322,7 @@ void frmImport::cmdKonwertuj_Click()
                               numery.join(", ") +
                               ".\nJeden plik importu może zawierać zdarzenia tylko jednego "
                               "czytnika. Import do bazy danych wstrzymany.",
-                          seams::Buttons::Ok, seams::Icon::Exclamation, g.ProgramTitle, this);
+                          seams::Buttons::Ok, seams::Icon::Exclamation, g.TytulProgramu, this);
         return;
     }
     // Lines whose moment the event store cannot hold are skipped by the
@@ -355,7 +355,7 @@ void frmImport::cmdKonwertuj_Click()
     const QString katalogDnia = archiwum + "/" + dzien;
     if (jestKatalogiem(katalogDnia)) {
         if (!ustawKatalog(katalogDnia)) {
-            krytyczny(this, "Brak dostępu do katalogu\\" + g.katalogDanych + "\\ARCHIWUM\\" + dzien);
+            krytyczny(this, "Brak dostępu do katalogu\\" + g.KatalogDanych + "\\ARCHIWUM\\" + dzien);
             return;
         }
     } else {
@@ -384,7 +384,7 @@ void frmImport::cmdKonwertuj_Click()
             if (plik.isOpen())
                 break;
             if (blad != platform::FileError::Exists) {
-                PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+                globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
                 return;
             }
         }
@@ -398,7 +398,7 @@ void frmImport::cmdKonwertuj_Click()
                                                  ? platform::FileError::Io
                                                  : plik.lastError();
             plik.close();
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+            globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
             return;
         }
     }
@@ -415,7 +415,7 @@ void frmImport::cmdKonwertuj_Click()
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ConvertData)(pelna.c_str(), pasek.handle());
     }
     if (g.OstatniWynik != 0) {
-        PokazBladBiblioteki(g.OstatniWynik, true);
+        globalne().PokazBladBiblioteki(g.OstatniWynik, true);
         return;
     }
     informacja(this, "Importowanie do bazy danych zakończone sukcesem!");
@@ -443,7 +443,7 @@ void frmImport::cmdZapiszF_Click()
         return;
     platform::FileError blad = platform::FileError::None;
     if (!ZapiszPlikFormatu(plik.toStdString(), maska, &blad))
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
 }
 
 void frmImport::cmdOdczytajF_Click()
@@ -461,7 +461,7 @@ void frmImport::cmdOdczytajF_Click()
     platform::FileError blad = platform::FileError::None;
     const std::optional<QString> maska = CzytajPlikFormatu(plik.toStdString(), &blad);
     if (!maska) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
         return;
     }
     txtFormat->setText(*maska);

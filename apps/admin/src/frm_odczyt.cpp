@@ -125,7 +125,7 @@ void frmOdczyt::showEvent(QShowEvent* event)
 
 void frmOdczyt::komunikat(const QString& text) const
 {
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
+    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
 }
 
 bool frmOdczyt::ustawKatalog(const QString& path) const
@@ -160,7 +160,7 @@ uint8_t frmOdczyt::polecenie(const std::function<uint8_t()>& call, uint8_t reade
         const uint8_t wynik = g.OstatniWynik;
         switch (seams::messageBox(PokazBladKomunikacjiCzytnika(wynik, reader),
                                   seams::Buttons::AbortRetryIgnore, seams::Icon::Critical,
-                                  g.ProgramTitle, this)) {
+                                  g.TytulProgramu, this)) {
         case seams::Answer::Retry:
             continue;
         case seams::Answer::Abort:
@@ -224,7 +224,7 @@ bool frmOdczyt::wykonaj()
     katalogDnia_ = rozwiaz(archiwum + "/" + dzien);
     if (istnieje(katalogDnia_)) {
         if (!ustawKatalog(katalogDnia_)) {
-            komunikat("Brak dostępu do katalogu\\" + g.katalogDanych + "\\ARCHIWUM\\" + dzien);
+            komunikat("Brak dostępu do katalogu\\" + g.KatalogDanych + "\\ARCHIWUM\\" + dzien);
             return false;
         }
     } else {
@@ -304,7 +304,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
                 break;
             const seams::Answer a = seams::messageBox(
                 PokazBladKomunikacjiCzytnika(odczyt, reader), seams::Buttons::AbortRetryIgnore,
-                seams::Icon::Critical, g.ProgramTitle, this);
+                seams::Icon::Critical, g.TytulProgramu, this);
             if (a == seams::Answer::Retry) {
                 // A failed read may have left its file: the next try gets a new name.
                 nazwa = nowaNazwa();
@@ -324,7 +324,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ConvertData)(doBiblioteki(c.plik).c_str(), pasek_->handle());
         konwersja = g.OstatniWynik;
         if (konwersja != 0)
-            PokazBladBiblioteki(konwersja, true);
+            globalne().PokazBladBiblioteki(konwersja, true);
     }
 
     // Clear, only when the reader's events are safely in the store.
@@ -341,7 +341,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
                 }
                 if (seams::messageBox(PokazBladKomunikacjiCzytnika(g.OstatniWynik, reader),
                                       seams::Buttons::RetryCancel, seams::Icon::Critical,
-                                      g.ProgramTitle, this) != seams::Answer::Retry)
+                                      g.TytulProgramu, this) != seams::Answer::Retry)
                     break;
             }
         }
@@ -372,7 +372,7 @@ void frmOdczyt::pokazNiewyczyszczone(const std::vector<Czytnik>& czytniki) const
     if (text.isEmpty())
         return;
     seams::messageBox("Pamięć następujących czytników nie została wyczyszczona:" + text,
-                      seams::Buttons::Ok, seams::Icon::Exclamation, globalne().ProgramTitle);
+                      seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu);
 }
 
 void frmOdczyt::closeEvent(QCloseEvent* event)

@@ -3,7 +3,6 @@
 #include "bledy.h"
 #include "frm_odczyt.h"
 #include "globalne.h"
-#include "kontekst_danych.h"
 #include "lista.h"
 #include "admindata/czytniki.h"
 #include "textcode/textcode.h"
@@ -96,7 +95,7 @@ void frmOdczytZdarzen::Form_Load()
     lstListaCzytnikow->setSortingEnabled(false);
     lstListaCzytnikow->clear();
     std::vector<admindata::ReaderEntry> czytniki;
-    const int16_t n = admindata::WczytajListeCzytnikow(kontekstDanych(), czytniki);
+    const int16_t n = admindata::WczytajListeCzytnikow(globalne().kontekstDanych(), czytniki);
     // One unticked row per reader; its tag says whether it counts work time.
     for (int16_t i = 1; i <= n; ++i) {
         const admindata::ReaderEntry& c = czytniki[static_cast<size_t>(i)];
@@ -159,7 +158,7 @@ void frmOdczytZdarzen::lstListaCzytnikow_ColumnClick(int column)
 
 void frmOdczytZdarzen::cmdOdczytaj_Click()
 {
-    const QString& title = globalne().ProgramTitle;
+    const QString& title = globalne().TytulProgramu;
     // With nothing marked there is nothing to read: refused here, before
     // anything is switched off or any folder made.
     if (liczbaZaznaczonych() == 0) {

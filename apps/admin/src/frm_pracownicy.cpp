@@ -51,7 +51,7 @@ AdminGlobals& g() { return globalne(); }
 
 seams::Answer pytanie(const QString& text, seams::Buttons b, seams::Icon i, QWidget* parent)
 {
-    return seams::messageBox(text, b, i, g().ProgramTitle, parent);
+    return seams::messageBox(text, b, i, g().TytulProgramu, parent);
 }
 
 // A failed reader command: the box with Abort, Retry and Ignore.
@@ -605,7 +605,7 @@ void frmPracownicy::cmdUsun_Click()
         }
         if (wynik != 0) {
             // Every error number has a text of the table: the file stays.
-            PokazBladPliku(static_cast<int16_t>(wynik), QString(), QString(), false);
+            globalne().PokazBladPliku(static_cast<int16_t>(wynik), QString(), QString(), false);
             blad = true;
             ++r;
         } else {
@@ -703,7 +703,7 @@ void frmPracownicy::OffEmulowanieWewnetrznego()
     gl.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetConfig)(gl.LinkHandle, emulowany, &konfiguracja);
     if (gl.OstatniWynik == 0)
         return;
-    if (PokazBladKomunikacji(wylaczenie, 0) != 0)
+    if (PokazBladKomunikacji(wylaczenie, 0))
         pytanie(QStringLiteral("Nie powiodło się wyłączenie emulacji czytnika wewnętrznego."), seams::Buttons::Ok,
                 seams::Icon::Exclamation, this);
 }
@@ -783,7 +783,7 @@ bool frmPracownicy::OdczytajCzytniki()
     AdminGlobals& gl = g();
     gl.PrzerwanieWczytywania = false;
     czytniki_.clear();
-    const int16_t n = admindata::WczytajListeCzytnikow(kontekstDanych(), czytniki_);
+    const int16_t n = admindata::WczytajListeCzytnikow(globalne().kontekstDanych(), czytniki_);
     lstListaCzytnikow->clear();
     if (n < 1)
         return true;
@@ -812,12 +812,12 @@ bool frmPracownicy::OdczytajCzytniki()
         p.lblCzytnik->setText(textcode::trzyCyfry(reader));
         p.lblNazwa->setText(e.nazwa.trimmed());
         seams::pump();
-        const uint8_t result = OdczytajUprawnienia(reader);
+        const Odczyt result = OdczytajUprawnienia(reader);
         p.show();
-        if (result == 0) {
+        if (result == Odczyt::Odczytane) {
             wstawCzytnik(next, reader, e.nazwa, true);
             ++next;
-        } else if (result == 1) {
+        } else if (result == Odczyt::Przerwane) {
             ok = false;
             break;
         }
@@ -832,11 +832,11 @@ bool frmPracownicy::OdczytajCzytniki()
     return ok;
 }
 
-uint8_t frmPracownicy::OdczytajUprawnienia(uint8_t reader)
+frmPracownicy::Odczyt frmPracownicy::OdczytajUprawnienia(uint8_t reader)
 {
     AdminGlobals& gl = g();
     std::array<uint8_t, 999> buffer{};
-    uint8_t result = 0;
+    Odczyt result = Odczyt::Odczytane;
     for (;;) {
         buffer.fill(0);
         seams::pump();
@@ -849,10 +849,10 @@ uint8_t frmPracownicy::OdczytajUprawnienia(uint8_t reader)
         if (a == seams::Answer::Retry)
             continue;
         if (a == seams::Answer::Abort)
-            return 1;
+            return Odczyt::Przerwane;
         // Ignore: nothing of a failed reading counts.
         buffer.fill(0);
-        result = 2;
+        result = Odczyt::Pominiete;
         break;
     }
     seams::pump();
@@ -1084,7 +1084,7 @@ void frmPracownicy::cmdUsunUprCzyt_Click()
     ZaznaczoneCzytniki();
     if (pytanie(QStringLiteral("Czy jesteś pewien, że chcesz usunąć uprawnienia z wybranych czytników?"),
                 seams::Buttons::YesNo, seams::Icon::Exclamation, this) == seams::Answer::Yes) {
-        oknoPostepu(3, gl.ProgramTitle, QStringLiteral("Proszę czekać"), QString(), this);
+        oknoPostepu(3, gl.TytulProgramu, QStringLiteral("Proszę czekać"), QString(), this);
         TablicaUprawnien& t = tablicaUprawnien();
         for (int j = 1; j < static_cast<int>(gl.WybraneCzytniki.size()); ++j) {
             if (!gl.WybraneCzytniki[static_cast<size_t>(j)])
@@ -1176,7 +1176,7 @@ void frmPracownicy::OpcjeCzytnika()
 
     if (!gl.OpcjeAnulowane) {
         wylaczSortowanie();
-        oknoPostepu(3, gl.ProgramTitle, QStringLiteral("Proszę czekać"), QString(), this);
+        oknoPostepu(3, gl.TytulProgramu, QStringLiteral("Proszę czekać"), QString(), this);
         // The number and name as the options window left them on the node.
         int numer = gl.AdresCzytnika;
         QString nazwa;
@@ -1223,7 +1223,7 @@ bool WczytajPracownikowDoOkna()
     PostepOknaPracownikow postepWczytywania;
     admindata::TabelePracownikow tabele{gl.RepeatedCardTable, gl.TabelaGrup, gl.WybraniPracownicy,
                                         gl.ListaNaprawionych};
-    return admindata::WczytajPracownikow(kontekstDanych(), kPracownicy, listy, postepWczytywania, tabele, [] {
+    return admindata::WczytajPracownikow(gl.kontekstDanych(), kPracownicy, listy, postepWczytywania, tabele, [] {
         AdminGlobals& a = g();
         if (a.blokadaStartowa != -1) {
             libbind::velbase().ZGRB_DeleteLock(a.blokadaStartowa);

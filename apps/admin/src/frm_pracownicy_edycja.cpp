@@ -43,7 +43,7 @@ std::string sciezkaWPersonelu(const QString& nazwa)
 
 void box(const QString& text, seams::Icon icon, QWidget* parent)
 {
-    seams::messageBox(text, seams::Buttons::Ok, icon, globalne().ProgramTitle, parent);
+    seams::messageBox(text, seams::Buttons::Ok, icon, globalne().TytulProgramu, parent);
 }
 
 } // namespace
@@ -109,7 +109,7 @@ bool frmPracownicyEdycja::OdczytajDatyKart()
     if (f.isOpen())
         e = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
     // Every error number has a text, so the read failure is always reported.
-    PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
+    globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
     return false;
 }
 
@@ -225,13 +225,13 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
                     "\r" + QStringLiteral("Poczekaj chwilę i powtórz operację."),
                 seams::Icon::Critical, this);
         else
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
+            globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
         return false;
     }
     std::string bytes;
     if (!f.readAll(bytes)) {
         f.close();
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(platform::FileError::Io)), QString(),
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(platform::FileError::Io)), QString(),
                        QString(), true);
         return false;
     }
@@ -286,7 +286,7 @@ bool frmPracownicyEdycja::zapisz(int16_t numer, const QString& nazwisko, const Q
     const QString nazwa = nazwaPlikuPracownika(nazwisko, numer);
     const int blad = zapiszCalyPlikPracownika(nazwa, p);
     if (blad != 0) {
-        PokazBladPliku(static_cast<int16_t>(blad), QString(), QString(), true);
+        globalne().PokazBladPliku(static_cast<int16_t>(blad), QString(), QString(), true);
         return false;
     }
     // The name as it stands in the folder (an existing case variant's spelling).

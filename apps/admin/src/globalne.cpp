@@ -13,6 +13,15 @@ std::unique_ptr<AdminGlobals>& instance()
 }
 } // namespace
 
+AdminGlobals::AdminGlobals()
+{
+    TytulProgramu = kNazwaProgramu;
+    kod13 = komunikaty::Kod13::Import;
+    // Every file-error and library-error report clears the pending file error.
+    poZgloszeniu = [] { globalne().bladPliku = 0; };
+    ZmianyUprawnien.fill(10);
+}
+
 AdminGlobals& globalne() { return *instance(); }
 
 void resetGlobalne()
@@ -24,7 +33,7 @@ void resetGlobalne()
 QString sciezkaKataloguDanych()
 {
     const AdminGlobals& g = globalne();
-    return g.ustawienia.sciezkaDanych + "/" + g.katalogDanych;
+    return g.SciezkaDanych + "/" + g.KatalogDanych;
 }
 
 std::string doBiblioteki(const QString& text)

@@ -48,7 +48,7 @@ inline admindata::Kontekst kontekstDanych(const std::filesystem::path& folder)
 {
     admindata::Kontekst k;
     k.sciezkaDanych = folder.string();
-    k.raportujBlad = admin::reporterBleduPliku;
+    k.raportujBlad = admin::globalne().reporterBledu();
     return k;
 }
 

@@ -1,7 +1,6 @@
 #include "admin_fixture.h"
 #include "frm_progress.h"
 #include "lista.h"
-#include "operacje_na_plikach.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -90,25 +89,6 @@ TEST_F(ListHelpers, SelectedRowsFillTheSelectionArrays)
     ZaznaczoneCzytniki();
     EXPECT_EQ(globalne().WybraneCzytniki, (std::vector<bool>{false, false, false, true}));
     EXPECT_TRUE(lists[2].isEnabled());
-}
-
-TEST_F(ListHelpers, DeletionHelpersReportThroughTheFileErrorTable)
-{
-    const std::string missing = (prog / "brak.dat").string();
-    seams.answer(seams::Answer::Ok);
-    EXPECT_FALSE(UsunPlik(QString::fromStdString(missing), true));
-    ASSERT_EQ(seams.boxes.size(), 1u);
-    EXPECT_EQ(lastBox().text, QString::fromStdString("Plik " + missing + " nieistnieje \r"));
-    EXPECT_FALSE(UsunPlik(QString::fromStdString(missing), false));
-    EXPECT_EQ(seams.boxes.size(), 1u);
-
-    testing_support::writeFile(prog / "Czytnik.001" / "NAZWA.DAT", "x");
-    seams.answer(seams::Answer::Ok);
-    EXPECT_FALSE(UsunKatalog(QString::fromStdString((prog / "Czytnik.001").string()), true));
-    EXPECT_EQ(seams.boxes.size(), 2u);
-    EXPECT_TRUE(UsunPlik(QString::fromStdString((prog / "czytnik.001" / "nazwa.dat").string()), true));
-    EXPECT_TRUE(UsunKatalog(QString::fromStdString((prog / "Czytnik.001").string()), true));
-    EXPECT_FALSE(std::filesystem::exists(prog / "Czytnik.001"));
 }
 
 TEST_F(ListHelpers, ProgressWindowCancelAndCloseSetTheStopFlag)

@@ -75,7 +75,7 @@ protected:
         for (const char* dir : {"PERSONEL", "CZYTNIKI", "PLANY", "GRP"})
             fs::create_directories(prog / "DANE" / dir);
         admin::AdminGlobals& g = admin::globalne();
-        g.ustawienia.sciezkaDanych = progDir();
+        g.SciezkaDanych = progDir();
         zegar.wall = {2026, 3, 5, 14, 37, 12, 0, 4};
         zakres = std::make_unique<platform::ScopedClock>(zegar);
     }

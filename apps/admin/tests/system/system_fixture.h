@@ -60,7 +60,7 @@ protected:
         for (const char* sub : {"CZYTNIKI", "PERSONEL", "GRP", "MISC", "ODCZYTY", "ARCHIWUM", "LOCK"})
             fs::create_directories(prog / "DANE" / sub);
         admin::AdminGlobals& g = admin::globalne();
-        g.ustawienia.sciezkaDanych = progDir();
+        g.SciezkaDanych = progDir();
         uruchomSymulator(1);
         if (!sim)
             return;
