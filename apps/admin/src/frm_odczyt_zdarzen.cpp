@@ -101,14 +101,10 @@ void frmOdczytZdarzen::Form_Load()
         const admindata::ReaderEntry& c = czytniki[static_cast<size_t>(i)];
         const QString numer =
             QString::fromStdString(textcode::NumerTrzycyfrowy(c.numer.trimmed().toShort()));
-        WpiszDoListy(1, i, numer, kLista);
-        WpiszDoListy(2, i, c.nazwa, kLista);
-        WpiszDoListy(3, i, c.rcp, kLista);
-        if (QTreeWidgetItem* item = lstListaCzytnikow->topLevelItem(i - 1)) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-            item->setData(0, kRolaZnacznika, c.rcp.toUpper() == "TAK" ? 1 : 0);
-        }
+        QTreeWidgetItem* item = wstawWiersz(lstListaCzytnikow, i, {numer, c.nazwa, c.rcp});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, kRolaZnacznika, c.rcp.toUpper() == "TAK" ? 1 : 0);
     }
     // Nothing to read without readers; the caption warns when nothing is cleared.
     cmdOdczytaj->setEnabled(lstListaCzytnikow->topLevelItemCount() > 0);

@@ -445,7 +445,7 @@ bool frmPracownicy::eventFilter(QObject* watched, QEvent* event)
 
 void frmPracownicy::cmdEdytuj_Click()
 {
-    if (ZaznaczonePozycje(kPracownicy) == 0) {
+    if (ZaznaczonePozycje(lstListaPracownikow) == 0) {
         pytanie(QStringLiteral("Nie zaznaczono pracowników na liście."), seams::Buttons::Ok,
                 seams::Icon::Information, this);
         return;
@@ -498,17 +498,14 @@ void frmPracownicy::cmdDodaj_Click()
         if (rows > 0)
             l->topLevelItem(gl.BiezacyWiersz - 1)->setSelected(false);
         // With fewer than two selected rows the new row becomes the only one.
-        if (ZaznaczonePozycje(kPracownicy) < 2)
+        if (ZaznaczonePozycje(lstListaPracownikow) < 2)
             l->clearSelection();
         if (rows < 2)
             gl.BiezacyWiersz = 1;
         int16_t numer = 0;
         sprawdzNumer(ed.txtNumer->text(), numer);
-        const auto row = static_cast<int16_t>(gl.BiezacyWiersz);
-        WpiszDoListy(1, row, textcode::trzyCyfry(numer), kPracownicy);
-        WpiszDoListy(2, row, ed.txtNazwisko->text(), kPracownicy);
-        WpiszDoListy(3, row, ed.txtImie->text(), kPracownicy);
-        QTreeWidgetItem* nowy = l->topLevelItem(row - 1);
+        QTreeWidgetItem* nowy =
+            wstawWiersz(l, gl.BiezacyWiersz, {textcode::trzyCyfry(numer), ed.txtNazwisko->text(), ed.txtImie->text()});
         nowy->setData(0, kRolaZnacznika, gl.PlikPracownika);
         nowy->setData(1, kRolaZnacznika, QString::fromLatin1(admindata::kBrakPlanu.data(),
                                                              static_cast<int>(admindata::kBrakPlanu.size())));
@@ -542,7 +539,7 @@ void frmPracownicy::cmdUsun_Click()
 {
     AdminGlobals& gl = g();
     QTreeWidget* l = lstListaPracownikow;
-    const int32_t wybrane = ZaznaczonePozycje(kPracownicy);
+    const int32_t wybrane = ZaznaczonePozycje(lstListaPracownikow);
     if (wybrane == 0) {
         pytanie(QStringLiteral("Nie zaznaczono pracowników na liście."), seams::Buttons::Ok,
                 seams::Icon::Information, this);
@@ -675,7 +672,7 @@ void frmPracownicy::cmdUtworz_Click()
     g().okna.unload<frmCzytWew>();
     if (!gotowy)
         return;
-    ZaznaczonePozycje(kPracownicy);
+    ZaznaczonePozycje(lstListaPracownikow);
     UtworzKarty(this);
     if (trybCzytnikaWewnetrznego() == 2)
         OffEmulowanieWewnetrznego();
@@ -772,10 +769,9 @@ int frmPracownicy::wierszCzytnika(uint8_t reader) const
 
 void frmPracownicy::wstawCzytnik(int row, uint8_t reader, const QString& name, bool withKey)
 {
-    WpiszDoListy(1, static_cast<int16_t>(row), textcode::trzyCyfry(reader), kCzytniki);
-    WpiszDoListy(2, static_cast<int16_t>(row), name, kCzytniki);
+    QTreeWidgetItem* item = wstawWiersz(lstListaCzytnikow, row, {textcode::trzyCyfry(reader), name});
     if (withKey)
-        lstListaCzytnikow->topLevelItem(row - 1)->setData(0, kRolaKlucza, "C" + textcode::trzyCyfry(reader));
+        item->setData(0, kRolaKlucza, "C" + textcode::trzyCyfry(reader));
 }
 
 bool frmPracownicy::OdczytajCzytniki()
@@ -872,7 +868,7 @@ void frmPracownicy::WyswietlUprawnieniaDlaPracownika()
     if (gl.BiezacyWiersz < 1 || gl.BiezacyWiersz > rows)
         gl.BiezacyWiersz = 1;
     const int card = numerWiersza(l, gl.BiezacyWiersz);
-    const int32_t k = ZaznaczonePozycje(kPracownicy);
+    const int32_t k = ZaznaczonePozycje(lstListaPracownikow);
     TablicaUprawnien& t = tablicaUprawnien();
     const int readers = lstListaCzytnikow->topLevelItemCount();
     if (k < 2) {
@@ -921,8 +917,8 @@ void frmPracownicy::WyswietlUprawnieniaDlaPracownika()
 void frmPracownicy::ZmienUprawnienia(uint8_t right)
 {
     AdminGlobals& gl = g();
-    ZaznaczonePozycje(kPracownicy);
-    ZaznaczoneCzytniki();
+    ZaznaczonePozycje(lstListaPracownikow);
+    ZaznaczoneCzytniki(lstListaCzytnikow);
     TablicaUprawnien& t = tablicaUprawnien();
     for (int e = 1; e < static_cast<int>(gl.WybraniPracownicy.size()); ++e) {
         if (!gl.WybraniPracownicy[static_cast<size_t>(e)])
@@ -966,7 +962,7 @@ void frmPracownicy::cmdZapiszUpr_Click()
     TablicaUprawnien& t = tablicaUprawnien();
     ++zajety_;
     setEnabled(false);
-    ZaznaczoneCzytniki();
+    ZaznaczoneCzytniki(lstListaCzytnikow);
     int k = 0;
     for (size_t j = 1; j < gl.WybraneCzytniki.size(); ++j)
         k += gl.WybraneCzytniki[j] ? 1 : 0;
@@ -1081,7 +1077,7 @@ void frmPracownicy::cmdUsunUprCzyt_Click()
     AdminGlobals& gl = g();
     ++zajety_;
     setEnabled(false);
-    ZaznaczoneCzytniki();
+    ZaznaczoneCzytniki(lstListaCzytnikow);
     if (pytanie(QStringLiteral("Czy jesteś pewien, że chcesz usunąć uprawnienia z wybranych czytników?"),
                 seams::Buttons::YesNo, seams::Icon::Exclamation, this) == seams::Answer::Yes) {
         oknoPostepu(3, gl.TytulProgramu, QStringLiteral("Proszę czekać"), QString(), this);

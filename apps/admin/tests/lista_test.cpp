@@ -78,7 +78,7 @@ TEST_F(ListHelpers, SelectedRowsFillTheSelectionArrays)
     fill(1, 10);
     lists[1].topLevelItem(1)->setSelected(true);
     lists[1].topLevelItem(6)->setSelected(true);
-    EXPECT_EQ(ZaznaczonePozycje(1), 2);
+    EXPECT_EQ(ZaznaczonePozycje(&lists[1]), 2);
     const auto& sel = globalne().WybraniPracownicy;
     ASSERT_EQ(sel.size(), 11u);
     for (size_t r = 0; r <= 10; ++r)
@@ -86,7 +86,7 @@ TEST_F(ListHelpers, SelectedRowsFillTheSelectionArrays)
 
     fill(2, 3);
     lists[2].topLevelItem(2)->setSelected(true);
-    ZaznaczoneCzytniki();
+    ZaznaczoneCzytniki(&lists[2]);
     EXPECT_EQ(globalne().WybraneCzytniki, (std::vector<bool>{false, false, false, true}));
     EXPECT_TRUE(lists[2].isEnabled());
 }
