@@ -47,11 +47,9 @@ constexpr int kRolaKlucza = Qt::UserRole + 1;   // reader row key "Cnnn"
 const QString kSave = QStringLiteral("SAVE");
 const QString kZapisane = QStringLiteral("****");
 
-AdminGlobals& g() { return globalne(); }
-
 seams::Answer pytanie(const QString& text, seams::Buttons b, seams::Icon i, QWidget* parent)
 {
-    return seams::messageBox(text, b, i, g().TytulProgramu, parent);
+    return seams::messageBox(text, b, i, globalne().TytulProgramu, parent);
 }
 
 // A failed reader command: the box with Abort, Retry and Ignore.
@@ -78,10 +76,10 @@ void opisA(const QString& t)
     libbind::velbase().ZGRB_SetAboutA(a.c_str());
 }
 
-frmProgress& postep() { return g().okna.get<frmProgress>(); }
+frmProgress& postep() { return globalne().okna.get<frmProgress>(); }
 void ukryjPostep()
 {
-    if (g().okna.isLoaded<frmProgress>())
+    if (globalne().okna.isLoaded<frmProgress>())
         postep().hide();
 }
 
@@ -138,8 +136,8 @@ public:
     }
     void pokazUszkodzone() override
     {
-        g().okna.get<frmListaPlikow>().Pokaz();
-        g().okna.unload<frmListaPlikow>();
+        globalne().okna.get<frmListaPlikow>().Pokaz();
+        globalne().okna.unload<frmListaPlikow>();
     }
 };
 
@@ -157,8 +155,8 @@ public:
     }
     void ustaw(int pozycja) override { postep().prgBar->setValue(pozycja); }
     void ukryj() override { ukryjPostep(); }
-    void wyczyscPrzerwanie() override { g().PrzerwanieWczytywania = false; }
-    bool przerwano() const override { return g().PrzerwanieWczytywania; }
+    void wyczyscPrzerwanie() override { globalne().PrzerwanieWczytywania = false; }
+    bool przerwano() const override { return globalne().PrzerwanieWczytywania; }
 };
 
 QTreeWidget* nowaLista(QWidget* parent, const char* name, const QStringList& headers)
@@ -203,8 +201,8 @@ QString Uprawnienie(uint8_t right)
     }
 }
 
-frmPracownicy& oknoPracownikow() { return g().okna.get<frmPracownicy>(); }
-bool oknoPracownikowZaladowane() { return g().okna.isLoaded<frmPracownicy>(); }
+frmPracownicy& oknoPracownikow() { return globalne().okna.get<frmPracownicy>(); }
+bool oknoPracownikowZaladowane() { return globalne().okna.isLoaded<frmPracownicy>(); }
 
 void zarejestrujListyPracownikow()
 {
@@ -299,21 +297,21 @@ frmPracownicy::frmPracownicy(QWidget* parent) : QWidget(parent)
     connect(lstListaPracownikow->header(), &QHeaderView::sectionClicked, this,
             &frmPracownicy::lstListaPracownikow_ColumnClick);
     connect(lstListaPracownikow, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        g().BiezacyWiersz = lstListaPracownikow->indexOfTopLevelItem(item) + 1;
+        globalne().BiezacyWiersz = lstListaPracownikow->indexOfTopLevelItem(item) + 1;
     });
     connect(lstListaPracownikow, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (lstListaPracownikow->topLevelItemCount() > 0)
             Edytuj();
     });
     connect(lstListaCzytnikow, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item) {
-        g().AdresCzytnika = static_cast<uint8_t>(item->text(0).trimmed().toInt());
+        globalne().AdresCzytnika = static_cast<uint8_t>(item->text(0).trimmed().toInt());
     });
     connect(lstListaCzytnikow, &QTreeWidget::itemDoubleClicked, this, &frmPracownicy::lstListaCzytnikow_DblClick);
 }
 
 void frmPracownicy::Form_Load()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     gl.OpcjeZOknaPracownikow = true;
     if (lstListaPracownikow->topLevelItemCount() > 0) {
         lstListaPracownikow->topLevelItem(0)->setSelected(true);
@@ -424,8 +422,8 @@ bool frmPracownicy::eventFilter(QObject* watched, QEvent* event)
         }
         if (listaPracownikow && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (lstListaPracownikow->topLevelItemCount() > 0 && cmdEdytuj->isEnabled()) {
-                if (g().BiezacyWiersz == 0)
-                    g().BiezacyWiersz = 1;
+                if (globalne().BiezacyWiersz == 0)
+                    globalne().BiezacyWiersz = 1;
                 Edytuj();
             }
             return true;
@@ -433,7 +431,7 @@ bool frmPracownicy::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::KeyRelease && listaPracownikow) {
         // The keyboard moves the current employee as a click does.
         if (QTreeWidgetItem* item = lstListaPracownikow->currentItem())
-            g().BiezacyWiersz = lstListaPracownikow->indexOfTopLevelItem(item) + 1;
+            globalne().BiezacyWiersz = lstListaPracownikow->indexOfTopLevelItem(item) + 1;
         WyswietlUprawnieniaDlaPracownika();
     } else if (event->type() == QEvent::MouseButtonRelease && watched == lstListaPracownikow->viewport()) {
         WyswietlUprawnieniaDlaPracownika();
@@ -455,7 +453,7 @@ void frmPracownicy::cmdEdytuj_Click()
 
 void frmPracownicy::Edytuj()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     const int32_t r = gl.BiezacyWiersz;
     if (r < 1 || r > lstListaPracownikow->topLevelItemCount())
         return;
@@ -482,7 +480,7 @@ void frmPracownicy::Edytuj()
 
 void frmPracownicy::cmdDodaj_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     gl.EdycjaAnulowana = false;
     gl.NowyPracownik = true;
     frmPracownicyEdycja ed(this);
@@ -537,7 +535,7 @@ void frmPracownicy::cmdDodaj_Click()
 
 void frmPracownicy::cmdUsun_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     QTreeWidget* l = lstListaPracownikow;
     const int32_t wybrane = ZaznaczonePozycje(lstListaPracownikow);
     if (wybrane == 0) {
@@ -669,7 +667,7 @@ void frmPracownicy::cmdUtworz_Click()
     const bool gotowy = EmulowanieWewnetrznego();
     // Its window was only loaded for that: it goes without its own closing,
     // since this window ends the emulation itself.
-    g().okna.unload<frmCzytWew>();
+    globalne().okna.unload<frmCzytWew>();
     if (!gotowy)
         return;
     ZaznaczonePozycje(lstListaPracownikow);
@@ -681,7 +679,7 @@ void frmPracownicy::cmdUtworz_Click()
 
 void frmPracownicy::OffEmulowanieWewnetrznego()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     uint8_t karta = 0;
     gl.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(gl.LinkHandle, &karta);
     while (gl.OstatniWynik == 0 && karta != 0) {
@@ -747,7 +745,7 @@ bool frmPracownicy::Zamykanie()
     zamkniete_ = true;
     wZamykaniu_ = false;
     hide();
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     // The reader list loaded for the reader options goes without its closing
     // (no table to the time standard, the link stays open).
     gl.okna.unload<diaCzytniki>();
@@ -776,7 +774,7 @@ void frmPracownicy::wstawCzytnik(int row, uint8_t reader, const QString& name, b
 
 bool frmPracownicy::OdczytajCzytniki()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     gl.PrzerwanieWczytywania = false;
     czytniki_.clear();
     const int16_t n = admindata::WczytajListeCzytnikow(globalne().kontekstDanych(), czytniki_);
@@ -830,7 +828,7 @@ bool frmPracownicy::OdczytajCzytniki()
 
 frmPracownicy::Odczyt frmPracownicy::OdczytajUprawnienia(uint8_t reader)
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     std::array<uint8_t, 999> buffer{};
     Odczyt result = Odczyt::Odczytane;
     for (;;) {
@@ -860,7 +858,7 @@ frmPracownicy::Odczyt frmPracownicy::OdczytajUprawnienia(uint8_t reader)
 
 void frmPracownicy::WyswietlUprawnieniaDlaPracownika()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     QTreeWidget* l = lstListaPracownikow;
     const int rows = l->topLevelItemCount();
     if (rows == 0)
@@ -916,7 +914,7 @@ void frmPracownicy::WyswietlUprawnieniaDlaPracownika()
 
 void frmPracownicy::ZmienUprawnienia(uint8_t right)
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     ZaznaczonePozycje(lstListaPracownikow);
     ZaznaczoneCzytniki(lstListaCzytnikow);
     TablicaUprawnien& t = tablicaUprawnien();
@@ -958,7 +956,7 @@ void frmPracownicy::cmdUsunUpr_Click()
 
 void frmPracownicy::cmdZapiszUpr_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     TablicaUprawnien& t = tablicaUprawnien();
     ++zajety_;
     setEnabled(false);
@@ -1074,7 +1072,7 @@ void frmPracownicy::cmdZapiszUpr_Click()
 
 void frmPracownicy::cmdUsunUprCzyt_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     ++zajety_;
     setEnabled(false);
     ZaznaczoneCzytniki(lstListaCzytnikow);
@@ -1116,7 +1114,7 @@ void frmPracownicy::cmdUsunUprCzyt_Click()
 
 void frmPracownicy::cmdEdytujUpr_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     QTreeWidget* l = lstListaCzytnikow;
     const int rows = l->topLevelItemCount();
     if (rows == 0)
@@ -1145,13 +1143,13 @@ void frmPracownicy::cmdEdytujUpr_Click()
 
 void frmPracownicy::lstListaCzytnikow_DblClick()
 {
-    if (g().AdresCzytnika != 0)
+    if (globalne().AdresCzytnika != 0)
         OpcjeCzytnika();
 }
 
 void frmPracownicy::OpcjeCzytnika()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     ++zajety_;
     setEnabled(false);
     // The row being edited: the one of the chosen reader.
@@ -1213,14 +1211,14 @@ void frmPracownicy::OpcjeCzytnika()
 
 bool WczytajPracownikowDoOkna()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     zarejestrujListyPracownikow();
     ListyOknaPracownikow listy;
     PostepOknaPracownikow postepWczytywania;
     admindata::TabelePracownikow tabele{gl.RepeatedCardTable, gl.TabelaGrup, gl.WybraniPracownicy,
                                         gl.ListaNaprawionych};
     return admindata::WczytajPracownikow(gl.kontekstDanych(), kPracownicy, listy, postepWczytywania, tabele, [] {
-        AdminGlobals& a = g();
+        AdminGlobals& a = globalne();
         if (a.blokadaStartowa != -1) {
             libbind::velbase().ZGRB_DeleteLock(a.blokadaStartowa);
             a.blokadaStartowa = -1;
@@ -1232,7 +1230,7 @@ void OtworzOknoPracownikow(QWidget* oknoGlowne)
 {
     if (OtwarciePortu())
         return;
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     QPointer<QWidget> glowne = oknoGlowne;
     if (glowne)
         glowne->hide();
