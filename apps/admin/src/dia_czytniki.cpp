@@ -35,12 +35,6 @@ constexpr uint8_t kWewnetrzny = 255;
 const QString CR = "\r";
 const QString CRLF = "\r\n";
 
-seams::Answer pytanie(const QString& text, seams::Buttons b, seams::Icon i, QWidget* parent,
-                      const QString& tytul = {})
-{
-    return seams::messageBox(text, b, i, tytul.isNull() ? globalne().TytulProgramu : tytul, parent);
-}
-
 // The pictures of ilsCzytniki by index: 1 a reader unit, 2 the same on a
 // green ground, 3 a red question mark, 4 the unit with a red exclamation
 // mark, 5 a group of small boxes.
@@ -302,11 +296,13 @@ void diaCzytniki::UsunCzytnik()
         nastepny = rodzic->child(poz - 1);
     else
         nastepny = wezly_[0];
-    if (pytanie("Czytnik " + w->text(0) + " zostanie usuniety!" + CRLF + "Czy kontynuować?",
-                seams::Buttons::YesNo, seams::Icon::Exclamation, this) != seams::Answer::Yes)
+    if (seams::messageBox("Czytnik " + w->text(0) + " zostanie usuniety!" + CRLF + "Czy kontynuować?",
+                          seams::Buttons::YesNo, seams::Icon::Exclamation,
+                          globalne().TytulProgramu, this) != seams::Answer::Yes)
         return;
     if (!admindata::UsunKatalogCzytnika(globalne().kontekstDanych(), static_cast<int16_t>(numer))) {
-        pytanie("Nie można usunąć czytnika", seams::Buttons::Ok, seams::Icon::Exclamation, this);
+        seams::messageBox("Nie można usunąć czytnika",
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
         return;
     }
     wezly_.removeOne(w);
@@ -451,8 +447,8 @@ void diaCzytniki::cmdSynchronizuj_Click()
     }
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ClockActStart)(g.LinkHandle);
     if (g.OstatniWynik == 0)
-        pytanie("Wzorzec czasu rozpoczął procedurę synchronizacji czasu w czytnikach",
-                seams::Buttons::Ok, seams::Icon::Information, this);
+        seams::messageBox("Wzorzec czasu rozpoczął procedurę synchronizacji czasu w czytnikach",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     else
         PokazBladKomunikacji(g.OstatniWynik, kWzorzec);
 }
@@ -468,18 +464,19 @@ void diaCzytniki::Znajdz(OknoOperacji& okno)
         uint8_t karta = 0;
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(g.LinkHandle, &karta);
         if (g.OstatniWynik == 0)
-            pytanie("Znaleziono czytnik wewnętrzny." + CRLF +
-                        "Zmień konfiguracje w Ustawieniach systemu z Brak na Rzeczywisty.",
-                    seams::Buttons::Ok, seams::Icon::Information, &okno, "Uwaga");
+            seams::messageBox("Znaleziono czytnik wewnętrzny." + CRLF +
+                                  "Zmień konfiguracje w Ustawieniach systemu z Brak na Rzeczywisty.",
+                              seams::Buttons::Ok, seams::Icon::Information, "Uwaga", &okno);
     }
     // A time standard the settings do not know.
     if (!jestWzorzecCzasu()) {
         uint8_t h = 0, m = 0, s = 0;
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetClockTime)(g.LinkHandle, &h, &m, &s);
         if (g.OstatniWynik == 0 &&
-            pytanie("Znaleziono wzorzec czasu." + CRLF +
-                        "Czy zmienić konfigurację w Ustawieniach systemu?",
-                    seams::Buttons::YesNo, seams::Icon::Question, &okno) == seams::Answer::Yes) {
+            seams::messageBox("Znaleziono wzorzec czasu." + CRLF +
+                                  "Czy zmienić konfigurację w Ustawieniach systemu?",
+                              seams::Buttons::YesNo, seams::Icon::Question,
+                              globalne().TytulProgramu, &okno) == seams::Answer::Yes) {
             DiaSystem& ustawienia = ustawieniaSystemu();
             ustawienia.chkWzorzecCzasu->setChecked(true);
             ustawienia.chkWzorzecCzasu_Click();
@@ -524,8 +521,8 @@ void diaCzytniki::Testuj(OknoOperacji& okno)
         uint8_t karta = 0;
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(g.LinkHandle, &karta);
         if (g.OstatniWynik != 0)
-            pytanie("Czytnik wewnętrzny - brak odpowiedzi." + CR, seams::Buttons::Ok,
-                    seams::Icon::Information, &okno, "Test czytnika wewnętrznego.");
+            seams::messageBox("Czytnik wewnętrzny - brak odpowiedzi." + CR,
+                              seams::Buttons::Ok, seams::Icon::Information, "Test czytnika wewnętrznego.", &okno);
     }
     const QList<QTreeWidgetItem*> wezly = wezly_;
     bool przerwano = false;
@@ -569,8 +566,9 @@ void diaCzytniki::Synchronizuj()
                                                            static_cast<uint8_t>(teraz.month),
                                                            teraz.year);
         if (g.OstatniWynik != 0 &&
-            pytanie(PokazBladKomunikacjiCzytnika(g.OstatniWynik, adres) + CR + "Kontynuować ?",
-                    seams::Buttons::YesNo, seams::Icon::Critical, this) != seams::Answer::Yes)
+            seams::messageBox(PokazBladKomunikacjiCzytnika(g.OstatniWynik, adres) + CR + "Kontynuować ?",
+                              seams::Buttons::YesNo, seams::Icon::Critical,
+                              globalne().TytulProgramu, this) != seams::Answer::Yes)
             return;
     }
 }

@@ -47,13 +47,6 @@ std::string katalogCzytnika(int numer)
     return globalne().kontekstDanych().wDanych("CZYTNIKI/Czytnik." + textcode::zeroPadded(numer, 3).toStdString());
 }
 
-void komunikat(const QString& text, seams::Icon icon, QWidget* parent,
-               const QString& title = QString())
-{
-    seams::messageBox(text, seams::Buttons::Ok, icon,
-                      title.isEmpty() ? globalne().TytulProgramu : title, parent);
-}
-
 // The leading number of a text as the old runtime's Val reads it: spaces,
 // an optional sign, digits; anything else ends it (no digits: 0).
 int wartosc(const QString& text)
@@ -633,7 +626,8 @@ void diaOptions::cmdUstawTime_Click()
                                                   static_cast<uint8_t>(teraz.minute),
                                                   static_cast<uint8_t>(teraz.second));
     if (g.OstatniWynik == 1) {
-        komunikat("Błądnie ustawiony czas w komputerze!", seams::Icon::None, this, "Uwaga!");
+        seams::messageBox("Błądnie ustawiony czas w komputerze!",
+                          seams::Buttons::Ok, seams::Icon::None, "Uwaga!", this);
         return;
     }
     if (PokazBladKomunikacji(g.OstatniWynik, nr))
@@ -641,7 +635,8 @@ void diaOptions::cmdUstawTime_Click()
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_SetDate)(g.LinkHandle, nr, static_cast<uint8_t>(teraz.day),
                                                   static_cast<uint8_t>(teraz.month), teraz.year);
     if (g.OstatniWynik == 1) {
-        komunikat("Błądnie ustawiona data w komputerze!", seams::Icon::None, this, "Uwaga!");
+        seams::messageBox("Błądnie ustawiona data w komputerze!",
+                          seams::Buttons::Ok, seams::Icon::None, "Uwaga!", this);
         return;
     }
     if (PokazBladKomunikacji(g.OstatniWynik, nr))
@@ -673,26 +668,29 @@ void diaOptions::cmdOk_Click()
     const int numer = wartosc(txtNumer->text());
     if (numer != g.NrCzytnika) {
         if (numer < 1 || numer > 250) {
-            komunikat("Czytnik może mieć numer z przedziału od 1 do 250.", seams::Icon::Information, this);
+            seams::messageBox("Czytnik może mieć numer z przedziału od 1 do 250.",
+                              seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
             blednePole(txtNumer);
             return;
         }
         if (lista_.JestTakiCzytnik(static_cast<uint8_t>(numer))) {
-            komunikat("Numer jest już używany przez inny czytnik.", seams::Icon::Information, this);
+            seams::messageBox("Numer jest już używany przez inny czytnik.",
+                              seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
             blednePole(txtNumer);
             return;
         }
     }
     if (numer != PierwotnyNrCzytnika && admindata::JestKatalogCzytnika(k, static_cast<int16_t>(numer))) {
-        komunikat("Numer jest już używany przez inny czytnik.", seams::Icon::Information, this);
+        seams::messageBox("Numer jest już używany przez inny czytnik.",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         blednePole(txtNumer);
         return;
     }
     const QString drzwiTekst = txtDoorTime->text().trimmed();
     const int drzwi = wartosc(drzwiTekst);
     if (drzwiTekst.isEmpty() || (drzwi != status[5] && (drzwi < 0 || drzwi > 30))) {
-        komunikat("Czas otwarcia drzwi może być zawarty w przedziale od 0 do 30.",
-                  seams::Icon::Information, this);
+        seams::messageBox("Czas otwarcia drzwi może być zawarty w przedziale od 0 do 30.",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         blednePole(txtDoorTime);
         return;
     }
@@ -743,7 +741,8 @@ void diaOptions::cmdOk_Click()
     const bool nowyNumerWBazie = numer != PierwotnyNrCzytnika;
     if (!admindata::ZmienCzytnik(k, PierwotnyNrCzytnika, static_cast<int16_t>(numer), txtNazwa->text())) {
         if (nowyNumerWBazie)
-            komunikat("Nie udało się zmienić numeru czytnika w bazie danych.", seams::Icon::Critical, this);
+            seams::messageBox("Nie udało się zmienić numeru czytnika w bazie danych.",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         return;
     }
     PierwotnyNrCzytnika = static_cast<int16_t>(numer);
@@ -999,7 +998,8 @@ bool diaOptions::ImportZDysku()
     AdminGlobals& g = globalne();
     const std::string sciezka = plikUprawnien().toStdString();
     if (!files::PlikIstnieje(sciezka)) {
-        komunikat("Brak pliku uprawnień.", seams::Icon::Exclamation, this);
+        seams::messageBox("Brak pliku uprawnień.",
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
         return false;
     }
     QFile f(QString::fromStdString(sciezka));
@@ -1010,7 +1010,8 @@ bool diaOptions::ImportZDysku()
             prawa = CzytajPlikUprawnien(std::string_view(bajty.constData(), static_cast<size_t>(bajty.size())));
     }
     if (!prawa) {
-        komunikat("Błądny plik uprawnień.", seams::Icon::Critical, this);
+        seams::messageBox("Błądny plik uprawnień.",
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         return false;
     }
     // The reader's rights are cleared before the file's are written, so
@@ -1020,7 +1021,8 @@ bool diaOptions::ImportZDysku()
     for (size_t i = 0; i < 999; ++i)
         if ((*prawa)[i] != 0)
             g.ZmianyUprawnien[i] = (*prawa)[i];
-    komunikat("Uprawnienia zostały poprawnie odczytane z dysku.", seams::Icon::Information, this);
+    seams::messageBox("Uprawnienia zostały poprawnie odczytane z dysku.",
+                      seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     optJakaLista[1]->setChecked(true);
     WypelnijListeUprawnien(1);
     UprawnieniaZmienione = true;
@@ -1037,8 +1039,8 @@ void diaOptions::cmdImportuj_Click()
 void diaOptions::cmdZapiszUpr_Click()
 {
     if (TabelaKartNiepelna) {
-        komunikat("Lista pracowników jest niepełna. Zapis uprawnień do pliku niemożliwy.",
-                  seams::Icon::Exclamation, this);
+        seams::messageBox("Lista pracowników jest niepełna. Zapis uprawnień do pliku niemożliwy.",
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
         return;
     }
     const AdminGlobals& g = globalne();
@@ -1054,7 +1056,8 @@ void diaOptions::cmdZapiszUpr_Click()
         globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "", "", true);
         return;
     }
-    komunikat("Uprawnienia zostały poprawnie zapisane na dysku.", seams::Icon::Information, this);
+    seams::messageBox("Uprawnienia zostały poprawnie zapisane na dysku.",
+                      seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
 }
 
 bool diaOptions::zapiszUprawnienia()
@@ -1150,11 +1153,13 @@ void diaWyborCzytnika::OKButton_Click()
         return;
     const int zrodlo = wartosc(t);
     if (zrodlo < 1 || zrodlo > 250) {
-        komunikat("Czytnik może mieć numer z przedziału od 1 do 250.", seams::Icon::None, this);
+        seams::messageBox("Czytnik może mieć numer z przedziału od 1 do 250.",
+                          seams::Buttons::Ok, seams::Icon::None, globalne().TytulProgramu, this);
         return;
     }
     if (zrodlo == g.NrCzytnika) {
-        komunikat("Numer jest identyczny z edytowanym aktualnie czytnikiem.", seams::Icon::None, this);
+        seams::messageBox("Numer jest identyczny z edytowanym aktualnie czytnikiem.",
+                          seams::Buttons::Ok, seams::Icon::None, globalne().TytulProgramu, this);
         return;
     }
     uint8_t konfiguracja = 0;

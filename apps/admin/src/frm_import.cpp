@@ -31,18 +31,6 @@
 namespace admin {
 namespace {
 
-void krytyczny(QWidget* parent, const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu,
-                      parent);
-}
-
-void informacja(QWidget* parent, const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Information,
-                      globalne().TytulProgramu, parent);
-}
-
 bool pustaLinia(const std::string& linia)
 {
     return linia.find_first_not_of(' ') == std::string::npos;
@@ -329,7 +317,8 @@ void frmImport::cmdKonwertuj_Click()
     // conversion; an import of nothing but such lines is refused here.
     const size_t pominiete = LiczbaPominietychLinii(Wynik);
     if (pominiete == Wynik.size()) {
-        informacja(this, "Brak poprawnych danych do importu.");
+        seams::messageBox("Brak poprawnych danych do importu.",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         return;
     }
 
@@ -342,26 +331,30 @@ void frmImport::cmdKonwertuj_Click()
     const QString archiwum = dane + "/ARCHIWUM";
     if (jestKatalogiem(archiwum)) {
         if (!ustawKatalog(archiwum)) {
-            krytyczny(this, "Brak dostępu do katalogu archiwum.");
+            seams::messageBox("Brak dostępu do katalogu archiwum.",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             return;
         }
     } else {
         utworzKatalog(archiwum);
         if (!ustawKatalog(archiwum)) {
-            krytyczny(this, "Brak dostępu do katalogu archiwum");
+            seams::messageBox("Brak dostępu do katalogu archiwum",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             return;
         }
     }
     const QString katalogDnia = archiwum + "/" + dzien;
     if (jestKatalogiem(katalogDnia)) {
         if (!ustawKatalog(katalogDnia)) {
-            krytyczny(this, "Brak dostępu do katalogu\\" + g.KatalogDanych + "\\ARCHIWUM\\" + dzien);
+            seams::messageBox("Brak dostępu do katalogu\\" + g.KatalogDanych + "\\ARCHIWUM\\" + dzien,
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             return;
         }
     } else {
         utworzKatalog(katalogDnia);
         if (!ustawKatalog(katalogDnia)) {
-            krytyczny(this, "Brak dostępu do katalogu archiwum");
+            seams::messageBox("Brak dostępu do katalogu archiwum",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             return;
         }
     }
@@ -405,7 +398,8 @@ void frmImport::cmdKonwertuj_Click()
     plik.close();
 
     if (!ustawKatalog(dane)) {
-        krytyczny(this, "Brak dostępu do katalogu dane.");
+        seams::messageBox("Brak dostępu do katalogu dane.",
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         return;
     }
     const std::string pelna =
@@ -418,10 +412,12 @@ void frmImport::cmdKonwertuj_Click()
         globalne().PokazBladBiblioteki(g.OstatniWynik, true);
         return;
     }
-    informacja(this, "Importowanie do bazy danych zakończone sukcesem!");
+    seams::messageBox("Importowanie do bazy danych zakończone sukcesem!",
+                      seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     if (pominiete > 0)
-        informacja(this, "Pominięto linie z nieprawidłową datą lub godziną: " +
-                             QString::number(pominiete) + ".");
+        seams::messageBox("Pominięto linie z nieprawidłową datą lub godziną: " +
+                                    QString::number(pominiete) + ".",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     prgBar->setValue(0);
 }
 
@@ -429,7 +425,8 @@ void frmImport::cmdZapiszF_Click()
 {
     const QString maska = txtFormat->text();
     if (textcode::trimSpaces(maska).isEmpty()) {
-        informacja(this, "Brak definicji formatu. Zapis niemożliwy.");
+        seams::messageBox("Brak definicji formatu. Zapis niemożliwy.",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         return;
     }
     QFileDialog dialog(this, "Zapis formatu importu...");

@@ -123,11 +123,6 @@ void frmOdczyt::showEvent(QShowEvent* event)
         QMetaObject::invokeMethod(this, &frmOdczyt::Form_Activate, Qt::QueuedConnection);
 }
 
-void frmOdczyt::komunikat(const QString& text) const
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
-}
-
 bool frmOdczyt::ustawKatalog(const QString& path) const
 {
     return libbind::velbase().ZGRB_SetDir(doBiblioteki(path).c_str()) == 0;
@@ -209,14 +204,16 @@ bool frmOdczyt::wykonaj()
     QString archiwum = rozwiaz(dane + "/ARCHIWUM");
     if (istnieje(archiwum)) {
         if (!ustawKatalog(archiwum + "/")) {
-            komunikat("Brak dostępu do katalogu archiwum.");
+            seams::messageBox("Brak dostępu do katalogu archiwum.",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
             return false;
         }
     } else {
         archiwum = rozwiaz(dane + "/archiwum");
         ::mkdir(archiwum.toStdString().c_str(), 0777);
         if (!ustawKatalog(archiwum)) {
-            komunikat("Brak dostępu do katalogu archiwum");
+            seams::messageBox("Brak dostępu do katalogu archiwum",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
             return false;
         }
     }
@@ -224,13 +221,15 @@ bool frmOdczyt::wykonaj()
     katalogDnia_ = rozwiaz(archiwum + "/" + dzien);
     if (istnieje(katalogDnia_)) {
         if (!ustawKatalog(katalogDnia_)) {
-            komunikat("Brak dostępu do katalogu\\" + g.KatalogDanych + "\\ARCHIWUM\\" + dzien);
+            seams::messageBox("Brak dostępu do katalogu\\" + g.KatalogDanych + "\\ARCHIWUM\\" + dzien,
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
             return false;
         }
     } else {
         ::mkdir(katalogDnia_.toStdString().c_str(), 0777);
         if (!ustawKatalog(katalogDnia_)) {
-            komunikat("Brak dostępu do katalogu archiwum");
+            seams::messageBox("Brak dostępu do katalogu archiwum",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
             return false;
         }
     }
@@ -250,7 +249,8 @@ bool frmOdczyt::wykonaj()
     // The conversion finds ODCZYTY and MISC from the data folder; the archive
     // files are named by their full paths, so it stays current throughout.
     if (!ustawKatalog(dane)) {
-        komunikat("Brak dostępu do katalogu dane.");
+        seams::messageBox("Brak dostępu do katalogu dane.",
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
         return false;
     }
     // Reader by reader.

@@ -47,15 +47,11 @@ constexpr int kRolaKlucza = Qt::UserRole + 1;   // reader row key "Cnnn"
 const QString kSave = QStringLiteral("SAVE");
 const QString kZapisane = QStringLiteral("****");
 
-seams::Answer pytanie(const QString& text, seams::Buttons b, seams::Icon i, QWidget* parent)
-{
-    return seams::messageBox(text, b, i, globalne().TytulProgramu, parent);
-}
-
 // A failed reader command: the box with Abort, Retry and Ignore.
 seams::Answer bladCzytnika(const QString& text, QWidget* parent)
 {
-    return pytanie(text, seams::Buttons::AbortRetryIgnore, seams::Icon::Critical, parent);
+    return seams::messageBox(text,
+                             seams::Buttons::AbortRetryIgnore, seams::Icon::Critical, globalne().TytulProgramu, parent);
 }
 
 // velbase's progress window (texts in code page 1250).
@@ -444,8 +440,8 @@ bool frmPracownicy::eventFilter(QObject* watched, QEvent* event)
 void frmPracownicy::cmdEdytuj_Click()
 {
     if (ZaznaczonePozycje(lstListaPracownikow) == 0) {
-        pytanie(QStringLiteral("Nie zaznaczono pracowników na liście."), seams::Buttons::Ok,
-                seams::Icon::Information, this);
+        seams::messageBox(QStringLiteral("Nie zaznaczono pracowników na liście."),
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         return;
     }
     Edytuj();
@@ -539,12 +535,14 @@ void frmPracownicy::cmdUsun_Click()
     QTreeWidget* l = lstListaPracownikow;
     const int32_t wybrane = ZaznaczonePozycje(lstListaPracownikow);
     if (wybrane == 0) {
-        pytanie(QStringLiteral("Nie zaznaczono pracowników na liście."), seams::Buttons::Ok,
-                seams::Icon::Information, this);
+        seams::messageBox(QStringLiteral("Nie zaznaczono pracowników na liście."),
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         return;
     }
-    if (pytanie(QStringLiteral("Czy jesteś pewien, że chcesz usunąć zaznaczonych na liście pracowników?"),
-                seams::Buttons::YesNo, seams::Icon::Exclamation, this) != seams::Answer::Yes)
+    if (seams::messageBox(QStringLiteral("Czy jesteś pewien, że chcesz usunąć zaznaczonych na liście "
+                                         "pracowników?"),
+                          seams::Buttons::YesNo, seams::Icon::Exclamation,
+                          globalne().TytulProgramu, this) != seams::Answer::Yes)
         return;
 
     // A still picture of the visible rows.
@@ -591,10 +589,10 @@ void frmPracownicy::cmdUsun_Click()
             wynik = usunPlikPodBlokada(plik);
         }
         if (wynik == 70) {
-            pytanie(QStringLiteral("Próba usunięcia plików pracowników przerwana. Dane pracowników są "
-                                   "zablokowane przez inny program.") +
-                        "\r" + QStringLiteral("Poczekaj chwilę i powtórz operację."),
-                    seams::Buttons::Ok, seams::Icon::Critical, this);
+            seams::messageBox(QStringLiteral("Próba usunięcia plików pracowników przerwana. Dane pracowników są "
+                                             "zablokowane przez inny program.") +
+                                  "\r" + QStringLiteral("Poczekaj chwilę i powtórz operację."),
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             blad = false;
             break;
         }
@@ -615,11 +613,13 @@ void frmPracownicy::cmdUsun_Click()
                 if (std::find(pozostale.begin(), pozostale.end(), czytnik) == pozostale.end())
                     pozostale.push_back(czytnik);
                 if (komunikatyCzytnikow &&
-                    pytanie(QStringLiteral("Nieudana próba usunięcia uprawnienia pracownika o numerze karty: ") +
-                                QString::number(karta) + QStringLiteral(" z czytnika nr.: ") +
-                                QString::number(czytnik) + "\r" +
-                                QStringLiteral("Czy wyświetlać komunikat dla innych prób usunięcia?"),
-                            seams::Buttons::YesNo, seams::Icon::Exclamation, this) == seams::Answer::No)
+                    seams::messageBox(QStringLiteral("Nieudana próba usunięcia uprawnienia pracownika o numerze "
+                                                     "karty: ") +
+                                          QString::number(karta) + QStringLiteral(" z czytnika nr.: ") +
+                                          QString::number(czytnik) + "\r" +
+                                          QStringLiteral("Czy wyświetlać komunikat dla innych prób usunięcia?"),
+                                      seams::Buttons::YesNo, seams::Icon::Exclamation,
+                                      globalne().TytulProgramu, this) == seams::Answer::No)
                     komunikatyCzytnikow = false;
             }
         }
@@ -632,14 +632,14 @@ void frmPracownicy::cmdUsun_Click()
     }
     zamknijOknoPostepu();
     if (blad)
-        pytanie(QStringLiteral("Podczas usuwania plików pracowników wystąpił błąd."), seams::Buttons::Ok,
-                seams::Icon::Critical, this);
+        seams::messageBox(QStringLiteral("Podczas usuwania plików pracowników wystąpił błąd."),
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
     if (!pozostale.empty()) {
         QStringList numery;
         for (int c : pozostale)
             numery << QString::number(c);
-        pytanie(QStringLiteral("Uprawnienia usuniętych kart pozostały w czytnikach: ") + numery.join(", "),
-                seams::Buttons::Ok, seams::Icon::Exclamation, this);
+        seams::messageBox(QStringLiteral("Uprawnienia usuniętych kart pozostały w czytnikach: ") + numery.join(", "),
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
     }
     l->setVisible(true);
     lstListaPracownikowTemp->setVisible(false);
@@ -685,8 +685,8 @@ void frmPracownicy::OffEmulowanieWewnetrznego()
     while (gl.OstatniWynik == 0 && karta != 0) {
         seams::pump();
         gl.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(gl.LinkHandle, &karta);
-        pytanie(QStringLiteral("Proszę wyjąć kartę z czytnika."), seams::Buttons::Ok, seams::Icon::Information,
-                this);
+        seams::messageBox(QStringLiteral("Proszę wyjąć kartę z czytnika."),
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     }
     const uint8_t wylaczenie = ZGR_FN(Velcomm, ZGRC_InternalOff)(gl.LinkHandle);
     gl.OstatniWynik = wylaczenie;
@@ -699,8 +699,8 @@ void frmPracownicy::OffEmulowanieWewnetrznego()
     if (gl.OstatniWynik == 0)
         return;
     if (PokazBladKomunikacji(wylaczenie, 0))
-        pytanie(QStringLiteral("Nie powiodło się wyłączenie emulacji czytnika wewnętrznego."), seams::Buttons::Ok,
-                seams::Icon::Exclamation, this);
+        seams::messageBox(QStringLiteral("Nie powiodło się wyłączenie emulacji czytnika wewnętrznego."),
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
 }
 
 // ---- Closing ------------------------------------------------------------------
@@ -732,9 +732,9 @@ bool frmPracownicy::Zamykanie()
     }
     if (zmiany) {
         const seams::Answer a =
-            pytanie(QStringLiteral("Zmiany uprawnień nie zostały zapisane do czytników. Czy zapisać uprawnienia "
-                                   "do czytników?"),
-                    seams::Buttons::YesNoCancel, seams::Icon::Question, this);
+            seams::messageBox(QStringLiteral("Zmiany uprawnień nie zostały zapisane do czytników. Czy zapisać "
+                                             "uprawnienia do czytników?"),
+                              seams::Buttons::YesNoCancel, seams::Icon::Question, globalne().TytulProgramu, this);
         if (a == seams::Answer::Cancel) {
             wZamykaniu_ = false;
             return false;
@@ -1076,8 +1076,9 @@ void frmPracownicy::cmdUsunUprCzyt_Click()
     ++zajety_;
     setEnabled(false);
     ZaznaczoneCzytniki(lstListaCzytnikow);
-    if (pytanie(QStringLiteral("Czy jesteś pewien, że chcesz usunąć uprawnienia z wybranych czytników?"),
-                seams::Buttons::YesNo, seams::Icon::Exclamation, this) == seams::Answer::Yes) {
+    if (seams::messageBox(QStringLiteral("Czy jesteś pewien, że chcesz usunąć uprawnienia z wybranych czytników?"),
+                          seams::Buttons::YesNo, seams::Icon::Exclamation,
+                          globalne().TytulProgramu, this) == seams::Answer::Yes) {
         oknoPostepu(3, gl.TytulProgramu, QStringLiteral("Proszę czekać"), QString(), this);
         TablicaUprawnien& t = tablicaUprawnien();
         for (int j = 1; j < static_cast<int>(gl.WybraneCzytniki.size()); ++j) {
