@@ -197,10 +197,9 @@ bool frmOdczyt::wykonaj()
         wybor_->setEnabled(false);
     const platform::LocalDateTime dzis = platform::localNow();
     const QString dzien = QString::asprintf("%02d%02d%02d", dzis.year % 100, dzis.month, dzis.day);
-    // The data folder, made current; the archive lies under it.
+    // The archive lies in the data folder; it and its day folder are entered
+    // to prove that they can be.
     const QString dane = sciezkaKataloguDanych();
-    ustawKatalog(dane);
-    // The archive folder.
     QString archiwum = rozwiaz(dane + "/ARCHIWUM");
     if (istnieje(archiwum)) {
         if (!ustawKatalog(archiwum + "/")) {
