@@ -14,7 +14,7 @@ namespace admin {
 
 // The program's name: its application name, the name of its single-instance
 // lock and the title of its windows and boxes.
-inline const QString kNazwaProgramu = QStringLiteral("Administrator");
+inline constexpr char kNazwaProgramu[] = "Administrator";
 
 // The settings of ADMIN.INI, all text as in the file.
 struct AdminSettings {
