@@ -1,6 +1,5 @@
 #include "frm_grupy.h"
 
-#include "bledy.h"
 #include "frm_lista_plikow.h"
 #include "frm_progress.h"
 #include "globalne.h"

@@ -1,6 +1,5 @@
 #include "frm_import.h"
 
-#include "bledy.h"
 #include "files/files.h"
 #include "globalne.h"
 #include "import_maska.h"

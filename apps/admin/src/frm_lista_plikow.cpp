@@ -1,6 +1,5 @@
 #include "frm_lista_plikow.h"
 
-#include "bledy.h"
 #include "frm_pracownicy.h"
 #include "globalne.h"
 #include "lista.h"

@@ -1,6 +1,5 @@
 #include "frm_odczyt_zdarzen.h"
 
-#include "bledy.h"
 #include "frm_odczyt.h"
 #include "globalne.h"
 #include "lista.h"

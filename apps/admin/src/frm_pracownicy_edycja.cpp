@@ -1,6 +1,5 @@
 #include "frm_pracownicy_edycja.h"
 
-#include "bledy.h"
 #include "globalne.h"
 #include "lista.h"
 #include "pracownicy_wspolne.h"

@@ -1,6 +1,5 @@
 #include "frm_rfid.h"
 
-#include "bledy.h"
 #include "globalne.h"
 #include "lista.h"
 #include "listy/porzadek.h"

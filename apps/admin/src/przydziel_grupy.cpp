@@ -1,6 +1,5 @@
 #include "przydziel_grupy.h"
 
-#include "bledy.h"
 #include "globalne.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"

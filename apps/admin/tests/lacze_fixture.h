@@ -5,7 +5,6 @@
 // own SetUp and TearDown, in the order that fixture needs.
 #include "admin_fixture.h"
 #include "admindata/kontekst.h"
-#include "bledy.h"
 #include "globalne.h"
 #include "libbind/libbind.h"
 #include "reader_sim/simulator.h"

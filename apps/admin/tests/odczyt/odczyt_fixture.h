@@ -4,7 +4,6 @@
 // reader simulator on a pseudo-terminal.
 #include "lacze_fixture.h"
 #include "admindata/czytniki.h"
-#include "bledy.h"
 #include "frm_odczyt.h"
 #include "frm_odczyt_zdarzen.h"
 #include "globalne.h"

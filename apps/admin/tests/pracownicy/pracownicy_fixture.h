@@ -6,7 +6,6 @@
 #include "admindata/czytniki.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
-#include "bledy.h"
 #include "frm_lista_plikow.h"
 #include "frm_pracownicy.h"
 #include "frm_pracownicy_edycja.h"

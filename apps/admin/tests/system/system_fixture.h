@@ -4,7 +4,6 @@
 // fake wall clock and a fake of the PC clock setting.
 #include "lacze_fixture.h"
 #include "admindata/czytniki.h"
-#include "bledy.h"
 #include "dia_czytniki.h"
 #include "dia_system.h"
 #include "dia_wzorzec.h"
