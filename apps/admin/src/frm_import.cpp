@@ -324,7 +324,7 @@ void frmImport::cmdKonwertuj_Click()
     const platform::LocalDateTime dzis = platform::localNow();
     const QString dzien = textcode::zeroPadded(dzis.year % 100, 2) + textcode::zeroPadded(dzis.month, 2) +
                           textcode::zeroPadded(dzis.day, 2);
-    const QString dane = sciezkaKataloguDanych();
+    const QString dane = g.sciezkaKataloguDanych();
     // The archive and its day folder are entered to prove that they can be.
     const QString archiwum = dane + "/ARCHIWUM";
     if (jestKatalogiem(archiwum)) {

@@ -199,7 +199,7 @@ bool frmOdczyt::wykonaj()
     const QString dzien = QString::asprintf("%02d%02d%02d", dzis.year % 100, dzis.month, dzis.day);
     // The archive lies in the data folder; it and its day folder are entered
     // to prove that they can be.
-    const QString dane = sciezkaKataloguDanych();
+    const QString dane = g.sciezkaKataloguDanych();
     QString archiwum = rozwiaz(dane + "/ARCHIWUM");
     if (istnieje(archiwum)) {
         if (!ustawKatalog(archiwum + "/")) {

@@ -30,12 +30,6 @@ void resetGlobalne()
     instance() = std::make_unique<AdminGlobals>();
 }
 
-QString sciezkaKataloguDanych()
-{
-    const AdminGlobals& g = globalne();
-    return g.SciezkaDanych + "/" + g.KatalogDanych;
-}
-
 std::string doBiblioteki(const QString& text)
 {
     return platform::utf8ToCp1250(text.toStdString());

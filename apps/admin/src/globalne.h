@@ -67,6 +67,9 @@ struct AdminGlobals : powloka::Kontekst {
     seams::WindowRegistry okna;
 
     AdminGlobals();
+
+    // The data directory: <data root>/DANE.
+    QString sciezkaKataloguDanych() const { return SciezkaDanych + "/" + KatalogDanych; }
 };
 
 AdminGlobals& globalne();
@@ -84,9 +87,6 @@ void zwolnijOkno(Okno* okno)
 }
 // Fresh values (tests).
 void resetGlobalne();
-
-// The data directory: <data root>/DANE.
-QString sciezkaKataloguDanych();
 
 // Texts and paths go to the libraries in code page 1250.
 std::string doBiblioteki(const QString& text);
