@@ -1,7 +1,6 @@
 #include "bledy.h"
 
 #include "globalne.h"
-#include "komunikaty/komunikaty.h"
 #include "textcode/textcode.h"
 #include "textcode/qtext.h"
 
@@ -9,11 +8,6 @@ namespace admin {
 namespace {
 
 const QString CRLF = "\r\n";
-
-void box(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
-}
 
 // The texts both reader procedures share; null for codes with their own rule.
 QString wspolnyTekst(uint8_t code)
@@ -45,10 +39,10 @@ QString wspolnyTekst(uint8_t code)
 
 } // namespace
 
-uint8_t PokazBladKomunikacji(uint8_t code, uint8_t reader)
+bool PokazBladKomunikacji(uint8_t code, uint8_t reader)
 {
     if (code == 0)
-        return 0;
+        return false;
     QString text;
     switch (code) {
     case 1: text = "Błędy operacji dyskowych"; break;
@@ -74,8 +68,9 @@ uint8_t PokazBladKomunikacji(uint8_t code, uint8_t reader)
         readerLine = "Wzorzec czasu.";
     else if (reader != 0)
         readerLine = "Czytnik " + QString::number(reader) + ".";
-    box(readerLine.isEmpty() ? text : readerLine + CRLF + text);
-    return 1;
+    seams::messageBox(readerLine.isEmpty() ? text : readerLine + CRLF + text, seams::Buttons::Ok,
+                      seams::Icon::Critical, globalne().TytulProgramu);
+    return true;
 }
 
 QString PokazBladKomunikacjiCzytnika(uint8_t code, uint8_t reader)
@@ -92,27 +87,6 @@ QString PokazBladKomunikacjiCzytnika(uint8_t code, uint8_t reader)
     case 63: return "Przerwanie przez użytkownika.";
     default: return wspolnyTekst(code);
     }
-}
-
-bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show)
-{
-    const bool known = komunikaty::PokazBladPliku(globalne().ProgramTitle, komunikaty::kZablokowany,
-                                                  number, fileName, secondText, show);
-    globalne().bladPliku = 0;
-    return known;
-}
-
-int16_t PokazBladBiblioteki(uint8_t code, bool show)
-{
-    globalne().bladPliku = 0;
-    return komunikaty::PokazBladBiblioteki(globalne().ProgramTitle, code, show);
-}
-
-bool reporterBleduPliku(int number, const std::string& fileName, const std::string& secondText,
-                        bool show)
-{
-    return PokazBladPliku(static_cast<int16_t>(number), QString::fromStdString(fileName),
-                          QString::fromStdString(secondText), show);
 }
 
 } // namespace admin

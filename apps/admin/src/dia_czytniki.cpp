@@ -6,7 +6,6 @@
 #include "filtr_cyfr.h"
 #include "frm_czyt_wew.h"
 #include "globalne.h"
-#include "kontekst_danych.h"
 #include "konfiguracja.h"
 #include "listy/porzadek.h"
 #include "platform/clock.h"
@@ -35,12 +34,6 @@ constexpr uint8_t kWzorzec = 254;
 constexpr uint8_t kWewnetrzny = 255;
 const QString CR = "\r";
 const QString CRLF = "\r\n";
-
-seams::Answer pytanie(const QString& text, seams::Buttons b, seams::Icon i, QWidget* parent,
-                      const QString& tytul = {})
-{
-    return seams::messageBox(text, b, i, tytul.isNull() ? globalne().ProgramTitle : tytul, parent);
-}
 
 // The pictures of ilsCzytniki by index: 1 a reader unit, 2 the same on a
 // green ground, 3 a red question mark, 4 the unit with a red exclamation
@@ -81,16 +74,12 @@ QIcon obraz(int indeks)
     return QIcon(p);
 }
 
-int16_t kodKlawisza(int key)
+bool klawiszEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The keys the list window acts on (the rest pass on to the widget).
+bool klawiszListy(int key)
 {
-    switch (key) {
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    default: return 0;
-    }
+    return key == Qt::Key_Escape || key == Qt::Key_Insert || key == Qt::Key_Delete || klawiszEnter(key);
 }
 
 } // namespace
@@ -165,7 +154,7 @@ void diaCzytniki::zbudujDrzewo()
     TreeView1->clear();
     wezly_.clear();
     std::vector<admindata::ReaderEntry> lista;
-    const int16_t ile = admindata::WczytajListeCzytnikow(kontekstDanych(), lista);
+    const int16_t ile = admindata::WczytajListeCzytnikow(globalne().kontekstDanych(), lista);
     auto* korzen = new QTreeWidgetItem(TreeView1, {"Lista rejestratorów"});
     korzen->setData(0, RolaKlucza, "S0");
     ustawObraz(korzen, 5);
@@ -207,15 +196,15 @@ void diaCzytniki::ustawObraz(QTreeWidgetItem* wezel, int indeks)
     wezel->setIcon(0, obraz(indeks));
 }
 
-uint8_t diaCzytniki::JestTakiCzytnik(uint8_t numer) const
+bool diaCzytniki::JestTakiCzytnik(uint8_t numer) const
 {
     for (int i = 1; i < wezly_.size(); ++i)
         if (numerWezla(wezly_[i]) == numer)
-            return numer;
-    return 0;
+            return true;
+    return false;
 }
 
-uint8_t diaCzytniki::JestTakiCzytnik(uint8_t numer)
+bool diaCzytniki::JestTakiCzytnik(uint8_t numer)
 {
     return static_cast<const diaCzytniki&>(*this).JestTakiCzytnik(numer);
 }
@@ -307,11 +296,13 @@ void diaCzytniki::UsunCzytnik()
         nastepny = rodzic->child(poz - 1);
     else
         nastepny = wezly_[0];
-    if (pytanie("Czytnik " + w->text(0) + " zostanie usuniety!" + CRLF + "Czy kontynuować?",
-                seams::Buttons::YesNo, seams::Icon::Exclamation, this) != seams::Answer::Yes)
+    if (seams::messageBox("Czytnik " + w->text(0) + " zostanie usuniety!" + CRLF + "Czy kontynuować?",
+                          seams::Buttons::YesNo, seams::Icon::Exclamation,
+                          globalne().TytulProgramu, this) != seams::Answer::Yes)
         return;
-    if (!admindata::UsunKatalogCzytnika(kontekstDanych(), static_cast<int16_t>(numer))) {
-        pytanie("Nie można usunąć czytnika", seams::Buttons::Ok, seams::Icon::Exclamation, this);
+    if (!admindata::UsunKatalogCzytnika(globalne().kontekstDanych(), static_cast<int16_t>(numer))) {
+        seams::messageBox("Nie można usunąć czytnika",
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
         return;
     }
     wezly_.removeOne(w);
@@ -325,12 +316,12 @@ void diaCzytniki::ListaDoTablica(TablicaCzytnikow& tablica) const
         ustawBitCzytnika(tablica, numerWezla(wezly_[i]));
 }
 
-void diaCzytniki::ObslugaKlawiszyListy(int16_t kod)
+void diaCzytniki::ObslugaKlawiszyListy(int key)
 {
-    switch (kod) {
-    case 27: zamknij(); break;
-    case 45: cmdDodaj_Click(); break;
-    case 46:
+    switch (key) {
+    case Qt::Key_Escape: zamknij(); break;
+    case Qt::Key_Insert: cmdDodaj_Click(); break;
+    case Qt::Key_Delete:
         if (cmdUsun->isEnabled())
             cmdUsun_Click();
         break;
@@ -343,20 +334,20 @@ bool diaCzytniki::eventFilter(QObject* obj, QEvent* event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QDialog::eventFilter(obj, event);
     const auto* e = static_cast<QKeyEvent*>(event);
-    const int16_t kod = kodKlawisza(e->key());
+    const int key = e->key();
     if (event->type() == QEvent::KeyPress) {
         // Enter in the tree edits; Esc acts when the key is released.
-        if (kod == 13 && obj == TreeView1) {
+        if (klawiszEnter(key) && obj == TreeView1) {
             if (cmdEdytuj->isEnabled())
                 cmdEdytuj_Click();
             return true;
         }
-        return kod == 27;
+        return key == Qt::Key_Escape;
     }
     if (e->isAutoRepeat())
         return false;
-    ObslugaKlawiszyListy(kod);
-    return kod != 0;
+    ObslugaKlawiszyListy(key);
+    return klawiszListy(key);
 }
 
 void diaCzytniki::wybierz(QTreeWidgetItem* wezel)
@@ -456,8 +447,8 @@ void diaCzytniki::cmdSynchronizuj_Click()
     }
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ClockActStart)(g.LinkHandle);
     if (g.OstatniWynik == 0)
-        pytanie("Wzorzec czasu rozpoczął procedurę synchronizacji czasu w czytnikach",
-                seams::Buttons::Ok, seams::Icon::Information, this);
+        seams::messageBox("Wzorzec czasu rozpoczął procedurę synchronizacji czasu w czytnikach",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     else
         PokazBladKomunikacji(g.OstatniWynik, kWzorzec);
 }
@@ -473,18 +464,19 @@ void diaCzytniki::Znajdz(OknoOperacji& okno)
         uint8_t karta = 0;
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(g.LinkHandle, &karta);
         if (g.OstatniWynik == 0)
-            pytanie("Znaleziono czytnik wewnętrzny." + CRLF +
-                        "Zmień konfiguracje w Ustawieniach systemu z Brak na Rzeczywisty.",
-                    seams::Buttons::Ok, seams::Icon::Information, &okno, "Uwaga");
+            seams::messageBox("Znaleziono czytnik wewnętrzny." + CRLF +
+                                  "Zmień konfiguracje w Ustawieniach systemu z Brak na Rzeczywisty.",
+                              seams::Buttons::Ok, seams::Icon::Information, "Uwaga", &okno);
     }
     // A time standard the settings do not know.
     if (!jestWzorzecCzasu()) {
         uint8_t h = 0, m = 0, s = 0;
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetClockTime)(g.LinkHandle, &h, &m, &s);
         if (g.OstatniWynik == 0 &&
-            pytanie("Znaleziono wzorzec czasu." + CRLF +
-                        "Czy zmienić konfigurację w Ustawieniach systemu?",
-                    seams::Buttons::YesNo, seams::Icon::Question, &okno) == seams::Answer::Yes) {
+            seams::messageBox("Znaleziono wzorzec czasu." + CRLF +
+                                  "Czy zmienić konfigurację w Ustawieniach systemu?",
+                              seams::Buttons::YesNo, seams::Icon::Question,
+                              globalne().TytulProgramu, &okno) == seams::Answer::Yes) {
             DiaSystem& ustawienia = ustawieniaSystemu();
             ustawienia.chkWzorzecCzasu->setChecked(true);
             ustawienia.chkWzorzecCzasu_Click();
@@ -495,9 +487,9 @@ void diaCzytniki::Znajdz(OknoOperacji& okno)
     // Readers on the line that are not in the list.
     bool znaleziono = false;
     bool przerwano = false;
-    const admindata::Kontekst k = kontekstDanych();
+    const admindata::Kontekst k = globalne().kontekstDanych();
     for (int a = 1; a <= 250; ++a) {
-        if (JestTakiCzytnik(static_cast<uint8_t>(a)) == 0) {
+        if (!JestTakiCzytnik(static_cast<uint8_t>(a))) {
             okno.etykieta->setText("Sprawdzanie czy dodano do systemu" + CR +
                                    "nowy czytnik o numerz: " + QString::number(a));
             uint8_t konfiguracja = 0;
@@ -529,8 +521,8 @@ void diaCzytniki::Testuj(OknoOperacji& okno)
         uint8_t karta = 0;
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(g.LinkHandle, &karta);
         if (g.OstatniWynik != 0)
-            pytanie("Czytnik wewnętrzny - brak odpowiedzi." + CR, seams::Buttons::Ok,
-                    seams::Icon::Information, &okno, "Test czytnika wewnętrznego.");
+            seams::messageBox("Czytnik wewnętrzny - brak odpowiedzi." + CR,
+                              seams::Buttons::Ok, seams::Icon::Information, "Test czytnika wewnętrznego.", &okno);
     }
     const QList<QTreeWidgetItem*> wezly = wezly_;
     bool przerwano = false;
@@ -574,8 +566,9 @@ void diaCzytniki::Synchronizuj()
                                                            static_cast<uint8_t>(teraz.month),
                                                            teraz.year);
         if (g.OstatniWynik != 0 &&
-            pytanie(PokazBladKomunikacjiCzytnika(g.OstatniWynik, adres) + CR + "Kontynuować ?",
-                    seams::Buttons::YesNo, seams::Icon::Critical, this) != seams::Answer::Yes)
+            seams::messageBox(PokazBladKomunikacjiCzytnika(g.OstatniWynik, adres) + CR + "Kontynuować ?",
+                              seams::Buttons::YesNo, seams::Icon::Critical,
+                              globalne().TytulProgramu, this) != seams::Answer::Yes)
             return;
     }
 }
@@ -659,7 +652,7 @@ bool diaNewCzytnik::eventFilter(QObject* obj, QEvent* event)
 
 void diaNewCzytnik::odrzucNumer(const QString& tekst, seams::Icon ikona)
 {
-    seams::messageBox(tekst, seams::Buttons::Ok, ikona, globalne().ProgramTitle, this);
+    seams::messageBox(tekst, seams::Buttons::Ok, ikona, globalne().TytulProgramu, this);
     txtNewNumer->clear();
     txtNewNumer->setFocus();
 }
@@ -676,11 +669,11 @@ void diaNewCzytnik::OKButton_Click()
         odrzucNumer("Czytnik może mieć numer z przedziału od 1 do 250.", seams::Icon::Information);
         return;
     }
-    if (lista_.JestTakiCzytnik(static_cast<uint8_t>(n)) == n) {
+    if (lista_.JestTakiCzytnik(static_cast<uint8_t>(n))) {
         odrzucNumer("Numer jest już używany przez inny czytnik.", seams::Icon::Information);
         return;
     }
-    if (!admindata::DodajCzytnik(kontekstDanych(), static_cast<int16_t>(n), txtNewNazwa->text(), true))
+    if (!admindata::DodajCzytnik(globalne().kontekstDanych(), static_cast<int16_t>(n), txtNewNazwa->text(), true))
         return;
     lista_.DodajNewCzytnik(numer, txtNewNazwa->text(), 2);
     lista_.SortowanieListy();

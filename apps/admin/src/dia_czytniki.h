@@ -42,8 +42,8 @@ public:
     // The tree as the opening builds it from the store (root and readers).
     void zbudujDrzewo();
 
-    uint8_t JestTakiCzytnik(uint8_t numer) const;
-    uint8_t JestTakiCzytnik(uint8_t numer) override;
+    bool JestTakiCzytnik(uint8_t numer) const;
+    bool JestTakiCzytnik(uint8_t numer) override;
     void DodajNewCzytnik(const QString& numer, const QString& nazwa, uint8_t obraz);
     void SortowanieListy();
     void Zmien(const QString& numer, const QString& nazwa) override;  // "Zmień"
@@ -52,7 +52,7 @@ public:
     QString nazwaWybranego() const override;
     void UsunCzytnik();                                      // "UsuńCzytnik"
     void ListaDoTablica(TablicaCzytnikow& tablica) const;
-    void ObslugaKlawiszyListy(int16_t kod);
+    void ObslugaKlawiszyListy(int key);
 
     // Operations on the line (they run inside their dialogs).
     void Znajdz(OknoOperacji& okno);

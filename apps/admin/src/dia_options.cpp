@@ -7,7 +7,6 @@
 #include "files/files.h"
 #include "filtr_cyfr.h"
 #include "globalne.h"
-#include "kontekst_danych.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -45,14 +44,7 @@ constexpr int kRolaKarty = Qt::UserRole;
 // The reader's folder in the store, found under any letter case.
 std::string katalogCzytnika(int numer)
 {
-    return kontekstDanych().wDanych("CZYTNIKI/Czytnik." + textcode::zeroPadded(numer, 3).toStdString());
-}
-
-void komunikat(const QString& text, seams::Icon icon, QWidget* parent,
-               const QString& title = QString())
-{
-    seams::messageBox(text, seams::Buttons::Ok, icon,
-                      title.isEmpty() ? globalne().ProgramTitle : title, parent);
+    return globalne().kontekstDanych().wDanych("CZYTNIKI/Czytnik." + textcode::zeroPadded(numer, 3).toStdString());
 }
 
 // The leading number of a text as the old runtime's Val reads it: spaces,
@@ -408,7 +400,7 @@ bool diaOptions::wzorzecCzasu() const { return jestWzorzecCzasu(); }
 void diaOptions::postep(bool otworz)
 {
     if (otworz) {
-        const std::string tytul = admindata::do1250(globalne().ProgramTitle);
+        const std::string tytul = admindata::do1250(globalne().TytulProgramu);
         const std::string b = admindata::do1250("Proszę czekać");
         ZGR_FN(Velbase, ZGRB_WorkWindow)(3, tytul.c_str(), "Komunikacja z czytnikiem...", b.c_str(),
                                          static_cast<ZgrWindow>(this));
@@ -428,7 +420,7 @@ bool diaOptions::Form_Load()
     int32_t rok = 0;
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetStatus)(g.LinkHandle, g.AdresCzytnika, status.data(),
                                                      &nrSystemuCzytnika, &d1, &d2, &rok, &pamiecZajeta);
-    if (PokazBladKomunikacji(g.OstatniWynik, g.AdresCzytnika) != 0) {
+    if (PokazBladKomunikacji(g.OstatniWynik, g.AdresCzytnika)) {
         if (g.OpcjeZOknaPracownikow)
             g.OpcjeAnulowane = true;
         postep(false);
@@ -593,13 +585,13 @@ void diaOptions::sstCzytnik_Click(int tab)
         int32_t y = 0;
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetDate)(g.LinkHandle, static_cast<uint8_t>(g.NrCzytnika),
                                                       &d, &m, &y);
-        if (PokazBladKomunikacji(g.OstatniWynik, static_cast<uint8_t>(g.NrCzytnika)) == 0)
+        if (!PokazBladKomunikacji(g.OstatniWynik, static_cast<uint8_t>(g.NrCzytnika)))
             fData->setText(tekstDaty(d, m, y));
         else
             fData->setText("?\?-?\?-??");
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetTime)(g.LinkHandle, static_cast<uint8_t>(g.NrCzytnika),
                                                       &h, &mi, &s);
-        if (PokazBladKomunikacji(g.OstatniWynik, static_cast<uint8_t>(g.NrCzytnika)) == 0) {
+        if (!PokazBladKomunikacji(g.OstatniWynik, static_cast<uint8_t>(g.NrCzytnika))) {
             const int czytnika = h * 3600 + mi * 60 + s;
             RoznicaCzasu = sekundyPC() - czytnika;
             fCzas->setText(czas(czytnika));
@@ -634,18 +626,20 @@ void diaOptions::cmdUstawTime_Click()
                                                   static_cast<uint8_t>(teraz.minute),
                                                   static_cast<uint8_t>(teraz.second));
     if (g.OstatniWynik == 1) {
-        komunikat("Błądnie ustawiony czas w komputerze!", seams::Icon::None, this, "Uwaga!");
+        seams::messageBox("Błądnie ustawiony czas w komputerze!",
+                          seams::Buttons::Ok, seams::Icon::None, "Uwaga!", this);
         return;
     }
-    if (PokazBladKomunikacji(g.OstatniWynik, nr) != 0)
+    if (PokazBladKomunikacji(g.OstatniWynik, nr))
         return;
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_SetDate)(g.LinkHandle, nr, static_cast<uint8_t>(teraz.day),
                                                   static_cast<uint8_t>(teraz.month), teraz.year);
     if (g.OstatniWynik == 1) {
-        komunikat("Błądnie ustawiona data w komputerze!", seams::Icon::None, this, "Uwaga!");
+        seams::messageBox("Błądnie ustawiona data w komputerze!",
+                          seams::Buttons::Ok, seams::Icon::None, "Uwaga!", this);
         return;
     }
-    if (PokazBladKomunikacji(g.OstatniWynik, nr) != 0)
+    if (PokazBladKomunikacji(g.OstatniWynik, nr))
         return;
     fCzas->setText(fNewCzas->text());
     fData->setText(fNewData->text());
@@ -662,7 +656,7 @@ void diaOptions::blednePole(QLineEdit* pole)
 void diaOptions::cmdOk_Click()
 {
     AdminGlobals& g = globalne();
-    const admindata::Kontekst k = kontekstDanych();
+    const admindata::Kontekst k = globalne().kontekstDanych();
 
     // Every field first, the store included, so nothing is sent for an OK
     // that cannot complete.
@@ -674,26 +668,29 @@ void diaOptions::cmdOk_Click()
     const int numer = wartosc(txtNumer->text());
     if (numer != g.NrCzytnika) {
         if (numer < 1 || numer > 250) {
-            komunikat("Czytnik może mieć numer z przedziału od 1 do 250.", seams::Icon::Information, this);
+            seams::messageBox("Czytnik może mieć numer z przedziału od 1 do 250.",
+                              seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
             blednePole(txtNumer);
             return;
         }
-        if (lista_.JestTakiCzytnik(static_cast<uint8_t>(numer)) != 0) {
-            komunikat("Numer jest już używany przez inny czytnik.", seams::Icon::Information, this);
+        if (lista_.JestTakiCzytnik(static_cast<uint8_t>(numer))) {
+            seams::messageBox("Numer jest już używany przez inny czytnik.",
+                              seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
             blednePole(txtNumer);
             return;
         }
     }
     if (numer != PierwotnyNrCzytnika && admindata::JestKatalogCzytnika(k, static_cast<int16_t>(numer))) {
-        komunikat("Numer jest już używany przez inny czytnik.", seams::Icon::Information, this);
+        seams::messageBox("Numer jest już używany przez inny czytnik.",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         blednePole(txtNumer);
         return;
     }
     const QString drzwiTekst = txtDoorTime->text().trimmed();
     const int drzwi = wartosc(drzwiTekst);
     if (drzwiTekst.isEmpty() || (drzwi != status[5] && (drzwi < 0 || drzwi > 30))) {
-        komunikat("Czas otwarcia drzwi może być zawarty w przedziale od 0 do 30.",
-                  seams::Icon::Information, this);
+        seams::messageBox("Czas otwarcia drzwi może być zawarty w przedziale od 0 do 30.",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         blednePole(txtDoorTime);
         return;
     }
@@ -703,13 +700,13 @@ void diaOptions::cmdOk_Click()
     const auto nr = static_cast<uint8_t>(g.NrCzytnika);
     if (KonfiguracjaCzytnika != status[3]) {
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_SetConfig)(g.LinkHandle, nr, KonfiguracjaCzytnika);
-        if (PokazBladKomunikacji(g.OstatniWynik, nr) != 0)
+        if (PokazBladKomunikacji(g.OstatniWynik, nr))
             return;
         status[3] = KonfiguracjaCzytnika;
     }
     if (ZmianaCzasuDrzwi) {
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_SetDoorTime)(g.LinkHandle, nr, static_cast<uint8_t>(drzwi));
-        if (PokazBladKomunikacji(g.OstatniWynik, nr) != 0)
+        if (PokazBladKomunikacji(g.OstatniWynik, nr))
             return;
         status[5] = static_cast<uint8_t>(drzwi);
         ZmianaCzasuDrzwi = false;
@@ -721,11 +718,11 @@ void diaOptions::cmdOk_Click()
         const seams::Answer a = seams::messageBox(
             "Numer systemu w czytniku (" + labNrSystemu->text() + ") jest inny od ustawionego w konfiguracji (" +
                 nrUstawien + ") ." + "\r" + "Czy zaktualizować w czytniku?",
-            seams::Buttons::YesNo, seams::Icon::Question, g.ProgramTitle, this);
+            seams::Buttons::YesNo, seams::Icon::Question, g.TytulProgramu, this);
         if (a == seams::Answer::Yes) {
             g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_SetSystemNumber)(
                 g.LinkHandle, nr, static_cast<uint16_t>(wartosc(nrUstawien)));
-            if (PokazBladKomunikacji(g.OstatniWynik, nr) != 0)
+            if (PokazBladKomunikacji(g.OstatniWynik, nr))
                 return;
             labNrSystemu->setText(nrUstawien);
         }
@@ -735,7 +732,7 @@ void diaOptions::cmdOk_Click()
     // answered.
     if (numer != g.NrCzytnika) {
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_SetRsAddres)(g.LinkHandle, nr, static_cast<uint8_t>(numer));
-        if (PokazBladKomunikacji(g.OstatniWynik, nr) != 0)
+        if (PokazBladKomunikacji(g.OstatniWynik, nr))
             return;
         g.NrCzytnika = static_cast<int16_t>(numer);
         lista_.Zmien(txtNumer->text().trimmed(), txtNazwa->text());
@@ -744,7 +741,8 @@ void diaOptions::cmdOk_Click()
     const bool nowyNumerWBazie = numer != PierwotnyNrCzytnika;
     if (!admindata::ZmienCzytnik(k, PierwotnyNrCzytnika, static_cast<int16_t>(numer), txtNazwa->text())) {
         if (nowyNumerWBazie)
-            komunikat("Nie udało się zmienić numeru czytnika w bazie danych.", seams::Icon::Critical, this);
+            seams::messageBox("Nie udało się zmienić numeru czytnika w bazie danych.",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         return;
     }
     PierwotnyNrCzytnika = static_cast<int16_t>(numer);
@@ -783,12 +781,12 @@ bool diaOptions::OdczytajUprawnienia()
     AdminGlobals& g = globalne();
     const auto nr = static_cast<uint8_t>(g.NrCzytnika);
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetCardGroup)(g.LinkHandle, nr, 1, 999, g.UprawnieniaCzytnika.data());
-    if (PokazBladKomunikacji(g.OstatniWynik, nr) != 0)
+    if (PokazBladKomunikacji(g.OstatniWynik, nr))
         return false;
     // A damaged employee file draws its warning and the table is built
     // again without it; such a table is incomplete, and so is one a file
     // error cut short.
-    const admindata::Kontekst k = kontekstDanych();
+    const admindata::Kontekst k = globalne().kontekstDanych();
     TabelaKartNiepelna = false;
     LiczbaKart = admindata::ZbudujListeKart(k, TabelaKart, g.RepeatedCardTable);
     if (LiczbaKart <= 0 && !platform::findFiles(k.wDanych("PERSONEL"), "*").empty()) {
@@ -957,7 +955,7 @@ bool diaOptions::ImportUprawnien(uint8_t zrodlo)
 {
     AdminGlobals& g = globalne();
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetCardGroup)(g.LinkHandle, zrodlo, 1, 999, UprawnieniaImportu.data());
-    if (PokazBladKomunikacji(g.OstatniWynik, zrodlo) != 0)
+    if (PokazBladKomunikacji(g.OstatniWynik, zrodlo))
         return false;
     bool stop = false;
     for (int karta = 1; karta <= 999 && !stop; ++karta) {
@@ -1000,7 +998,8 @@ bool diaOptions::ImportZDysku()
     AdminGlobals& g = globalne();
     const std::string sciezka = plikUprawnien().toStdString();
     if (!files::PlikIstnieje(sciezka)) {
-        komunikat("Brak pliku uprawnień.", seams::Icon::Exclamation, this);
+        seams::messageBox("Brak pliku uprawnień.",
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
         return false;
     }
     QFile f(QString::fromStdString(sciezka));
@@ -1011,7 +1010,8 @@ bool diaOptions::ImportZDysku()
             prawa = CzytajPlikUprawnien(std::string_view(bajty.constData(), static_cast<size_t>(bajty.size())));
     }
     if (!prawa) {
-        komunikat("Błądny plik uprawnień.", seams::Icon::Critical, this);
+        seams::messageBox("Błądny plik uprawnień.",
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         return false;
     }
     // The reader's rights are cleared before the file's are written, so
@@ -1021,7 +1021,8 @@ bool diaOptions::ImportZDysku()
     for (size_t i = 0; i < 999; ++i)
         if ((*prawa)[i] != 0)
             g.ZmianyUprawnien[i] = (*prawa)[i];
-    komunikat("Uprawnienia zostały poprawnie odczytane z dysku.", seams::Icon::Information, this);
+    seams::messageBox("Uprawnienia zostały poprawnie odczytane z dysku.",
+                      seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     optJakaLista[1]->setChecked(true);
     WypelnijListeUprawnien(1);
     UprawnieniaZmienione = true;
@@ -1038,8 +1039,8 @@ void diaOptions::cmdImportuj_Click()
 void diaOptions::cmdZapiszUpr_Click()
 {
     if (TabelaKartNiepelna) {
-        komunikat("Lista pracowników jest niepełna. Zapis uprawnień do pliku niemożliwy.",
-                  seams::Icon::Exclamation, this);
+        seams::messageBox("Lista pracowników jest niepełna. Zapis uprawnień do pliku niemożliwy.",
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
         return;
     }
     const AdminGlobals& g = globalne();
@@ -1052,10 +1053,11 @@ void diaOptions::cmdZapiszUpr_Click()
     const std::string sciezka = plikUprawnien().toStdString();
     platform::FileError e = platform::FileError::None;
     if (!platform::rewriteFile(sciezka, tresc, &e)) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "", "", true);
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "", "", true);
         return;
     }
-    komunikat("Uprawnienia zostały poprawnie zapisane na dysku.", seams::Icon::Information, this);
+    seams::messageBox("Uprawnienia zostały poprawnie zapisane na dysku.",
+                      seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
 }
 
 bool diaOptions::zapiszUprawnienia()
@@ -1070,7 +1072,7 @@ bool diaOptions::zapiszUprawnienia()
             const seams::Answer a = seams::messageBox(
                 PokazBladKomunikacjiCzytnika(g.OstatniWynik, nr) + "\r" +
                     "Powtórzyć próbę komunikacji z czytnikiem?",
-                seams::Buttons::YesNo, seams::Icon::Critical, g.ProgramTitle, this);
+                seams::Buttons::YesNo, seams::Icon::Critical, g.TytulProgramu, this);
             if (a != seams::Answer::Yes)
                 return false;
         }
@@ -1088,7 +1090,7 @@ bool diaOptions::zapiszUprawnienia()
         else
             g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_SetCardSelect)(
                 g.LinkHandle, nr, static_cast<uint8_t>(p.karty.size()), p.karty.data(), p.prawa.data());
-        if (PokazBladKomunikacji(g.OstatniWynik, nr) != 0) {
+        if (PokazBladKomunikacji(g.OstatniWynik, nr)) {
             WypelnijListeUprawnien(aktualnaLista);
             return false;
         }
@@ -1151,16 +1153,18 @@ void diaWyborCzytnika::OKButton_Click()
         return;
     const int zrodlo = wartosc(t);
     if (zrodlo < 1 || zrodlo > 250) {
-        komunikat("Czytnik może mieć numer z przedziału od 1 do 250.", seams::Icon::None, this);
+        seams::messageBox("Czytnik może mieć numer z przedziału od 1 do 250.",
+                          seams::Buttons::Ok, seams::Icon::None, globalne().TytulProgramu, this);
         return;
     }
     if (zrodlo == g.NrCzytnika) {
-        komunikat("Numer jest identyczny z edytowanym aktualnie czytnikiem.", seams::Icon::None, this);
+        seams::messageBox("Numer jest identyczny z edytowanym aktualnie czytnikiem.",
+                          seams::Buttons::Ok, seams::Icon::None, globalne().TytulProgramu, this);
         return;
     }
     uint8_t konfiguracja = 0;
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetConfig)(g.LinkHandle, static_cast<uint8_t>(zrodlo), &konfiguracja);
-    if (PokazBladKomunikacji(g.OstatniWynik, static_cast<uint8_t>(zrodlo)) != 0)
+    if (PokazBladKomunikacji(g.OstatniWynik, static_cast<uint8_t>(zrodlo)))
         return;
     if (!opcje_.ImportUprawnien(static_cast<uint8_t>(zrodlo)))
         return;

@@ -39,8 +39,8 @@ public:
     // The selected entry's key ("C" and the number) and Tag (the name).
     virtual QString kluczWybranego() const = 0;
     virtual QString nazwaWybranego() const = 0;
-    // The number when the list holds a reader of that number, else 0.
-    virtual uint8_t JestTakiCzytnik(uint8_t numer) = 0;
+    // True when the list holds a reader of that number.
+    virtual bool JestTakiCzytnik(uint8_t numer) = 0;
     // Rewrites the selected entry with the number text and the name.
     virtual void Zmien(const QString& numer, const QString& nazwa) = 0;
 };

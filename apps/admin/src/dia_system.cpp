@@ -28,11 +28,6 @@ namespace {
 
 constexpr uint8_t kWzorzec = 254;  // the time standard's address
 
-void komunikat(const QString& text, seams::Icon icon, QWidget* parent)
-{
-    seams::messageBox(text, seams::Buttons::Ok, icon, globalne().ProgramTitle, parent);
-}
-
 // A whole number 0..max of plain digits (spaces around allowed); -1 otherwise.
 int liczba(const QString& text, int max)
 {
@@ -212,7 +207,7 @@ bool DiaSystem::OtwarciePortu()
         seams::messageBox(
             TekstBleduPortu(g.ustawienia.port, platform::probeSerialPort(port),
                             QString::fromStdString(platform::serialDeviceForPort(port))),
-            seams::Buttons::Ok, seams::Icon::Critical, g.ProgramTitle, this);
+            seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu, this);
         return true;
     }
     return false;
@@ -362,7 +357,8 @@ void DiaSystem::cmdCzas_Click()
     const bool panel = PanelDatyICzasu(this);
     setEnabled(true);
     if (!panel)
-        komunikat("Brak programu do ustawiania daty i czasu.", seams::Icon::Information, this);
+        seams::messageBox("Brak programu do ustawiania daty i czasu.",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     if (OtwarciePortu())
         return;
     if (chkWzorzecCzasu->isChecked()) {
@@ -380,11 +376,12 @@ void DiaSystem::cmdCzas_Click()
             udane = g.OstatniWynik == 0;
         }
         if (udane) {
-            komunikat("Wzorzec czasu rozpoczął procedurę synchronizacji czasu w czytnikach",
-                      seams::Icon::Information, this);
+            seams::messageBox("Wzorzec czasu rozpoczął procedurę synchronizacji czasu w czytnikach",
+                              seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         } else {
             g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ClockActBreak)(g.LinkHandle);
-            komunikat("Błąd! Problemy z synchronizacją wzorca czasu!", seams::Icon::Critical, this);
+            seams::messageBox("Błąd! Problemy z synchronizacją wzorca czasu!",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         }
     } else {
         diaCzySynchronizowac okno(SynchronizujCzytniki, this);
@@ -403,7 +400,7 @@ bool DiaSystem::TestCzytnikaWew()
     if (g.OstatniWynik == 104) {
         seams::messageBox("Czytnik wewnętrzny znajduje się w sieci. \rEmulacja czytnika może "
                           "działać nieprawidłowo.",
-                          seams::Buttons::Ok, seams::Icon::Exclamation, g.ProgramTitle, this);
+                          seams::Buttons::Ok, seams::Icon::Exclamation, g.TytulProgramu, this);
         wynik = true;
     }
     g.OstatniWynik = libbind::velcomm().ZGRC_Close(g.LinkHandle);
@@ -418,9 +415,9 @@ void DiaSystem::OKButton_Click()
     // System number.
     const QString system = txtSystem->text();
     if (system.isEmpty() || wartoscPola(system) < 1 || wartoscPola(system) > 9999) {
-        komunikat(system.isEmpty() ? "Brak numeru systemu."
-                                   : "System może mieć numer z przedziału od 1 do 9999.",
-                  seams::Icon::Exclamation, this);
+        seams::messageBox(system.isEmpty() ? "Brak numeru systemu."
+                                           : "System może mieć numer z przedziału od 1 do 9999.",
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
         txtSystem->setSelection(0, 4);
         txtSystem->setFocus();
         return;
@@ -444,9 +441,9 @@ void DiaSystem::OKButton_Click()
     } else if (optCzWewnetrzny[2]->isChecked()) {
         const QString numer = txtNumerEmulowanego->text();
         if (numer.isEmpty() || wartoscPola(numer) < 1 || wartoscPola(numer) > 250) {
-            komunikat(numer.isEmpty() ? "Brak numeru czytnika."
-                                      : "Czytnik może mieć numer z przedziału od 1 do 250.",
-                      seams::Icon::Exclamation, this);
+            seams::messageBox(numer.isEmpty() ? "Brak numeru czytnika."
+                                              : "Czytnik może mieć numer z przedziału od 1 do 250.",
+                              seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
             txtNumerEmulowanego->setSelection(0, 3);
             txtNumerEmulowanego->setFocus();
             return;
@@ -470,8 +467,8 @@ void DiaSystem::OKButton_Click()
         const int godzina = dwukropek < 0 ? -1 : liczba(tekst.left(dwukropek), 23);
         const int minuta = dwukropek < 0 ? -1 : liczba(tekst.mid(dwukropek + 1), 59);
         if (godzina < 0 || minuta < 0) {
-            komunikat("Niepoprawna godzina rozpoczęcia aktualizacji!", seams::Icon::Exclamation,
-                      this);
+            seams::messageBox("Niepoprawna godzina rozpoczęcia aktualizacji!",
+                              seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
             return;
         }
         if (OtwarciePortu())

@@ -243,7 +243,7 @@ bool frmCzytWew::EmulowanieWewnetrznego()
     }
     uint8_t stan = 0;
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(g.LinkHandle, &stan);
-    return PokazBladKomunikacji(g.OstatniWynik, 0) == 0;
+    return !PokazBladKomunikacji(g.OstatniWynik, 0);
 }
 
 void frmCzytWew::OffEmulowanieWewnetrznego()
@@ -266,7 +266,7 @@ void frmCzytWew::OffEmulowanieWewnetrznego()
     g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_InternalOff)(g.LinkHandle);
     if (PokazBladKomunikacji(g.OstatniWynik, 0)) {
         seams::messageBox("Nie powiodło się wyłączenie emulacji czytnika wewnętrznego.",
-                          seams::Buttons::Ok, seams::Icon::Exclamation, g.ProgramTitle, self);
+                          seams::Buttons::Ok, seams::Icon::Exclamation, g.TytulProgramu, self);
         return;
     }
     if (self)
@@ -283,7 +283,7 @@ void frmCzytWew::CzekajNaKarte()
     const auto testCard = ZGR_FN(Velcomm, ZGRC_TestCard);
     const auto pytanie = [&](const QString& tekst) {
         return seams::messageBox(tekst, seams::Buttons::RetryCancel, seams::Icon::Critical,
-                                 g.ProgramTitle, this);
+                                 g.TytulProgramu, this);
     };
 
     enum class Krok { Start, Wloz, Wyjmij, Koniec };
@@ -425,7 +425,7 @@ bool frmCzytWew::InformacjeOKarcie()
 
     if (bajty > kPojemnoscKarty) {
         seams::messageBox("Uszkodzony licznik danych na karcie.\rNależy wyczyścić pamięć karty.",
-                          seams::Buttons::Ok, seams::Icon::Critical, g.ProgramTitle, this);
+                          seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu, this);
         if (!self)
             return false;
         cmdZablokowanie->setEnabled(true);
@@ -458,7 +458,7 @@ void frmCzytWew::cmdUsuniecieDanych_Click()
     AdminGlobals& g = globalne();
     QPointer<frmCzytWew> self(this);
     if (seams::messageBox("Wszystkie zapisane na karcie zdarzenia zostaną usunięte!\n\rCzy kontynuować?",
-                          seams::Buttons::YesNo, seams::Icon::Question, g.ProgramTitle,
+                          seams::Buttons::YesNo, seams::Icon::Question, g.TytulProgramu,
                           this) != seams::Answer::Yes)
         return;
     if (!self)

@@ -1,10 +1,8 @@
 #include "frm_grupy.h"
 
-#include "bledy.h"
 #include "frm_lista_plikow.h"
 #include "frm_progress.h"
 #include "globalne.h"
-#include "kontekst_danych.h"
 #include "lista.h"
 #include "listy/porzadek.h"
 #include "przydziel_grupy.h"
@@ -165,7 +163,7 @@ bool frmDodajGrupy::CzyGrupaIstnieje(const QString& name) const
 
 void frmDodajGrupy::cmdOk_Click()
 {
-    const QString& title = globalne().ProgramTitle;
+    const QString& title = globalne().TytulProgramu;
     if (textcode::trimSpaces(txtGrupa->text()).isEmpty()) {
         seams::messageBox("Nie wprowadzono nazwy grupy.", seams::Buttons::Ok, seams::Icon::Information, title,
                           this);
@@ -305,7 +303,7 @@ void frmGrupy::Form_Load()
     PostepOknaGrup postep;
     admindata::TabelePracownikow tabele{g.RepeatedCardTable, g.TabelaGrup, g.WybraniPracownicy,
                                         g.ListaNaprawionych};
-    const bool loaded = admindata::WczytajPracownikow(kontekstDanych(), admindata::kListaGrupy, listy, postep, tabele, [] {
+    const bool loaded = admindata::WczytajPracownikow(g.kontekstDanych(), admindata::kListaGrupy, listy, postep, tabele, [] {
         AdminGlobals& gl = globalne();
         if (gl.blokadaStartowa != -1) {
             libbind::velbase().ZGRB_DeleteLock(gl.blokadaStartowa);
@@ -320,7 +318,7 @@ void frmGrupy::Form_Load()
     }
 
     // The group file, then each listed employee's group, then the group list.
-    admindata::WczytajGrupy(kontekstDanych(), grupy_);
+    admindata::WczytajGrupy(globalne().kontekstDanych(), grupy_);
     if (lstListaPracownikow->topLevelItemCount() > 0)
         ListaGrupPracownikow();
     WpiszNaListeGrup();
@@ -475,7 +473,7 @@ void frmGrupy::cmdUsun_Click()
     if (lstListaGrup->topLevelItemCount() == 0)
         return;
     if (seams::messageBox("Czy jesteś pewien, że chcesz usunąć grupę?", seams::Buttons::YesNo,
-                          seams::Icon::Question, globalne().ProgramTitle, this) != seams::Answer::Yes)
+                          seams::Icon::Question, globalne().TytulProgramu, this) != seams::Answer::Yes)
         return;
     int index = 0;
     if (QTreeWidgetItem* item = wybranaGrupa()) {
@@ -516,7 +514,7 @@ void frmGrupy::cmdPrzydziel_Click()
 void frmGrupy::cmdUsunGrupy_Click()
 {
     if (seams::messageBox("Czy jesteś pewien, że chcesz usunąć przydział grup dla wybranych pracowników.",
-                          seams::Buttons::YesNo, seams::Icon::Question, globalne().ProgramTitle,
+                          seams::Buttons::YesNo, seams::Icon::Question, globalne().TytulProgramu,
                           this) != seams::Answer::Yes)
         return;
     for (int i = 0; i < lstListaPracownikow->topLevelItemCount(); ++i) {
@@ -534,7 +532,7 @@ void frmGrupy::cmdUsunGrupy_Click()
 void frmGrupy::cmdZapisz_Click()
 {
     // A failed group file does not keep the employees' groups from their files.
-    admindata::Zapisz(kontekstDanych(), grupy_);
+    admindata::Zapisz(globalne().kontekstDanych(), grupy_);
     const bool stopped = PrzydzielGrupy(this, lstListaPracownikow);
     if (!stopped)
         zmiany_ = false;
@@ -551,7 +549,7 @@ void frmGrupy::closeEvent(QCloseEvent* event)
     if (zmiany_) {
         const seams::Answer a = seams::messageBox(
             "Dokonane zmiany w grupach pracowników nie zostały zapisane.\rCzy zapisać zmiany?",
-            seams::Buttons::YesNoCancel, seams::Icon::Exclamation, globalne().ProgramTitle, this);
+            seams::Buttons::YesNoCancel, seams::Icon::Exclamation, globalne().TytulProgramu, this);
         if (a == seams::Answer::Cancel) {
             event->ignore();
             return;

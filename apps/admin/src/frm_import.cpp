@@ -1,6 +1,5 @@
 #include "frm_import.h"
 
-#include "bledy.h"
 #include "files/files.h"
 #include "globalne.h"
 #include "import_maska.h"
@@ -30,18 +29,6 @@
 
 namespace admin {
 namespace {
-
-void krytyczny(QWidget* parent, const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle,
-                      parent);
-}
-
-void informacja(QWidget* parent, const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Information,
-                      globalne().ProgramTitle, parent);
-}
 
 bool pustaLinia(const std::string& linia)
 {
@@ -74,7 +61,7 @@ bool ustawKatalog(const QString& sciezka)
 // when there is one (the program never creates it).
 void katalogImportow(QFileDialog& dialog)
 {
-    const QString importy = globalne().ustawienia.sciezkaDanych + "/importy";
+    const QString importy = globalne().SciezkaDanych + "/importy";
     if (jestKatalogiem(importy))
         dialog.setDirectory(QString::fromStdString(platform::resolvePath(importy.toStdString())));
 }
@@ -208,7 +195,7 @@ void frmImport::closeEvent(QCloseEvent* event)
 
 void frmImport::cmdZamknij_Click() { hide(); }
 
-uint8_t frmImport::Laduj_Import(const QString& fileName)
+bool frmImport::Laduj_Import(const QString& fileName)
 {
     Strona = 0;
     platform::FileError blad = platform::FileError::None;
@@ -221,9 +208,9 @@ uint8_t frmImport::Laduj_Import(const QString& fileName)
         blad = plik.lastError() == platform::FileError::None ? platform::FileError::Io
                                                              : plik.lastError();
     if (!plik.isOpen() || blad != platform::FileError::None) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "",
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "",
                        "Nie można załadować pliku eksportu.", true);
-        return 1;
+        return false;
     }
     plik.close();
     // Editors on Linux often start a UTF-8 file with a byte-order mark; it
@@ -234,7 +221,7 @@ uint8_t frmImport::Laduj_Import(const QString& fileName)
     Linie = PodzielNaLinie(bajty);
     OstatniaStrona =
         Linie.empty() ? 0 : static_cast<int32_t>((Linie.size() - 1) / kLiniiNaStronie);
-    return 0;
+    return true;
 }
 
 void frmImport::Pokaz_strone(int32_t p)
@@ -278,12 +265,12 @@ void frmImport::cmdWstecz_Click()
     Pokaz_strone(Strona);
 }
 
-uint8_t frmImport::Sprawdz_format() { return admin::Sprawdz_format(txtFormat->text()); }
+bool frmImport::Sprawdz_format() { return admin::Sprawdz_format(txtFormat->text()); }
 
-uint8_t frmImport::Konwertuj()
+bool frmImport::Konwertuj()
 {
     if (Linie.empty() || (Linie.size() == 1 && pustaLinia(Linie.front())))
-        return 1;
+        return false;
     const QString maska = txtFormat->text();
     Wynik.clear();
     for (const std::string& linia : Linie) {
@@ -291,25 +278,25 @@ uint8_t frmImport::Konwertuj()
         while (!Sprawdz_znaki(wynik)) {
             const seams::Answer a = seams::messageBox(
                 "Nieprawidłowe znaki w linii importu.", seams::Buttons::AbortRetryIgnore,
-                seams::Icon::Information, globalne().ProgramTitle, this);
+                seams::Icon::Information, globalne().TytulProgramu, this);
             if (a == seams::Answer::Ignore)
                 break;  // the line goes on as it is
             if (a != seams::Answer::Retry) {
                 Wynik.clear();
-                return 1;
+                return false;
             }
         }
         Wynik.push_back(std::move(wynik));
     }
-    return 0;
+    return true;
 }
 
 void frmImport::cmdKonwertuj_Click()
 {
     AdminGlobals& g = globalne();
-    if (Sprawdz_format() != 0)
+    if (!Sprawdz_format())
         return;
-    if (Konwertuj() != 0)
+    if (!Konwertuj())
         return;
     // The conversion takes the events of one reader per file and refuses
     // the whole file otherwise: say so before anything is archived.
@@ -322,46 +309,50 @@ void frmImport::cmdKonwertuj_Click()
                               numery.join(", ") +
                               ".\nJeden plik importu może zawierać zdarzenia tylko jednego "
                               "czytnika. Import do bazy danych wstrzymany.",
-                          seams::Buttons::Ok, seams::Icon::Exclamation, g.ProgramTitle, this);
+                          seams::Buttons::Ok, seams::Icon::Exclamation, g.TytulProgramu, this);
         return;
     }
     // Lines whose moment the event store cannot hold are skipped by the
     // conversion; an import of nothing but such lines is refused here.
     const size_t pominiete = LiczbaPominietychLinii(Wynik);
     if (pominiete == Wynik.size()) {
-        informacja(this, "Brak poprawnych danych do importu.");
+        seams::messageBox("Brak poprawnych danych do importu.",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         return;
     }
 
     const platform::LocalDateTime dzis = platform::localNow();
     const QString dzien = textcode::zeroPadded(dzis.year % 100, 2) + textcode::zeroPadded(dzis.month, 2) +
                           textcode::zeroPadded(dzis.day, 2);
-    const QString dane = sciezkaKataloguDanych();
-    ustawKatalog(dane);
-
+    const QString dane = g.sciezkaKataloguDanych();
+    // The archive and its day folder are entered to prove that they can be.
     const QString archiwum = dane + "/ARCHIWUM";
     if (jestKatalogiem(archiwum)) {
         if (!ustawKatalog(archiwum)) {
-            krytyczny(this, "Brak dostępu do katalogu archiwum.");
+            seams::messageBox("Brak dostępu do katalogu archiwum.",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             return;
         }
     } else {
         utworzKatalog(archiwum);
         if (!ustawKatalog(archiwum)) {
-            krytyczny(this, "Brak dostępu do katalogu archiwum");
+            seams::messageBox("Brak dostępu do katalogu archiwum",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             return;
         }
     }
     const QString katalogDnia = archiwum + "/" + dzien;
     if (jestKatalogiem(katalogDnia)) {
         if (!ustawKatalog(katalogDnia)) {
-            krytyczny(this, "Brak dostępu do katalogu\\" + g.katalogDanych + "\\ARCHIWUM\\" + dzien);
+            seams::messageBox("Brak dostępu do katalogu\\" + g.KatalogDanych + "\\ARCHIWUM\\" + dzien,
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             return;
         }
     } else {
         utworzKatalog(katalogDnia);
         if (!ustawKatalog(katalogDnia)) {
-            krytyczny(this, "Brak dostępu do katalogu archiwum");
+            seams::messageBox("Brak dostępu do katalogu archiwum",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             return;
         }
     }
@@ -384,7 +375,7 @@ void frmImport::cmdKonwertuj_Click()
             if (plik.isOpen())
                 break;
             if (blad != platform::FileError::Exists) {
-                PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+                globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
                 return;
             }
         }
@@ -398,14 +389,15 @@ void frmImport::cmdKonwertuj_Click()
                                                  ? platform::FileError::Io
                                                  : plik.lastError();
             plik.close();
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+            globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
             return;
         }
     }
     plik.close();
 
     if (!ustawKatalog(dane)) {
-        krytyczny(this, "Brak dostępu do katalogu dane.");
+        seams::messageBox("Brak dostępu do katalogu dane.",
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         return;
     }
     const std::string pelna =
@@ -415,13 +407,15 @@ void frmImport::cmdKonwertuj_Click()
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ConvertData)(pelna.c_str(), pasek.handle());
     }
     if (g.OstatniWynik != 0) {
-        PokazBladBiblioteki(g.OstatniWynik, true);
+        globalne().PokazBladBiblioteki(g.OstatniWynik, true);
         return;
     }
-    informacja(this, "Importowanie do bazy danych zakończone sukcesem!");
+    seams::messageBox("Importowanie do bazy danych zakończone sukcesem!",
+                      seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     if (pominiete > 0)
-        informacja(this, "Pominięto linie z nieprawidłową datą lub godziną: " +
-                             QString::number(pominiete) + ".");
+        seams::messageBox("Pominięto linie z nieprawidłową datą lub godziną: " +
+                                    QString::number(pominiete) + ".",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     prgBar->setValue(0);
 }
 
@@ -429,7 +423,8 @@ void frmImport::cmdZapiszF_Click()
 {
     const QString maska = txtFormat->text();
     if (textcode::trimSpaces(maska).isEmpty()) {
-        informacja(this, "Brak definicji formatu. Zapis niemożliwy.");
+        seams::messageBox("Brak definicji formatu. Zapis niemożliwy.",
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         return;
     }
     QFileDialog dialog(this, "Zapis formatu importu...");
@@ -443,7 +438,7 @@ void frmImport::cmdZapiszF_Click()
         return;
     platform::FileError blad = platform::FileError::None;
     if (!ZapiszPlikFormatu(plik.toStdString(), maska, &blad))
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
 }
 
 void frmImport::cmdOdczytajF_Click()
@@ -461,7 +456,7 @@ void frmImport::cmdOdczytajF_Click()
     platform::FileError blad = platform::FileError::None;
     const std::optional<QString> maska = CzytajPlikFormatu(plik.toStdString(), &blad);
     if (!maska) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(blad)), "", "", true);
         return;
     }
     txtFormat->setText(*maska);

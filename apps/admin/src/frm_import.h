@@ -38,13 +38,13 @@ public:
     // shows it modal.
     static void Otworz();
 
-    // 0 loaded, 1 not loaded (after the file-error message).
-    uint8_t Laduj_Import(const QString& fileName);
+    // True when loaded; false after the file-error message.
+    bool Laduj_Import(const QString& fileName);
     void Pokaz_strone(int32_t p);
-    // 0 converted into Wynik; 1 nothing to convert or broken off.
-    uint8_t Konwertuj();
-    // The check of the mask field's text (0 accepted, 1 refused).
-    uint8_t Sprawdz_format();
+    // True when converted into Wynik; false with nothing to convert or broken off.
+    bool Konwertuj();
+    // The check of the mask field's text (true when accepted).
+    bool Sprawdz_format();
 
     QLineEdit* txtFormat;
     QListWidget* lstPodglad;

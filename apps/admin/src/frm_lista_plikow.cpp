@@ -1,6 +1,5 @@
 #include "frm_lista_plikow.h"
 
-#include "bledy.h"
 #include "frm_pracownicy.h"
 #include "globalne.h"
 #include "lista.h"
@@ -52,7 +51,7 @@ std::string nazwaPlikuWiersza(int wiersz)
 // disk, which is never read as a path or a pattern.
 bool usunPlikWiersza(const std::string& nazwa)
 {
-    return files::UsunPlikWKatalogu(katalogPracownikow(), nazwa, true, reporterBleduPliku);
+    return files::UsunPlikWKatalogu(katalogPracownikow(), nazwa, true, globalne().reporterBledu());
 }
 
 } // namespace
@@ -243,7 +242,7 @@ void frmNaprawaPlikow::Form_Load()
     QString tag;
     if (QTreeWidget* l = lista(kLista); l && r >= 1 && r <= l->topLevelItemCount())
         tag = l->topLevelItem(r - 1)->data(0, kRolaZnacznika).toString();
-    const std::string plany = kontekstDanych().wDanych("PLANY");
+    const std::string plany = globalne().kontekstDanych().wDanych("PLANY");
     if (!nazwaPlanu_.isEmpty() && files::PlikIstniejeDoslownie(plany, nazwaPlanu_.toStdString() + ".PLN"))
         lblPlanPracy->setText(nazwaPlanu_);
     else if (tag == "1")
@@ -269,7 +268,7 @@ bool frmNaprawaPlikow::eventFilter(QObject* watched, QEvent* event)
 
 void frmNaprawaPlikow::uwaga(const QString& tekst, QLineEdit* pole)
 {
-    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Exclamation, globalne().ProgramTitle, this);
+    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
     pole->setFocus();
 }
 
@@ -304,12 +303,12 @@ void frmNaprawaPlikow::cmdOk_Click()
         if (n >= 0) {
             seams::messageBox(QStringLiteral("Numer karty jest już wykorzystywany przez innego pracownika.") +
                                   "\r" + QStringLiteral("Najbliższy wolny numer : ") + QString::number(n),
-                              seams::Buttons::Ok, seams::Icon::Information, g.ProgramTitle, this);
+                              seams::Buttons::Ok, seams::Icon::Information, g.TytulProgramu, this);
             txtNumer->setText(QString::number(n));
         } else {
             seams::messageBox(QStringLiteral("Brak wolnego numeru karty.") + "\r" +
                                   QStringLiteral("Została utworzona maksymalna liczba kart."),
-                              seams::Buttons::Ok, seams::Icon::Information, g.ProgramTitle, this);
+                              seams::Buttons::Ok, seams::Icon::Information, g.TytulProgramu, this);
         }
         txtNumer->setFocus();
         return;
@@ -336,7 +335,7 @@ void frmNaprawaPlikow::cmdOk_Click()
     p.history.push_back({TimeToLong(), static_cast<uint16_t>(numer)});
     const int blad = zapiszCalyPlikPracownika(nowaNazwa, p);
     if (blad != 0) {
-        PokazBladPliku(static_cast<int16_t>(blad), QString(), QString(), true);
+        globalne().PokazBladPliku(static_cast<int16_t>(blad), QString(), QString(), true);
         return;
     }
     const std::string zapisana = platform::resolvePath(nowaSciezka);

@@ -123,11 +123,6 @@ void frmOdczyt::showEvent(QShowEvent* event)
         QMetaObject::invokeMethod(this, &frmOdczyt::Form_Activate, Qt::QueuedConnection);
 }
 
-void frmOdczyt::komunikat(const QString& text) const
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
-}
-
 bool frmOdczyt::ustawKatalog(const QString& path) const
 {
     return libbind::velbase().ZGRB_SetDir(doBiblioteki(path).c_str()) == 0;
@@ -160,7 +155,7 @@ uint8_t frmOdczyt::polecenie(const std::function<uint8_t()>& call, uint8_t reade
         const uint8_t wynik = g.OstatniWynik;
         switch (seams::messageBox(PokazBladKomunikacjiCzytnika(wynik, reader),
                                   seams::Buttons::AbortRetryIgnore, seams::Icon::Critical,
-                                  g.ProgramTitle, this)) {
+                                  g.TytulProgramu, this)) {
         case seams::Answer::Retry:
             continue;
         case seams::Answer::Abort:
@@ -202,21 +197,22 @@ bool frmOdczyt::wykonaj()
         wybor_->setEnabled(false);
     const platform::LocalDateTime dzis = platform::localNow();
     const QString dzien = QString::asprintf("%02d%02d%02d", dzis.year % 100, dzis.month, dzis.day);
-    // The data folder, made current; the archive lies under it.
-    const QString dane = sciezkaKataloguDanych();
-    ustawKatalog(dane);
-    // The archive folder.
+    // The archive lies in the data folder; it and its day folder are entered
+    // to prove that they can be.
+    const QString dane = g.sciezkaKataloguDanych();
     QString archiwum = rozwiaz(dane + "/ARCHIWUM");
     if (istnieje(archiwum)) {
         if (!ustawKatalog(archiwum + "/")) {
-            komunikat("Brak dostępu do katalogu archiwum.");
+            seams::messageBox("Brak dostępu do katalogu archiwum.",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
             return false;
         }
     } else {
         archiwum = rozwiaz(dane + "/archiwum");
         ::mkdir(archiwum.toStdString().c_str(), 0777);
         if (!ustawKatalog(archiwum)) {
-            komunikat("Brak dostępu do katalogu archiwum");
+            seams::messageBox("Brak dostępu do katalogu archiwum",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
             return false;
         }
     }
@@ -224,13 +220,15 @@ bool frmOdczyt::wykonaj()
     katalogDnia_ = rozwiaz(archiwum + "/" + dzien);
     if (istnieje(katalogDnia_)) {
         if (!ustawKatalog(katalogDnia_)) {
-            komunikat("Brak dostępu do katalogu\\" + g.katalogDanych + "\\ARCHIWUM\\" + dzien);
+            seams::messageBox("Brak dostępu do katalogu\\" + g.KatalogDanych + "\\ARCHIWUM\\" + dzien,
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
             return false;
         }
     } else {
         ::mkdir(katalogDnia_.toStdString().c_str(), 0777);
         if (!ustawKatalog(katalogDnia_)) {
-            komunikat("Brak dostępu do katalogu archiwum");
+            seams::messageBox("Brak dostępu do katalogu archiwum",
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
             return false;
         }
     }
@@ -250,7 +248,8 @@ bool frmOdczyt::wykonaj()
     // The conversion finds ODCZYTY and MISC from the data folder; the archive
     // files are named by their full paths, so it stays current throughout.
     if (!ustawKatalog(dane)) {
-        komunikat("Brak dostępu do katalogu dane.");
+        seams::messageBox("Brak dostępu do katalogu dane.",
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
         return false;
     }
     // Reader by reader.
@@ -304,7 +303,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
                 break;
             const seams::Answer a = seams::messageBox(
                 PokazBladKomunikacjiCzytnika(odczyt, reader), seams::Buttons::AbortRetryIgnore,
-                seams::Icon::Critical, g.ProgramTitle, this);
+                seams::Icon::Critical, g.TytulProgramu, this);
             if (a == seams::Answer::Retry) {
                 // A failed read may have left its file: the next try gets a new name.
                 nazwa = nowaNazwa();
@@ -324,7 +323,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
         g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ConvertData)(doBiblioteki(c.plik).c_str(), pasek_->handle());
         konwersja = g.OstatniWynik;
         if (konwersja != 0)
-            PokazBladBiblioteki(konwersja, true);
+            globalne().PokazBladBiblioteki(konwersja, true);
     }
 
     // Clear, only when the reader's events are safely in the store.
@@ -341,7 +340,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
                 }
                 if (seams::messageBox(PokazBladKomunikacjiCzytnika(g.OstatniWynik, reader),
                                       seams::Buttons::RetryCancel, seams::Icon::Critical,
-                                      g.ProgramTitle, this) != seams::Answer::Retry)
+                                      g.TytulProgramu, this) != seams::Answer::Retry)
                     break;
             }
         }
@@ -372,7 +371,7 @@ void frmOdczyt::pokazNiewyczyszczone(const std::vector<Czytnik>& czytniki) const
     if (text.isEmpty())
         return;
     seams::messageBox("Pamięć następujących czytników nie została wyczyszczona:" + text,
-                      seams::Buttons::Ok, seams::Icon::Exclamation, globalne().ProgramTitle);
+                      seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu);
 }
 
 void frmOdczyt::closeEvent(QCloseEvent* event)

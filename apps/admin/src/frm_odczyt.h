@@ -70,7 +70,6 @@ private:
     uint8_t polecenie(const std::function<uint8_t()>& call, uint8_t reader);
     QString nowaNazwa() const;
     bool ustawKatalog(const QString& path) const;
-    void komunikat(const QString& text) const;
     void pokazNiewyczyszczone(const std::vector<Czytnik>& czytniki) const;
     void Form_Unload();
 

@@ -1,9 +1,7 @@
 #include "frm_odczyt_zdarzen.h"
 
-#include "bledy.h"
 #include "frm_odczyt.h"
 #include "globalne.h"
-#include "kontekst_danych.h"
 #include "lista.h"
 #include "admindata/czytniki.h"
 #include "textcode/textcode.h"
@@ -96,20 +94,16 @@ void frmOdczytZdarzen::Form_Load()
     lstListaCzytnikow->setSortingEnabled(false);
     lstListaCzytnikow->clear();
     std::vector<admindata::ReaderEntry> czytniki;
-    const int16_t n = admindata::WczytajListeCzytnikow(kontekstDanych(), czytniki);
+    const int16_t n = admindata::WczytajListeCzytnikow(globalne().kontekstDanych(), czytniki);
     // One unticked row per reader; its tag says whether it counts work time.
     for (int16_t i = 1; i <= n; ++i) {
         const admindata::ReaderEntry& c = czytniki[static_cast<size_t>(i)];
         const QString numer =
             QString::fromStdString(textcode::NumerTrzycyfrowy(c.numer.trimmed().toShort()));
-        WpiszDoListy(1, i, numer, kLista);
-        WpiszDoListy(2, i, c.nazwa, kLista);
-        WpiszDoListy(3, i, c.rcp, kLista);
-        if (QTreeWidgetItem* item = lstListaCzytnikow->topLevelItem(i - 1)) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-            item->setData(0, kRolaZnacznika, c.rcp.toUpper() == "TAK" ? 1 : 0);
-        }
+        QTreeWidgetItem* item = wstawWiersz(lstListaCzytnikow, i, {numer, c.nazwa, c.rcp});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, kRolaZnacznika, c.rcp.toUpper() == "TAK" ? 1 : 0);
     }
     // Nothing to read without readers; the caption warns when nothing is cleared.
     cmdOdczytaj->setEnabled(lstListaCzytnikow->topLevelItemCount() > 0);
@@ -159,7 +153,7 @@ void frmOdczytZdarzen::lstListaCzytnikow_ColumnClick(int column)
 
 void frmOdczytZdarzen::cmdOdczytaj_Click()
 {
-    const QString& title = globalne().ProgramTitle;
+    const QString& title = globalne().TytulProgramu;
     // With nothing marked there is nothing to read: refused here, before
     // anything is switched off or any folder made.
     if (liczbaZaznaczonych() == 0) {

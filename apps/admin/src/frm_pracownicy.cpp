@@ -47,17 +47,11 @@ constexpr int kRolaKlucza = Qt::UserRole + 1;   // reader row key "Cnnn"
 const QString kSave = QStringLiteral("SAVE");
 const QString kZapisane = QStringLiteral("****");
 
-AdminGlobals& g() { return globalne(); }
-
-seams::Answer pytanie(const QString& text, seams::Buttons b, seams::Icon i, QWidget* parent)
-{
-    return seams::messageBox(text, b, i, g().ProgramTitle, parent);
-}
-
 // A failed reader command: the box with Abort, Retry and Ignore.
 seams::Answer bladCzytnika(const QString& text, QWidget* parent)
 {
-    return pytanie(text, seams::Buttons::AbortRetryIgnore, seams::Icon::Critical, parent);
+    return seams::messageBox(text,
+                             seams::Buttons::AbortRetryIgnore, seams::Icon::Critical, globalne().TytulProgramu, parent);
 }
 
 // velbase's progress window (texts in code page 1250).
@@ -78,10 +72,10 @@ void opisA(const QString& t)
     libbind::velbase().ZGRB_SetAboutA(a.c_str());
 }
 
-frmProgress& postep() { return g().okna.get<frmProgress>(); }
+frmProgress& postep() { return globalne().okna.get<frmProgress>(); }
 void ukryjPostep()
 {
-    if (g().okna.isLoaded<frmProgress>())
+    if (globalne().okna.isLoaded<frmProgress>())
         postep().hide();
 }
 
@@ -138,8 +132,8 @@ public:
     }
     void pokazUszkodzone() override
     {
-        g().okna.get<frmListaPlikow>().Pokaz();
-        g().okna.unload<frmListaPlikow>();
+        globalne().okna.get<frmListaPlikow>().Pokaz();
+        globalne().okna.unload<frmListaPlikow>();
     }
 };
 
@@ -157,8 +151,8 @@ public:
     }
     void ustaw(int pozycja) override { postep().prgBar->setValue(pozycja); }
     void ukryj() override { ukryjPostep(); }
-    void wyczyscPrzerwanie() override { g().PrzerwanieWczytywania = false; }
-    bool przerwano() const override { return g().PrzerwanieWczytywania; }
+    void wyczyscPrzerwanie() override { globalne().PrzerwanieWczytywania = false; }
+    bool przerwano() const override { return globalne().PrzerwanieWczytywania; }
 };
 
 QTreeWidget* nowaLista(QWidget* parent, const char* name, const QStringList& headers)
@@ -203,8 +197,8 @@ QString Uprawnienie(uint8_t right)
     }
 }
 
-frmPracownicy& oknoPracownikow() { return g().okna.get<frmPracownicy>(); }
-bool oknoPracownikowZaladowane() { return g().okna.isLoaded<frmPracownicy>(); }
+frmPracownicy& oknoPracownikow() { return globalne().okna.get<frmPracownicy>(); }
+bool oknoPracownikowZaladowane() { return globalne().okna.isLoaded<frmPracownicy>(); }
 
 void zarejestrujListyPracownikow()
 {
@@ -299,21 +293,21 @@ frmPracownicy::frmPracownicy(QWidget* parent) : QWidget(parent)
     connect(lstListaPracownikow->header(), &QHeaderView::sectionClicked, this,
             &frmPracownicy::lstListaPracownikow_ColumnClick);
     connect(lstListaPracownikow, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        g().BiezacyWiersz = lstListaPracownikow->indexOfTopLevelItem(item) + 1;
+        globalne().BiezacyWiersz = lstListaPracownikow->indexOfTopLevelItem(item) + 1;
     });
     connect(lstListaPracownikow, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (lstListaPracownikow->topLevelItemCount() > 0)
             Edytuj();
     });
     connect(lstListaCzytnikow, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item) {
-        g().AdresCzytnika = static_cast<uint8_t>(item->text(0).trimmed().toInt());
+        globalne().AdresCzytnika = static_cast<uint8_t>(item->text(0).trimmed().toInt());
     });
     connect(lstListaCzytnikow, &QTreeWidget::itemDoubleClicked, this, &frmPracownicy::lstListaCzytnikow_DblClick);
 }
 
 void frmPracownicy::Form_Load()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     gl.OpcjeZOknaPracownikow = true;
     if (lstListaPracownikow->topLevelItemCount() > 0) {
         lstListaPracownikow->topLevelItem(0)->setSelected(true);
@@ -424,8 +418,8 @@ bool frmPracownicy::eventFilter(QObject* watched, QEvent* event)
         }
         if (listaPracownikow && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (lstListaPracownikow->topLevelItemCount() > 0 && cmdEdytuj->isEnabled()) {
-                if (g().BiezacyWiersz == 0)
-                    g().BiezacyWiersz = 1;
+                if (globalne().BiezacyWiersz == 0)
+                    globalne().BiezacyWiersz = 1;
                 Edytuj();
             }
             return true;
@@ -433,7 +427,7 @@ bool frmPracownicy::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::KeyRelease && listaPracownikow) {
         // The keyboard moves the current employee as a click does.
         if (QTreeWidgetItem* item = lstListaPracownikow->currentItem())
-            g().BiezacyWiersz = lstListaPracownikow->indexOfTopLevelItem(item) + 1;
+            globalne().BiezacyWiersz = lstListaPracownikow->indexOfTopLevelItem(item) + 1;
         WyswietlUprawnieniaDlaPracownika();
     } else if (event->type() == QEvent::MouseButtonRelease && watched == lstListaPracownikow->viewport()) {
         WyswietlUprawnieniaDlaPracownika();
@@ -445,9 +439,9 @@ bool frmPracownicy::eventFilter(QObject* watched, QEvent* event)
 
 void frmPracownicy::cmdEdytuj_Click()
 {
-    if (ZaznaczonePozycje(kPracownicy) == 0) {
-        pytanie(QStringLiteral("Nie zaznaczono pracowników na liście."), seams::Buttons::Ok,
-                seams::Icon::Information, this);
+    if (ZaznaczonePozycje(lstListaPracownikow) == 0) {
+        seams::messageBox(QStringLiteral("Nie zaznaczono pracowników na liście."),
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         return;
     }
     Edytuj();
@@ -455,7 +449,7 @@ void frmPracownicy::cmdEdytuj_Click()
 
 void frmPracownicy::Edytuj()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     const int32_t r = gl.BiezacyWiersz;
     if (r < 1 || r > lstListaPracownikow->topLevelItemCount())
         return;
@@ -482,7 +476,7 @@ void frmPracownicy::Edytuj()
 
 void frmPracownicy::cmdDodaj_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     gl.EdycjaAnulowana = false;
     gl.NowyPracownik = true;
     frmPracownicyEdycja ed(this);
@@ -498,17 +492,14 @@ void frmPracownicy::cmdDodaj_Click()
         if (rows > 0)
             l->topLevelItem(gl.BiezacyWiersz - 1)->setSelected(false);
         // With fewer than two selected rows the new row becomes the only one.
-        if (ZaznaczonePozycje(kPracownicy) < 2)
+        if (ZaznaczonePozycje(lstListaPracownikow) < 2)
             l->clearSelection();
         if (rows < 2)
             gl.BiezacyWiersz = 1;
         int16_t numer = 0;
         sprawdzNumer(ed.txtNumer->text(), numer);
-        const auto row = static_cast<int16_t>(gl.BiezacyWiersz);
-        WpiszDoListy(1, row, textcode::trzyCyfry(numer), kPracownicy);
-        WpiszDoListy(2, row, ed.txtNazwisko->text(), kPracownicy);
-        WpiszDoListy(3, row, ed.txtImie->text(), kPracownicy);
-        QTreeWidgetItem* nowy = l->topLevelItem(row - 1);
+        QTreeWidgetItem* nowy =
+            wstawWiersz(l, gl.BiezacyWiersz, {textcode::trzyCyfry(numer), ed.txtNazwisko->text(), ed.txtImie->text()});
         nowy->setData(0, kRolaZnacznika, gl.PlikPracownika);
         nowy->setData(1, kRolaZnacznika, QString::fromLatin1(admindata::kBrakPlanu.data(),
                                                              static_cast<int>(admindata::kBrakPlanu.size())));
@@ -540,16 +531,18 @@ void frmPracownicy::cmdDodaj_Click()
 
 void frmPracownicy::cmdUsun_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     QTreeWidget* l = lstListaPracownikow;
-    const int32_t wybrane = ZaznaczonePozycje(kPracownicy);
+    const int32_t wybrane = ZaznaczonePozycje(lstListaPracownikow);
     if (wybrane == 0) {
-        pytanie(QStringLiteral("Nie zaznaczono pracowników na liście."), seams::Buttons::Ok,
-                seams::Icon::Information, this);
+        seams::messageBox(QStringLiteral("Nie zaznaczono pracowników na liście."),
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         return;
     }
-    if (pytanie(QStringLiteral("Czy jesteś pewien, że chcesz usunąć zaznaczonych na liście pracowników?"),
-                seams::Buttons::YesNo, seams::Icon::Exclamation, this) != seams::Answer::Yes)
+    if (seams::messageBox(QStringLiteral("Czy jesteś pewien, że chcesz usunąć zaznaczonych na liście "
+                                         "pracowników?"),
+                          seams::Buttons::YesNo, seams::Icon::Exclamation,
+                          globalne().TytulProgramu, this) != seams::Answer::Yes)
         return;
 
     // A still picture of the visible rows.
@@ -596,16 +589,16 @@ void frmPracownicy::cmdUsun_Click()
             wynik = usunPlikPodBlokada(plik);
         }
         if (wynik == 70) {
-            pytanie(QStringLiteral("Próba usunięcia plików pracowników przerwana. Dane pracowników są "
-                                   "zablokowane przez inny program.") +
-                        "\r" + QStringLiteral("Poczekaj chwilę i powtórz operację."),
-                    seams::Buttons::Ok, seams::Icon::Critical, this);
+            seams::messageBox(QStringLiteral("Próba usunięcia plików pracowników przerwana. Dane pracowników są "
+                                             "zablokowane przez inny program.") +
+                                  "\r" + QStringLiteral("Poczekaj chwilę i powtórz operację."),
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             blad = false;
             break;
         }
         if (wynik != 0) {
             // Every error number has a text of the table: the file stays.
-            PokazBladPliku(static_cast<int16_t>(wynik), QString(), QString(), false);
+            globalne().PokazBladPliku(static_cast<int16_t>(wynik), QString(), QString(), false);
             blad = true;
             ++r;
         } else {
@@ -620,11 +613,13 @@ void frmPracownicy::cmdUsun_Click()
                 if (std::find(pozostale.begin(), pozostale.end(), czytnik) == pozostale.end())
                     pozostale.push_back(czytnik);
                 if (komunikatyCzytnikow &&
-                    pytanie(QStringLiteral("Nieudana próba usunięcia uprawnienia pracownika o numerze karty: ") +
-                                QString::number(karta) + QStringLiteral(" z czytnika nr.: ") +
-                                QString::number(czytnik) + "\r" +
-                                QStringLiteral("Czy wyświetlać komunikat dla innych prób usunięcia?"),
-                            seams::Buttons::YesNo, seams::Icon::Exclamation, this) == seams::Answer::No)
+                    seams::messageBox(QStringLiteral("Nieudana próba usunięcia uprawnienia pracownika o numerze "
+                                                     "karty: ") +
+                                          QString::number(karta) + QStringLiteral(" z czytnika nr.: ") +
+                                          QString::number(czytnik) + "\r" +
+                                          QStringLiteral("Czy wyświetlać komunikat dla innych prób usunięcia?"),
+                                      seams::Buttons::YesNo, seams::Icon::Exclamation,
+                                      globalne().TytulProgramu, this) == seams::Answer::No)
                     komunikatyCzytnikow = false;
             }
         }
@@ -637,14 +632,14 @@ void frmPracownicy::cmdUsun_Click()
     }
     zamknijOknoPostepu();
     if (blad)
-        pytanie(QStringLiteral("Podczas usuwania plików pracowników wystąpił błąd."), seams::Buttons::Ok,
-                seams::Icon::Critical, this);
+        seams::messageBox(QStringLiteral("Podczas usuwania plików pracowników wystąpił błąd."),
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
     if (!pozostale.empty()) {
         QStringList numery;
         for (int c : pozostale)
             numery << QString::number(c);
-        pytanie(QStringLiteral("Uprawnienia usuniętych kart pozostały w czytnikach: ") + numery.join(", "),
-                seams::Buttons::Ok, seams::Icon::Exclamation, this);
+        seams::messageBox(QStringLiteral("Uprawnienia usuniętych kart pozostały w czytnikach: ") + numery.join(", "),
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
     }
     l->setVisible(true);
     lstListaPracownikowTemp->setVisible(false);
@@ -672,10 +667,10 @@ void frmPracownicy::cmdUtworz_Click()
     const bool gotowy = EmulowanieWewnetrznego();
     // Its window was only loaded for that: it goes without its own closing,
     // since this window ends the emulation itself.
-    g().okna.unload<frmCzytWew>();
+    globalne().okna.unload<frmCzytWew>();
     if (!gotowy)
         return;
-    ZaznaczonePozycje(kPracownicy);
+    ZaznaczonePozycje(lstListaPracownikow);
     UtworzKarty(this);
     if (trybCzytnikaWewnetrznego() == 2)
         OffEmulowanieWewnetrznego();
@@ -684,14 +679,14 @@ void frmPracownicy::cmdUtworz_Click()
 
 void frmPracownicy::OffEmulowanieWewnetrznego()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     uint8_t karta = 0;
     gl.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(gl.LinkHandle, &karta);
     while (gl.OstatniWynik == 0 && karta != 0) {
         seams::pump();
         gl.OstatniWynik = ZGR_FN(Velcomm, ZGRC_TestCard)(gl.LinkHandle, &karta);
-        pytanie(QStringLiteral("Proszę wyjąć kartę z czytnika."), seams::Buttons::Ok, seams::Icon::Information,
-                this);
+        seams::messageBox(QStringLiteral("Proszę wyjąć kartę z czytnika."),
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     }
     const uint8_t wylaczenie = ZGR_FN(Velcomm, ZGRC_InternalOff)(gl.LinkHandle);
     gl.OstatniWynik = wylaczenie;
@@ -703,9 +698,9 @@ void frmPracownicy::OffEmulowanieWewnetrznego()
     gl.OstatniWynik = ZGR_FN(Velcomm, ZGRC_GetConfig)(gl.LinkHandle, emulowany, &konfiguracja);
     if (gl.OstatniWynik == 0)
         return;
-    if (PokazBladKomunikacji(wylaczenie, 0) != 0)
-        pytanie(QStringLiteral("Nie powiodło się wyłączenie emulacji czytnika wewnętrznego."), seams::Buttons::Ok,
-                seams::Icon::Exclamation, this);
+    if (PokazBladKomunikacji(wylaczenie, 0))
+        seams::messageBox(QStringLiteral("Nie powiodło się wyłączenie emulacji czytnika wewnętrznego."),
+                          seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
 }
 
 // ---- Closing ------------------------------------------------------------------
@@ -737,9 +732,9 @@ bool frmPracownicy::Zamykanie()
     }
     if (zmiany) {
         const seams::Answer a =
-            pytanie(QStringLiteral("Zmiany uprawnień nie zostały zapisane do czytników. Czy zapisać uprawnienia "
-                                   "do czytników?"),
-                    seams::Buttons::YesNoCancel, seams::Icon::Question, this);
+            seams::messageBox(QStringLiteral("Zmiany uprawnień nie zostały zapisane do czytników. Czy zapisać "
+                                             "uprawnienia do czytników?"),
+                              seams::Buttons::YesNoCancel, seams::Icon::Question, globalne().TytulProgramu, this);
         if (a == seams::Answer::Cancel) {
             wZamykaniu_ = false;
             return false;
@@ -750,7 +745,7 @@ bool frmPracownicy::Zamykanie()
     zamkniete_ = true;
     wZamykaniu_ = false;
     hide();
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     // The reader list loaded for the reader options goes without its closing
     // (no table to the time standard, the link stays open).
     gl.okna.unload<diaCzytniki>();
@@ -772,18 +767,17 @@ int frmPracownicy::wierszCzytnika(uint8_t reader) const
 
 void frmPracownicy::wstawCzytnik(int row, uint8_t reader, const QString& name, bool withKey)
 {
-    WpiszDoListy(1, static_cast<int16_t>(row), textcode::trzyCyfry(reader), kCzytniki);
-    WpiszDoListy(2, static_cast<int16_t>(row), name, kCzytniki);
+    QTreeWidgetItem* item = wstawWiersz(lstListaCzytnikow, row, {textcode::trzyCyfry(reader), name});
     if (withKey)
-        lstListaCzytnikow->topLevelItem(row - 1)->setData(0, kRolaKlucza, "C" + textcode::trzyCyfry(reader));
+        item->setData(0, kRolaKlucza, "C" + textcode::trzyCyfry(reader));
 }
 
 bool frmPracownicy::OdczytajCzytniki()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     gl.PrzerwanieWczytywania = false;
     czytniki_.clear();
-    const int16_t n = admindata::WczytajListeCzytnikow(kontekstDanych(), czytniki_);
+    const int16_t n = admindata::WczytajListeCzytnikow(globalne().kontekstDanych(), czytniki_);
     lstListaCzytnikow->clear();
     if (n < 1)
         return true;
@@ -812,12 +806,12 @@ bool frmPracownicy::OdczytajCzytniki()
         p.lblCzytnik->setText(textcode::trzyCyfry(reader));
         p.lblNazwa->setText(e.nazwa.trimmed());
         seams::pump();
-        const uint8_t result = OdczytajUprawnienia(reader);
+        const Odczyt result = OdczytajUprawnienia(reader);
         p.show();
-        if (result == 0) {
+        if (result == Odczyt::Odczytane) {
             wstawCzytnik(next, reader, e.nazwa, true);
             ++next;
-        } else if (result == 1) {
+        } else if (result == Odczyt::Przerwane) {
             ok = false;
             break;
         }
@@ -832,11 +826,11 @@ bool frmPracownicy::OdczytajCzytniki()
     return ok;
 }
 
-uint8_t frmPracownicy::OdczytajUprawnienia(uint8_t reader)
+frmPracownicy::Odczyt frmPracownicy::OdczytajUprawnienia(uint8_t reader)
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     std::array<uint8_t, 999> buffer{};
-    uint8_t result = 0;
+    Odczyt result = Odczyt::Odczytane;
     for (;;) {
         buffer.fill(0);
         seams::pump();
@@ -849,10 +843,10 @@ uint8_t frmPracownicy::OdczytajUprawnienia(uint8_t reader)
         if (a == seams::Answer::Retry)
             continue;
         if (a == seams::Answer::Abort)
-            return 1;
+            return Odczyt::Przerwane;
         // Ignore: nothing of a failed reading counts.
         buffer.fill(0);
-        result = 2;
+        result = Odczyt::Pominiete;
         break;
     }
     seams::pump();
@@ -864,7 +858,7 @@ uint8_t frmPracownicy::OdczytajUprawnienia(uint8_t reader)
 
 void frmPracownicy::WyswietlUprawnieniaDlaPracownika()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     QTreeWidget* l = lstListaPracownikow;
     const int rows = l->topLevelItemCount();
     if (rows == 0)
@@ -872,7 +866,7 @@ void frmPracownicy::WyswietlUprawnieniaDlaPracownika()
     if (gl.BiezacyWiersz < 1 || gl.BiezacyWiersz > rows)
         gl.BiezacyWiersz = 1;
     const int card = numerWiersza(l, gl.BiezacyWiersz);
-    const int32_t k = ZaznaczonePozycje(kPracownicy);
+    const int32_t k = ZaznaczonePozycje(lstListaPracownikow);
     TablicaUprawnien& t = tablicaUprawnien();
     const int readers = lstListaCzytnikow->topLevelItemCount();
     if (k < 2) {
@@ -920,9 +914,9 @@ void frmPracownicy::WyswietlUprawnieniaDlaPracownika()
 
 void frmPracownicy::ZmienUprawnienia(uint8_t right)
 {
-    AdminGlobals& gl = g();
-    ZaznaczonePozycje(kPracownicy);
-    ZaznaczoneCzytniki();
+    AdminGlobals& gl = globalne();
+    ZaznaczonePozycje(lstListaPracownikow);
+    ZaznaczoneCzytniki(lstListaCzytnikow);
     TablicaUprawnien& t = tablicaUprawnien();
     for (int e = 1; e < static_cast<int>(gl.WybraniPracownicy.size()); ++e) {
         if (!gl.WybraniPracownicy[static_cast<size_t>(e)])
@@ -962,11 +956,11 @@ void frmPracownicy::cmdUsunUpr_Click()
 
 void frmPracownicy::cmdZapiszUpr_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     TablicaUprawnien& t = tablicaUprawnien();
     ++zajety_;
     setEnabled(false);
-    ZaznaczoneCzytniki();
+    ZaznaczoneCzytniki(lstListaCzytnikow);
     int k = 0;
     for (size_t j = 1; j < gl.WybraneCzytniki.size(); ++j)
         k += gl.WybraneCzytniki[j] ? 1 : 0;
@@ -1078,13 +1072,14 @@ void frmPracownicy::cmdZapiszUpr_Click()
 
 void frmPracownicy::cmdUsunUprCzyt_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     ++zajety_;
     setEnabled(false);
-    ZaznaczoneCzytniki();
-    if (pytanie(QStringLiteral("Czy jesteś pewien, że chcesz usunąć uprawnienia z wybranych czytników?"),
-                seams::Buttons::YesNo, seams::Icon::Exclamation, this) == seams::Answer::Yes) {
-        oknoPostepu(3, gl.ProgramTitle, QStringLiteral("Proszę czekać"), QString(), this);
+    ZaznaczoneCzytniki(lstListaCzytnikow);
+    if (seams::messageBox(QStringLiteral("Czy jesteś pewien, że chcesz usunąć uprawnienia z wybranych czytników?"),
+                          seams::Buttons::YesNo, seams::Icon::Exclamation,
+                          globalne().TytulProgramu, this) == seams::Answer::Yes) {
+        oknoPostepu(3, gl.TytulProgramu, QStringLiteral("Proszę czekać"), QString(), this);
         TablicaUprawnien& t = tablicaUprawnien();
         for (int j = 1; j < static_cast<int>(gl.WybraneCzytniki.size()); ++j) {
             if (!gl.WybraneCzytniki[static_cast<size_t>(j)])
@@ -1120,7 +1115,7 @@ void frmPracownicy::cmdUsunUprCzyt_Click()
 
 void frmPracownicy::cmdEdytujUpr_Click()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     QTreeWidget* l = lstListaCzytnikow;
     const int rows = l->topLevelItemCount();
     if (rows == 0)
@@ -1149,13 +1144,13 @@ void frmPracownicy::cmdEdytujUpr_Click()
 
 void frmPracownicy::lstListaCzytnikow_DblClick()
 {
-    if (g().AdresCzytnika != 0)
+    if (globalne().AdresCzytnika != 0)
         OpcjeCzytnika();
 }
 
 void frmPracownicy::OpcjeCzytnika()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     ++zajety_;
     setEnabled(false);
     // The row being edited: the one of the chosen reader.
@@ -1176,7 +1171,7 @@ void frmPracownicy::OpcjeCzytnika()
 
     if (!gl.OpcjeAnulowane) {
         wylaczSortowanie();
-        oknoPostepu(3, gl.ProgramTitle, QStringLiteral("Proszę czekać"), QString(), this);
+        oknoPostepu(3, gl.TytulProgramu, QStringLiteral("Proszę czekać"), QString(), this);
         // The number and name as the options window left them on the node.
         int numer = gl.AdresCzytnika;
         QString nazwa;
@@ -1217,14 +1212,14 @@ void frmPracownicy::OpcjeCzytnika()
 
 bool WczytajPracownikowDoOkna()
 {
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     zarejestrujListyPracownikow();
     ListyOknaPracownikow listy;
     PostepOknaPracownikow postepWczytywania;
     admindata::TabelePracownikow tabele{gl.RepeatedCardTable, gl.TabelaGrup, gl.WybraniPracownicy,
                                         gl.ListaNaprawionych};
-    return admindata::WczytajPracownikow(kontekstDanych(), kPracownicy, listy, postepWczytywania, tabele, [] {
-        AdminGlobals& a = g();
+    return admindata::WczytajPracownikow(gl.kontekstDanych(), kPracownicy, listy, postepWczytywania, tabele, [] {
+        AdminGlobals& a = globalne();
         if (a.blokadaStartowa != -1) {
             libbind::velbase().ZGRB_DeleteLock(a.blokadaStartowa);
             a.blokadaStartowa = -1;
@@ -1236,7 +1231,7 @@ void OtworzOknoPracownikow(QWidget* oknoGlowne)
 {
     if (OtwarciePortu())
         return;
-    AdminGlobals& gl = g();
+    AdminGlobals& gl = globalne();
     QPointer<QWidget> glowne = oknoGlowne;
     if (glowne)
         glowne->hide();

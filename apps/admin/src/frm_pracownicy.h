@@ -66,7 +66,10 @@ public:
 
     // Access rights per employee.
     bool OdczytajCzytniki();  // false when the user aborted a reader's box
-    uint8_t OdczytajUprawnienia(uint8_t reader);  // 0 read, 1 aborted, 2 ignored
+    // One reader's rights into the rights table: read, or the user broke the
+    // reading off, or ignored the reader's failure (its rights count as none).
+    enum class Odczyt { Odczytane, Przerwane, Pominiete };
+    Odczyt OdczytajUprawnienia(uint8_t reader);
     void WyswietlUprawnieniaDlaPracownika();
     void ZmienUprawnienia(uint8_t right);
 

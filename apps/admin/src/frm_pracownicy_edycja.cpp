@@ -1,6 +1,5 @@
 #include "frm_pracownicy_edycja.h"
 
-#include "bledy.h"
 #include "globalne.h"
 #include "lista.h"
 #include "pracownicy_wspolne.h"
@@ -39,11 +38,6 @@ QString plikBiezacegoWiersza()
 std::string sciezkaWPersonelu(const QString& nazwa)
 {
     return platform::resolvePath(platform::joinPath(katalogPracownikow(), nazwa.toStdString()));
-}
-
-void box(const QString& text, seams::Icon icon, QWidget* parent)
-{
-    seams::messageBox(text, seams::Buttons::Ok, icon, globalne().ProgramTitle, parent);
 }
 
 } // namespace
@@ -109,7 +103,7 @@ bool frmPracownicyEdycja::OdczytajDatyKart()
     if (f.isOpen())
         e = f.lastError() == platform::FileError::None ? platform::FileError::Io : f.lastError();
     // Every error number has a text, so the read failure is always reported.
-    PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
+    globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
     return false;
 }
 
@@ -142,7 +136,7 @@ void frmPracownicyEdycja::zakoncz(bool anulowano)
 
 void frmPracownicyEdycja::uwaga(const QString& tekst, QLineEdit* pole)
 {
-    box(tekst, seams::Icon::Exclamation, this);
+    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu, this);
     pole->setFocus();
 }
 
@@ -150,11 +144,12 @@ void frmPracownicyEdycja::numerZajety(int16_t numer, bool wpiszWolny)
 {
     const int16_t n = NajblizszyWolnyNumer(numeryZListy(1), numer);
     if (n < 0) {
-        box(QStringLiteral("Brak wolnego numeru karty."), seams::Icon::Information, this);
+        seams::messageBox(QStringLiteral("Brak wolnego numeru karty."),
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
     } else {
-        box(QStringLiteral("Numer karty jest już wykorzystywany przez innego pracownika.") + "\r" +
-                QStringLiteral("Najbliższy wolny numer : ") + QString::number(n),
-            seams::Icon::Information, this);
+        seams::messageBox(QStringLiteral("Numer karty jest już wykorzystywany przez innego pracownika.") + "\r" +
+                              QStringLiteral("Najbliższy wolny numer : ") + QString::number(n),
+                          seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
         if (wpiszWolny)
             txtNumer->setText(QString::number(n));
     }
@@ -187,9 +182,9 @@ void frmPracownicyEdycja::cmdOk_Click()
     if (SprawdzKarte(numer)) {
         const int16_t n = NajblizszyWolnyNumer(numeryZListy(1), numer);
         if (n < 0) {
-            box(QStringLiteral("Brak wolnego numeru karty.") + "\r" +
-                    QStringLiteral("Została utworzona maksymalna liczba kart."),
-                seams::Icon::Information, this);
+            seams::messageBox(QStringLiteral("Brak wolnego numeru karty.") + "\r" +
+                                  QStringLiteral("Została utworzona maksymalna liczba kart."),
+                              seams::Buttons::Ok, seams::Icon::Information, globalne().TytulProgramu, this);
             zakoncz(true);
             return;
         }
@@ -220,18 +215,18 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
                                                   platform::Disposition::OpenExisting, &e);
     if (!f.isOpen()) {
         if (e == platform::FileError::SharingViolation)
-            box(QStringLiteral("Nieudana proba edycji danych pracownika. Dane pracownika mogą być "
-                               "zablokowane przez inny program.") +
-                    "\r" + QStringLiteral("Poczekaj chwilę i powtórz operację."),
-                seams::Icon::Critical, this);
+            seams::messageBox(QStringLiteral("Nieudana proba edycji danych pracownika. Dane pracownika mogą być "
+                                             "zablokowane przez inny program.") +
+                                  "\r" + QStringLiteral("Poczekaj chwilę i powtórz operację."),
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         else
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
+            globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
         return false;
     }
     std::string bytes;
     if (!f.readAll(bytes)) {
         f.close();
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(platform::FileError::Io)), QString(),
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(platform::FileError::Io)), QString(),
                        QString(), true);
         return false;
     }
@@ -242,7 +237,8 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
     const admindata::OcenaPliku ocena =
         admindata::ocenPlikPracownika(platform::utf8ToCp1250(staryPlik.toStdString()), bytes, bezPowtorzen);
     if (ocena.regula == 3 || ocena.regula == 4 || ocena.regula == 5) {
-        box(QStringLiteral("Wykryto nieprawidłowy plik ") + staryPlik, seams::Icon::Critical, this);
+        seams::messageBox(QStringLiteral("Wykryto nieprawidłowy plik ") + staryPlik,
+                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         zakoncz(true);
         return false;
     }
@@ -265,7 +261,8 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
     if (!platform::sameName(nowaSciezka, staraSciezka)) {
         if (usunPlikPodBlokada(staraSciezka) != 0) {
             ::unlink(nowaSciezka.c_str());
-            box(QStringLiteral("Nie można utworzyć pliku dla pracownika."), seams::Icon::Critical, this);
+            seams::messageBox(QStringLiteral("Nie można utworzyć pliku dla pracownika."),
+                              seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
             return false;
         }
     }
@@ -286,7 +283,7 @@ bool frmPracownicyEdycja::zapisz(int16_t numer, const QString& nazwisko, const Q
     const QString nazwa = nazwaPlikuPracownika(nazwisko, numer);
     const int blad = zapiszCalyPlikPracownika(nazwa, p);
     if (blad != 0) {
-        PokazBladPliku(static_cast<int16_t>(blad), QString(), QString(), true);
+        globalne().PokazBladPliku(static_cast<int16_t>(blad), QString(), QString(), true);
         return false;
     }
     // The name as it stands in the folder (an existing case variant's spelling).

@@ -1,8 +1,6 @@
 #include "frm_rfid.h"
 
-#include "bledy.h"
 #include "globalne.h"
-#include "kontekst_danych.h"
 #include "lista.h"
 #include "listy/porzadek.h"
 #include "admindata/pracownicy.h"
@@ -107,7 +105,7 @@ frmDodajRFID::frmDodajRFID(QTreeWidget* lista, bool edycja, QWidget* parent)
 
 void frmDodajRFID::cmdOk_Click()
 {
-    const QString& title = globalne().ProgramTitle;
+    const QString& title = globalne().TytulProgramu;
     auto blad = [&](const QString& text, QLineEdit* field) {
         seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Information, title, this);
         field->setFocus();
@@ -237,7 +235,7 @@ void frmRFID::Otworz(QWidget* glowne)
     frmRFID& okno = globalne().okna.get<frmRFID>();
     if (glowne)
         connect(&okno, &frmRFID::zamkniety, glowne, &QWidget::show);
-    okno.ustawWynikWczytania(admindata::WczytajRFID(kontekstDanych(), okno));
+    okno.ustawWynikWczytania(admindata::WczytajRFID(globalne().kontekstDanych(), okno));
     okno.show();
 }
 
@@ -294,7 +292,7 @@ void frmRFID::wypelnijWiersz(int position, int16_t karta, const QString& numer)
 {
     QString imie;
     QString nazwisko;
-    if (!admindata::CzytajNazwiskoKarty(kontekstDanych(), karta, imie, nazwisko)) {
+    if (!admindata::CzytajNazwiskoKarty(globalne().kontekstDanych(), karta, imie, nazwisko)) {
         imie = kNieznany;
         nazwisko = kNieznany;
     }
@@ -396,7 +394,7 @@ void frmRFID::closeEvent(QCloseEvent* event)
     if (!zamkniete_) {
         // A list whose file could not be read is not written over the file.
         if (!tylkoDoOdczytu())
-            admindata::ZapiszRFID(kontekstDanych(), *this, wynik_);
+            admindata::ZapiszRFID(globalne().kontekstDanych(), *this, wynik_);
         zamknijOkno();
     }
     event->accept();

@@ -32,7 +32,7 @@ seams::Answer pytanieOBlad(QWidget* okno)
 {
     const AdminGlobals& g = globalne();
     return seams::messageBox(PokazBladKomunikacjiCzytnika(g.OstatniWynik, g.AdresCzytnika),
-                             seams::Buttons::AbortRetryIgnore, seams::Icon::Critical, g.ProgramTitle,
+                             seams::Buttons::AbortRetryIgnore, seams::Icon::Critical, g.TytulProgramu,
                              okno);
 }
 

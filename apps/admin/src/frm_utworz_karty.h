@@ -7,7 +7,7 @@
 //
 // The employee window opens it with admin::UtworzKarty(this), after
 // EmulowanieWewnetrznego() (frm_czyt_wew.h) returned true and after
-// ZaznaczonePozycje(1) copied the selection of its employee list; when the
+// ZaznaczonePozycje copied the selection of its employee list; when the
 // window has closed, the employee window ends the emulation itself.
 #include <QDialog>
 #include <QString>

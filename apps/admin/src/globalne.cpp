@@ -13,18 +13,21 @@ std::unique_ptr<AdminGlobals>& instance()
 }
 } // namespace
 
+AdminGlobals::AdminGlobals()
+{
+    TytulProgramu = kNazwaProgramu;
+    kod13 = komunikaty::Kod13::Import;
+    // Every file-error and library-error report clears the pending file error.
+    poZgloszeniu = [] { globalne().bladPliku = 0; };
+    ZmianyUprawnien.fill(10);
+}
+
 AdminGlobals& globalne() { return *instance(); }
 
 void resetGlobalne()
 {
     instance()->okna.unloadAll();
     instance() = std::make_unique<AdminGlobals>();
-}
-
-QString sciezkaKataloguDanych()
-{
-    const AdminGlobals& g = globalne();
-    return g.ustawienia.sciezkaDanych + "/" + g.katalogDanych;
 }
 
 std::string doBiblioteki(const QString& text)

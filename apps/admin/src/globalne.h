@@ -1,6 +1,7 @@
 #pragma once
 // The administrator program's program-wide values, one instance for the run.
 #include "libbind/libbind.h"
+#include "powloka/kontekst.h"
 #include "seams/seams.h"
 
 #include <QString>
@@ -11,26 +12,28 @@
 
 namespace admin {
 
-// The settings of ADMIN.INI and the data root, all text as in the file.
+// The program's name: its application name, the name of its single-instance
+// lock and the title of its windows and boxes.
+inline constexpr char kNazwaProgramu[] = "Administrator";
+
+// The settings of ADMIN.INI, all text as in the file.
 struct AdminSettings {
     QString port = "1";
     QString nrSystemu = "1";
     QString trybWewnetrznego = "Brak";  // "Brak", "Rzeczywisty", "Emulacja" or as read
     QString numerEmulowanego = "1";
     QString wzorzec = "Brak";           // "Obecny" means present
-    QString sciezkaDanych;              // the data root
 };
 
-struct AdminGlobals {
-    QString ProgramTitle = "Administrator";
+// The program context (title, data root, data folder, package name) and the
+// administrator program's own values.
+struct AdminGlobals : powloka::Kontekst {
     bool noclear = false;       // the command line was NOCLEAR
     QString liniaPolecen;       // the command line as given
-    QString katalogDanych = "DANE";
     AdminSettings ustawienia;
 
     ZGRC_Link* LinkHandle = nullptr;      // the open serial link, null when none
     ZgrLockHandle blokadaStartowa = -1;   // EditR/Readers, -1 when not held
-    QString nazwaPakietu;
     bool flagaPortu = false;
     std::array<int32_t, 6> KoloryStatusu{};  // Windows colour values 0x00BBGGRR
     uint8_t OstatniWynik = 0;
@@ -63,7 +66,10 @@ struct AdminGlobals {
     // Windows loaded without being shown.
     seams::WindowRegistry okna;
 
-    AdminGlobals() { ZmianyUprawnien.fill(10); }
+    AdminGlobals();
+
+    // The data directory: <data root>/DANE.
+    QString sciezkaKataloguDanych() const { return SciezkaDanych + "/" + KatalogDanych; }
 };
 
 AdminGlobals& globalne();
@@ -81,9 +87,6 @@ void zwolnijOkno(Okno* okno)
 }
 // Fresh values (tests).
 void resetGlobalne();
-
-// The data directory: <data root>/DANE.
-QString sciezkaKataloguDanych();
 
 // Texts and paths go to the libraries in code page 1250.
 std::string doBiblioteki(const QString& text);

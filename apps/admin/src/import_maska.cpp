@@ -39,7 +39,7 @@ OcenaMaski OcenMaske(const QString& maska)
     for (QChar c : maska) {
         const int pole = poleZnaku(c);
         if (pole < 0 && c != QChar(' '))
-            return {1, "Nieprawidłowy znak: " + QString(c) + " w poleceniu filtru. Import niemożliwy",
+            return {true, "Nieprawidłowy znak: " + QString(c) + " w poleceniu filtru. Import niemożliwy",
                     true};
         if (pole >= 0)
             ++ile[pole];
@@ -62,19 +62,19 @@ OcenaMaski OcenMaske(const QString& maska)
     };
     for (const Limit& l : limity) {
         if (ile[l.pole] > l.najwiecej)
-            return {1, QString::fromUtf8(l.komunikat), false};
+            return {true, QString::fromUtf8(l.komunikat), false};
     }
     return {};
 }
 
-uint8_t Sprawdz_format(const QString& maska)
+bool Sprawdz_format(const QString& maska)
 {
     const OcenaMaski ocena = OcenMaske(maska);
-    if (ocena.wynik != 0)
+    if (ocena.odrzucona)
         seams::messageBox(ocena.komunikat, seams::Buttons::Ok,
                           ocena.krytyczny ? seams::Icon::Critical : seams::Icon::Information,
-                          globalne().ProgramTitle);
-    return ocena.wynik;
+                          globalne().TytulProgramu);
+    return !ocena.odrzucona;
 }
 
 void Dopisz_zera(std::string (&pola)[8])

@@ -22,19 +22,19 @@ inline const QString kMaskaPoczatkowa = QStringLiteral("CCC DD MMRRRRggmmKKKOOO"
 // card and event type.
 inline constexpr int kDlugoscLiniiOdczytu = 21;
 
-// What the mask check says: result 0 (accepted) or 1 (refused) and, when
-// refused, the one message and whether it is a critical box (an invalid
-// character) or an information box (too many letters of one kind).
+// What the mask check says: whether the mask is refused and, when it is,
+// the one message and whether it is a critical box (an invalid character)
+// or an information box (too many letters of one kind).
 struct OcenaMaski {
-    uint8_t wynik = 0;
+    bool odrzucona = false;
     QString komunikat;
     bool krytyczny = false;
 };
 OcenaMaski OcenMaske(const QString& maska);
 
 // The check every import makes first: shows the message of a refused mask
-// (title: the program title). 0 accepted, 1 refused.
-uint8_t Sprawdz_format(const QString& maska);
+// (title: the program title). True when the mask is accepted.
+bool Sprawdz_format(const QString& maska);
 
 // Cuts one line by the mask: the line's byte under each mask letter is
 // appended to that letter's field, left to right; columns past the shorter

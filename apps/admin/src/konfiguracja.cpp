@@ -1,6 +1,5 @@
 #include "konfiguracja.h"
 
-#include "bledy.h"
 #include "files/files.h"
 #include "globalne.h"
 #include "inifile/inifile.h"
@@ -8,7 +7,6 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 
-#include <QDir>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
@@ -47,13 +45,13 @@ bool wZakresie(const QString& text, int lo, int hi)
 // A file error the table knows is reported (empty file-name texts).
 std::optional<std::string> czytajPlik(const QString& name)
 {
-    const std::string dir = QDir(seams::programDir()).absolutePath().toStdString();
+    const std::string dir = powloka::KatalogProgramu().toStdString();
     const std::string path = platform::resolvePath(platform::joinPath(dir, name.toStdString()));
     if (!files::PlikIstnieje(path))
         return std::nullopt;
     std::string content;
     if (const int blad = files::CzytajCalyPlik(path, content)) {
-        PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
+        globalne().PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
         return std::nullopt;
     }
     return content;
@@ -87,13 +85,15 @@ QString sciezkaZPliku(const QByteArray& content)
 
 void CzytajKonfiguracje()
 {
-    AdminSettings& s = globalne().ustawienia;
+    AdminGlobals& g = globalne();
+    AdminSettings& s = g.ustawienia;
     s = AdminSettings{};
+    g.SciezkaDanych.clear();
     if (auto content = czytajPlik("ADMIN.INI"))
         for (const inifile::Setting& setting : inifile::readSettings(*content))
             zastosuj(s, setting);
     if (auto content = czytajPlik("SCIEZKA.INI"))
-        s.sciezkaDanych = sciezkaZPliku(QByteArray::fromStdString(*content));
+        g.SciezkaDanych = sciezkaZPliku(QByteArray::fromStdString(*content));
 }
 
 QByteArray trescKonfiguracji()
@@ -124,10 +124,8 @@ QByteArray trescKonfiguracji()
 
 void ZapiszKonfiguracje()
 {
-    const QString dir = QDir(seams::programDir()).absolutePath();
-    QDir::setCurrent(dir);
     const std::string path =
-        platform::resolvePath(platform::joinPath(dir.toStdString(), "ADMIN.INI"));
+        platform::resolvePath(platform::joinPath(powloka::KatalogProgramu().toStdString(), "ADMIN.INI"));
     const QByteArray content = trescKonfiguracji();
     // Whole or not at all: under the file's lock, by a temporary file and rename.
     platform::FileError error = platform::FileError::None;
@@ -139,7 +137,7 @@ void ZapiszKonfiguracje()
         platform::rewriteFile(path, content.toStdString(), &error,
                               lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale);
     if (error != platform::FileError::None)
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "",
+        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "",
                        "Utworzenie pliku Admin.ini, niemożliwe.", true);
 }
 

@@ -8,8 +8,8 @@ namespace admin {
 // Defaults, then ADMIN.INI when present, then the [SCIEZKA] line of
 // SCIEZKA.INI into the data root. Writes no file.
 void CzytajKonfiguracje();
-// Rewrites ADMIN.INI whole from the settings (not the data root); leaves the
-// program folder current.
+// Rewrites ADMIN.INI whole from the settings (not the data root); the current
+// folder stays as it was.
 void ZapiszKonfiguracje();
 
 // The 15 lines of ADMIN.INI for the settings in memory (code page 1250, CR LF).

@@ -1,7 +1,10 @@
 #include "lista.h"
 
 #include "globalne.h"
+#include "listy/porzadek.h"
+#include "textcode/qtext.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace admin {
@@ -24,16 +27,25 @@ std::vector<bool> zaznaczenie(QTreeWidget* l, int32_t* count)
 
 } // namespace
 
-int32_t ZaznaczonePozycje(uint8_t selector)
+QTreeWidgetItem* wstawWiersz(QTreeWidget* l, int row, std::initializer_list<QString> komorki)
+{
+    auto* item = new listy::Wiersz();
+    int kolumna = 0;
+    for (const QString& tekst : komorki)
+        item->setText(kolumna++, textcode::trimSpaces(tekst));
+    l->insertTopLevelItem(std::clamp(row - 1, 0, l->topLevelItemCount()), item);
+    return item;
+}
+
+int32_t ZaznaczonePozycje(QTreeWidget* l)
 {
     int32_t count = 0;
-    globalne().WybraniPracownicy = zaznaczenie(lista(selector), &count);
+    globalne().WybraniPracownicy = zaznaczenie(l, &count);
     return count;
 }
 
-void ZaznaczoneCzytniki()
+void ZaznaczoneCzytniki(QTreeWidget* l)
 {
-    QTreeWidget* l = lista(2);
     if (l)
         l->setEnabled(false);
     globalne().WybraneCzytniki = zaznaczenie(l, nullptr);

@@ -9,6 +9,7 @@
 #include "listy/listy.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace admin {
 
@@ -19,10 +20,16 @@ using listy::PogrubWiersz;
 using listy::WpiszDoListy;
 using listy::ZarejestrujListe;
 
+// A new row at position `row` of `l` (later rows move down, past the end
+// appends) with its cells from the first column on, each without its outer
+// spaces, as WpiszDoListy writes rows.
+QTreeWidgetItem* wstawWiersz(QTreeWidget* l, int row, std::initializer_list<QString> komorki);
+
 // Fills WybraniPracownicy (0..rows, entry 0 unused) from the selection of the
-// employee list; returns the number of selected rows.
-int32_t ZaznaczonePozycje(uint8_t selector);
-// Fills WybraneCzytniki from the selection of the employee window's reader list.
-void ZaznaczoneCzytniki();
+// employee list `l`; returns the number of selected rows.
+int32_t ZaznaczonePozycje(QTreeWidget* l);
+// Fills WybraneCzytniki from the selection of the employee window's reader
+// list `l`.
+void ZaznaczoneCzytniki(QTreeWidget* l);
 
 } // namespace admin

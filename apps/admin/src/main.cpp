@@ -1,13 +1,11 @@
-#include "aplikacja.h"
+#include "globalne.h"
 #include "okno_glowne.h"
-#include "seams/seams.h"
-
-#include <QApplication>
+#include "powloka/uruchom.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    admin::PrzygotujAplikacje(app);
-    admin::OknoGlowne window;
-    return seams::runMainWindow(window, window.Form_Load(app.arguments().mid(1).join(' ')));
+    // The start-up takes the command line as one text.
+    return powloka::UruchomProgram<admin::OknoGlowne>(
+        argc, argv, admin::kNazwaProgramu,
+        [](admin::OknoGlowne& okno, const QStringList& argumenty) { return okno.Form_Load(argumenty.join(' ')); });
 }

@@ -10,7 +10,7 @@
 #include "frm_pracownicy.h"
 #include "frm_rfid.h"
 #include "globalne.h"
-#include "instancja/instancja.h"
+#include "powloka/start.h"
 #include "konfiguracja.h"
 #include "libcheck/libcheck.h"
 #include "rejestr/rejestr.h"
@@ -19,7 +19,6 @@
 #include "textcode/qtext.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -28,18 +27,9 @@
 namespace admin {
 namespace {
 
-void krytyczny(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
-}
-
 int32_t kolor(int r, int g, int b) { return (b << 16) | (g << 8) | r; }
 
 } // namespace
-
-bool zajmijInstancje(const QString& user) { return instancja::Zajmij("Administrator", user); }
-
-void zwolnijInstancje() { instancja::Zwolnij("Administrator"); }
 
 OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
 {
@@ -86,7 +76,7 @@ OknoGlowne::OknoGlowne(QWidget* parent) : QWidget(parent)
 void OknoGlowne::cmdPomoc_Click()
 {
     seams::messageBox("Program nie ma pliku pomocy.", seams::Buttons::Ok,
-                      seams::Icon::Information, globalne().ProgramTitle, this);
+                      seams::Icon::Information, globalne().TytulProgramu, this);
 }
 
 bool OknoGlowne::Form_Load(const QString& commandLine)
@@ -98,18 +88,13 @@ bool OknoGlowne::Form_Load(const QString& commandLine)
     if (commandLine.toUpper() == "NOCLEAR")
         g.noclear = true;
     // The title first: every message below carries it.
-    g.ProgramTitle = "Administrator";
-    // Single instance.
-    if (!zajmijInstancje(seams::userName())) {
-        krytyczny("Program " + g.ProgramTitle + " jest już uruchomiony.");
-        seams::endProgram(1);
+    g.TytulProgramu = kNazwaProgramu;
+    if (!powloka::JednaKopia(g, kNazwaProgramu, "Program " + g.TytulProgramu + " jest już uruchomiony."))
         return false;
-    }
-    // Libraries.
-    if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velcomm}))
+    if (!libcheck::SprawdzBiblioteki(g.TytulProgramu, {libbind::Lib::Velbase, libbind::Lib::Velcomm}))
         return false;
     // The data folder's name and the flags the other windows start from.
-    g.katalogDanych = "DANE";
+    g.KatalogDanych = "DANE";
     g.uprawnieniaSkopiowane = false;
     g.flagaPortu = true;
     // Status colours.
@@ -119,36 +104,32 @@ bool OknoGlowne::Form_Load(const QString& commandLine)
                        kolor(tlo.red(), tlo.green(), tlo.blue())};
     // Configuration and data root.
     CzytajKonfiguracje();
-    if (g.ustawienia.sciezkaDanych.isEmpty())
-        g.ustawienia.sciezkaDanych = QDir(seams::programDir()).absolutePath();
+    if (g.SciezkaDanych.isEmpty())
+        g.SciezkaDanych = powloka::KatalogProgramu();
     // No serial link open yet.
     g.LinkHandle = nullptr;
-    // Data folders.
-    const libbind::VelbaseApi& velbase = libbind::velbase();
-    velbase.ZGRB_SetDir(doBiblioteki(g.ustawienia.sciezkaDanych).c_str());
     if (!SprawdzKatalogiDanych())
         return false;
     // Owner of the start lock.
     if (textcode::trimSpaces(seams::userName()).isEmpty())
         return true;  // never on this system: the user name is never empty
-    // The lock folder is relative to the data directory.
-    velbase.ZGRB_SetDir(doBiblioteki(sciezkaKataloguDanych()).c_str());
+    // The library takes the lock in the LOCK folder of the current directory.
+    libbind::velbase().ZGRB_SetDir(doBiblioteki(g.sciezkaKataloguDanych()).c_str());
     // Start lock, under "user z computer".
     const blokada::Wynik lock = blokada::Zajmij("EditR", "Readers");
     g.blokadaStartowa = lock.uchwyt;
     if (g.blokadaStartowa == -1) {
         const QString& who = lock.posiadacz;
-        if (who.isEmpty())
-            krytyczny("Blokada danych niemożliwa.");
-        else
-            krytyczny("Uruchomienie aplikacji niemożliwe.Dostęp do danych zablokowany przez: " + who +
-                      ".");
+        QString tekst = "Blokada danych niemożliwa.";
+        if (!who.isEmpty())
+            tekst = "Uruchomienie aplikacji niemożliwe.Dostęp do danych zablokowany przez: " + who + ".";
+        seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu);
         seams::endProgram(1);
         return false;
     }
     // The caption, and the package name the about box shows.
-    setWindowTitle(g.ProgramTitle);
-    g.nazwaPakietu = rejestr::CzytajPakiet();
+    setWindowTitle(g.TytulProgramu);
+    g.NazwaPakietu = rejestr::CzytajPakiet();
     return true;
 }
 
@@ -180,7 +161,7 @@ void OknoGlowne::closeEvent(QCloseEvent* event)
 void OknoGlowne::cmdKoniec_Click()
 {
     const seams::Answer a = seams::messageBox("Zakończyć program ?", seams::Buttons::YesNo,
-                                              seams::Icon::Question, globalne().ProgramTitle, this);
+                                              seams::Icon::Question, globalne().TytulProgramu, this);
     if (a != seams::Answer::Yes)
         return;
     zwolnijZasoby();
@@ -190,8 +171,8 @@ void OknoGlowne::cmdKoniec_Click()
 void OknoGlowne::cmdOProgramie_Click()
 {
     AdminGlobals& g = globalne();
-    frmAbout about(g.ProgramTitle, kWersjaProgramu, this);
-    about.lblPakiet->setText(g.nazwaPakietu);
+    frmAbout about(g.TytulProgramu, kWersjaProgramu, this);
+    about.lblPakiet->setText(g.NazwaPakietu);
     uint8_t major = 0;
     uint8_t minor = 0;
     int32_t iface = 0;

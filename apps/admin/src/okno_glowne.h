@@ -52,9 +52,4 @@ private:
     void zwolnijZasoby();
 };
 
-// The single-instance lock of the program for this user; false when another
-// instance holds it.
-bool zajmijInstancje(const QString& user);
-void zwolnijInstancje();
-
 } // namespace admin

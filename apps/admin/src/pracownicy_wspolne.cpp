@@ -55,7 +55,7 @@ bool enterWPolachPracownika(QObject* watched, const PolaPracownika& pola, QWidge
     return true;
 }
 
-std::string katalogPracownikow() { return kontekstDanych().wDanych("PERSONEL"); }
+std::string katalogPracownikow() { return globalne().kontekstDanych().wDanych("PERSONEL"); }
 
 bool NiepoprawnyNumer(const QString& tekst)
 {

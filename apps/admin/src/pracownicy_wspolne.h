@@ -2,11 +2,10 @@
 // What the employee windows share: the card-number checks of the editor and
 // the repair window, the clock minute of a history record, the whole-file
 // write of an employee file and the deletion of an employee file under its
-// lock, and the text of a failed reader command. The data context comes
-// with it from kontekst_danych.h.
+// lock, and the text of a failed reader command.
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
-#include "kontekst_danych.h"
+#include "globalne.h"
 
 #include <QString>
 #include <array>

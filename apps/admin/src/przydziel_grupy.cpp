@@ -1,8 +1,6 @@
 #include "przydziel_grupy.h"
 
-#include "bledy.h"
 #include "globalne.h"
-#include "kontekst_danych.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
 #include "admindata/pracownicy.h"
@@ -30,7 +28,7 @@ const QString kCzyDalej = QStringLiteral("Czy kontynuować przydzielanie planu d
 bool PrzydzielGrupy(QWidget* okno, QTreeWidget* lista)
 {
     const AdminGlobals& g = globalne();
-    const admindata::Kontekst k = kontekstDanych();
+    const admindata::Kontekst k = globalne().kontekstDanych();
     const libbind::VelbaseApi& velbase = libbind::velbase();
     okno->setEnabled(false);
     const std::string personel = k.wDanych("PERSONEL");
@@ -39,7 +37,7 @@ bool PrzydzielGrupy(QWidget* okno, QTreeWidget* lista)
     const int rows = lista->topLevelItemCount();
     const float step = 100.0f / static_cast<float>(rows + 1);
     float progress = 0;
-    const std::string caption = platform::utf8ToCp1250(g.ProgramTitle.toStdString());
+    const std::string caption = platform::utf8ToCp1250(g.TytulProgramu.toStdString());
     const std::string text = platform::utf8ToCp1250("Postęp zapisu grup");
     velbase.ZGRB_WorkWindow(1, caption.c_str(), text.c_str(), "", static_cast<ZgrWindow>(okno));
     seams::pump();
@@ -54,12 +52,12 @@ bool PrzydzielGrupy(QWidget* okno, QTreeWidget* lista)
         const QString who = surname + " " + firstName;
         if (!files::PlikIstnieje(personel + "/" + stem + "." + ext)) {
             stopped = seams::messageBox("Pracownik " + who + " został usunięty z bazy danych.\r" + kCzyDalej,
-                                        seams::Buttons::YesNo, seams::Icon::Exclamation, g.ProgramTitle,
+                                        seams::Buttons::YesNo, seams::Icon::Exclamation, g.TytulProgramu,
                                         okno) != seams::Answer::Yes;
         } else if (!admindata::ZapiszGrupePracownika(k, QString::fromStdString(stem), QString::fromStdString(ext),
                                                       tekst(lista, r, 3))) {
             stopped = seams::messageBox("Nie udana próba zapisu grupy dla pracownika: " + who + "\r" + kCzyDalej,
-                                        seams::Buttons::YesNo, seams::Icon::Critical, g.ProgramTitle,
+                                        seams::Buttons::YesNo, seams::Icon::Critical, g.TytulProgramu,
                                         okno) != seams::Answer::Yes;
         }
         if (stopped)

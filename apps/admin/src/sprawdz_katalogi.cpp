@@ -1,14 +1,11 @@
 #include "sprawdz_katalogi.h"
 
-#include "bledy.h"
 #include "files/files.h"
 #include "globalne.h"
 #include "platform/paths.h"
 
-#include <QDir>
 #include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace admin {
 namespace {
@@ -29,41 +26,31 @@ int utworz(const std::string& path)
     return files::numerBleduPliku(errno, resolved);
 }
 
-void krytyczny(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, globalne().ProgramTitle);
-}
-
 } // namespace
 
 bool SprawdzKatalogiDanych()
 {
     AdminGlobals& g = globalne();
-    QString root = g.ustawienia.sciezkaDanych;
-    if (root.size() == 2 && root[1] == ':')
-        root += '/';
-    QDir::setCurrent(root);
-
-    const std::string temp =
-        platform::joinPath(QDir(seams::programDir()).absolutePath().toStdString(), "TEMP");
+    const std::string temp = platform::joinPath(powloka::KatalogProgramu().toStdString(), "TEMP");
     if (!jestKatalogiem(temp)) {
         const int err = utworz(temp);
-        if (err != 0 && PokazBladPliku(static_cast<int16_t>(err), "", "", false)) {
-            krytyczny("Nieudana próba utworzenia katalogu plików tymczasowych");
+        if (err != 0 && g.PokazBladPliku(static_cast<int16_t>(err), "", "", false)) {
+            seams::messageBox("Nieudana próba utworzenia katalogu plików tymczasowych", seams::Buttons::Ok,
+                              seams::Icon::Critical, g.TytulProgramu);
             seams::endProgram(1);
             return false;
         }
     }
 
     // DANE is looked for and made under the data root itself, so that a root
-    // that cannot be made current never puts a new DANE somewhere else.
-    const std::string dane = platform::joinPath(root.toStdString(), g.katalogDanych.toStdString());
+    // that cannot be entered never puts a new DANE somewhere else.
+    const std::string dane = platform::joinPath(g.SciezkaDanych.toStdString(), g.KatalogDanych.toStdString());
     int lastError = 0;
     if (!jestKatalogiem(dane)) {
         const seams::Answer a = seams::messageBox(
             "Nie odnaleziono katalogu z danymi. Należy sprawdzić czy ścieżka dostępu do bazy "
             "danych jest poprawna lub utworzyć nową.\rCzy chcesz utworzyć nową bazę?",
-            seams::Buttons::YesNo, seams::Icon::Critical, g.ProgramTitle);
+            seams::Buttons::YesNo, seams::Icon::Critical, g.TytulProgramu);
         if (a != seams::Answer::Yes) {
             seams::endProgram(1);
             return false;
@@ -72,7 +59,8 @@ bool SprawdzKatalogiDanych()
             lastError = err;
     }
     const std::string daneResolved = platform::resolvePath(dane);
-    if (::chdir(daneResolved.c_str()) != 0) {
+    // The standard subfolders below are named relative to the data directory.
+    if (!platform::setCurrentDir(daneResolved)) {
         lastError = files::numerBleduPliku(errno, daneResolved);
     } else {
         for (const char* sub : {"CZYTNIKI", "PERSONEL", "GRP", "MISC", "PLANY", "RAPORTY", "ODCZYTY"})
@@ -81,12 +69,11 @@ bool SprawdzKatalogiDanych()
                     lastError = err;
     }
     if (lastError != 0 &&
-        PokazBladPliku(static_cast<int16_t>(lastError), "",
-                       "Próba utworzenia katalogów bazy nie powiodła się.", true)) {
+        g.PokazBladPliku(static_cast<int16_t>(lastError), "", "Próba utworzenia katalogów bazy nie powiodła się.",
+                         true)) {
         seams::endProgram(1);
         return false;
     }
-    QDir::setCurrent(g.ustawienia.sciezkaDanych);
     return true;
 }
 

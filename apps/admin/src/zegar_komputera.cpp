@@ -95,7 +95,7 @@ bool PanelDatyICzasu(QWidget* okno)
 
 void SynchronizujZegarKomputera(const platform::LocalDateTime& czas)
 {
-    const QString& tytul = globalne().ProgramTitle;
+    const QString& tytul = globalne().TytulProgramu;
     if (UstawZegarKomputera(czas)) {
         seams::messageBox("Czas komputera został zsynchronizowany z wzorcem czasu",
                           seams::Buttons::Ok, seams::Icon::Information, tytul);

@@ -62,12 +62,12 @@ const std::pair<uint8_t, const char*> kReaderBoxTexts[] = {
 
 TEST_F(MessageTables, ReaderResultBoxEveryCode)
 {
-    EXPECT_EQ(PokazBladKomunikacji(0, 5), 0);
+    EXPECT_FALSE(PokazBladKomunikacji(0, 5));
     EXPECT_TRUE(seams.boxes.empty());
     for (auto [code, text] : kReaderBoxTexts) {
-        uint8_t result = 0;
+        bool result = false;
         EXPECT_EQ(boxOf([&] { result = PokazBladKomunikacji(code, 0); }), QString(text)) << int(code);
-        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(result);
     }
 }
 
@@ -130,15 +130,15 @@ TEST_F(MessageTables, FileErrorEveryNumber)
     for (auto [number, text] : cases) {
         globalne().bladPliku = number;
         bool known = false;
-        EXPECT_EQ(boxOf([&] { known = PokazBladPliku(number, "F", "T", true); }), QString(text));
+        EXPECT_EQ(boxOf([&] { known = globalne().PokazBladPliku(number, "F", "T", true); }), QString(text));
         EXPECT_TRUE(known);
         EXPECT_EQ(globalne().bladPliku, 0);
-        EXPECT_TRUE(PokazBladPliku(number, "F", "T", false));  // known, no box
+        EXPECT_TRUE(globalne().PokazBladPliku(number, "F", "T", false));  // known, no box
     }
-    EXPECT_EQ(boxOf([] { PokazBladPliku(53, "plik.dat", "", true); }), "Plik plik.dat nieistnieje \r");
+    EXPECT_EQ(boxOf([] { globalne().PokazBladPliku(53, "plik.dat", "", true); }), "Plik plik.dat nieistnieje \r");
     const size_t boxes = seams.boxes.size();
     globalne().bladPliku = 54;
-    EXPECT_FALSE(PokazBladPliku(54, "F", "T", true));
+    EXPECT_FALSE(globalne().PokazBladPliku(54, "F", "T", true));
     EXPECT_EQ(globalne().bladPliku, 0);
     EXPECT_EQ(seams.boxes.size(), boxes);
 }
@@ -155,17 +155,19 @@ TEST_F(MessageTables, LibraryResultEveryCode)
         {13, "Błędne dane importu. Import do bazy danych wstrzymany."},
     };
     for (auto [code, text] : cases) {
-        int16_t result = 0;
-        EXPECT_EQ(boxOf([&] { result = PokazBladBiblioteki(code, true); }), QString(text));
-        EXPECT_EQ(result, -1);
-        EXPECT_EQ(PokazBladBiblioteki(code, false), -1);  // no box
+        globalne().bladPliku = 53;
+        bool result = false;
+        EXPECT_EQ(boxOf([&] { result = globalne().PokazBladBiblioteki(code, true); }), QString(text));
+        EXPECT_TRUE(result);
+        EXPECT_EQ(globalne().bladPliku, 0);
+        EXPECT_TRUE(globalne().PokazBladBiblioteki(code, false));  // no box
     }
     const size_t boxes = seams.boxes.size();
-    EXPECT_EQ(PokazBladBiblioteki(0, true), 0);
-    EXPECT_EQ(PokazBladBiblioteki(63, true), -1);  // the user aborted: silent
+    EXPECT_FALSE(globalne().PokazBladBiblioteki(0, true));
+    EXPECT_TRUE(globalne().PokazBladBiblioteki(63, true));  // the user aborted: silent
     EXPECT_EQ(seams.boxes.size(), boxes);
     // A code without its own text shows whatever `show` says.
-    EXPECT_EQ(boxOf([] { EXPECT_EQ(PokazBladBiblioteki(9, false), -1); }),
+    EXPECT_EQ(boxOf([] { EXPECT_TRUE(globalne().PokazBladBiblioteki(9, false)); }),
               "Wystąpił błąd biblioteki numer: 9");
 }
 

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
-        globalne().ustawienia.sciezkaDanych = QString::fromStdString(root.path().string());
+        globalne().SciezkaDanych = QString::fromStdString(root.path().string());
     }
     testing_support::TempDir root;
 };
@@ -42,7 +42,7 @@ TEST_F(DataFolders, NewDatabaseOnYes)
     EXPECT_TRUE(fs::is_directory(prog / "TEMP"));
     EXPECT_EQ(entries(root / "DANE"), (std::set<std::string>{"CZYTNIKI", "PERSONEL", "GRP", "MISC",
                                                               "PLANY", "RAPORTY", "ODCZYTY"}));
-    EXPECT_EQ(fs::current_path(), fs::canonical(root.path()));
+    EXPECT_EQ(fs::current_path(), fs::canonical(root / "DANE"));
     EXPECT_TRUE(seams.ends.empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(DataFolders, MissingSubfolderIsAddedAndNothingElseTouched)
 
 TEST_F(DataFolders, RootThatDoesNotExistIsReportedNotReplaced)
 {
-    globalne().ustawienia.sciezkaDanych = QString::fromStdString((root / "brak").string());
+    globalne().SciezkaDanych = QString::fromStdString((root / "brak").string());
     seams.answer(seams::Answer::Yes);
     seams.answer(seams::Answer::Ok);
     EXPECT_FALSE(SprawdzKatalogiDanych());

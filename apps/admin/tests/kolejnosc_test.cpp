@@ -45,7 +45,7 @@ class ListaCzytnikow : public ListaCzytnikowOpcji {
 public:
     QString kluczWybranego() const override { return "C7"; }
     QString nazwaWybranego() const override { return "Brama"; }
-    uint8_t JestTakiCzytnik(uint8_t n) override { return n; }
+    bool JestTakiCzytnik(uint8_t n) override { return n != 0; }
     void Zmien(const QString&, const QString&) override {}
 };
 

@@ -54,7 +54,7 @@ TEST_F(Configuration, MissingFilesLeaveDefaultsAndCreateNothing)
     EXPECT_EQ(s.trybWewnetrznego, "Brak");
     EXPECT_EQ(s.numerEmulowanego, "1");
     EXPECT_EQ(s.wzorzec, "Brak");
-    EXPECT_EQ(s.sciezkaDanych, "");
+    EXPECT_EQ(globalne().SciezkaDanych, "");
     EXPECT_FALSE(std::filesystem::exists(prog / "ADMIN.INI"));
     EXPECT_EQ(read("").port, "1");  // an empty file: defaults too
 }
@@ -108,12 +108,13 @@ TEST_F(Configuration, LastOccurrenceWinsAndLowerCaseKeysAreIgnored)
 
 TEST_F(Configuration, WrittenWholeByteForByteAndReadBack)
 {
+    const std::filesystem::path before = std::filesystem::current_path();
     ZapiszKonfiguracje();
     EXPECT_EQ(readFile(prog / "ADMIN.INI"), kDefaultFile);
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(prog.path()));
+    EXPECT_EQ(std::filesystem::current_path(), before);
 
     AdminSettings& s = globalne().ustawienia;
-    s = {"03", "9999", "Emulacja", "250", "Obecny", "/dane"};
+    s = {"03", "9999", "Emulacja", "250", "Obecny"};
     ZapiszKonfiguracje();
     const std::string written = readFile(prog / "ADMIN.INI");
     EXPECT_NE(written.find("[COM]=03\r\n"), std::string::npos);
@@ -190,7 +191,7 @@ TEST_F(Configuration, DataRootFromSciezkaIni)
     for (const auto& [content, root] : cases) {
         writeFile(prog / "SCIEZKA.INI", content);
         CzytajKonfiguracje();
-        EXPECT_EQ(globalne().ustawienia.sciezkaDanych, root) << content;
+        EXPECT_EQ(globalne().SciezkaDanych, root) << content;
     }
 }
 

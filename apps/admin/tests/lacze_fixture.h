@@ -5,7 +5,6 @@
 // own SetUp and TearDown, in the order that fixture needs.
 #include "admin_fixture.h"
 #include "admindata/kontekst.h"
-#include "bledy.h"
 #include "globalne.h"
 #include "libbind/libbind.h"
 #include "reader_sim/simulator.h"
@@ -48,7 +47,7 @@ inline admindata::Kontekst kontekstDanych(const std::filesystem::path& folder)
 {
     admindata::Kontekst k;
     k.sciezkaDanych = folder.string();
-    k.raportujBlad = admin::reporterBleduPliku;
+    k.raportujBlad = admin::globalne().reporterBledu();
     return k;
 }
 

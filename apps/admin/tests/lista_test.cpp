@@ -1,7 +1,6 @@
 #include "admin_fixture.h"
 #include "frm_progress.h"
 #include "lista.h"
-#include "operacje_na_plikach.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -79,7 +78,7 @@ TEST_F(ListHelpers, SelectedRowsFillTheSelectionArrays)
     fill(1, 10);
     lists[1].topLevelItem(1)->setSelected(true);
     lists[1].topLevelItem(6)->setSelected(true);
-    EXPECT_EQ(ZaznaczonePozycje(1), 2);
+    EXPECT_EQ(ZaznaczonePozycje(&lists[1]), 2);
     const auto& sel = globalne().WybraniPracownicy;
     ASSERT_EQ(sel.size(), 11u);
     for (size_t r = 0; r <= 10; ++r)
@@ -87,28 +86,9 @@ TEST_F(ListHelpers, SelectedRowsFillTheSelectionArrays)
 
     fill(2, 3);
     lists[2].topLevelItem(2)->setSelected(true);
-    ZaznaczoneCzytniki();
+    ZaznaczoneCzytniki(&lists[2]);
     EXPECT_EQ(globalne().WybraneCzytniki, (std::vector<bool>{false, false, false, true}));
     EXPECT_TRUE(lists[2].isEnabled());
-}
-
-TEST_F(ListHelpers, DeletionHelpersReportThroughTheFileErrorTable)
-{
-    const std::string missing = (prog / "brak.dat").string();
-    seams.answer(seams::Answer::Ok);
-    EXPECT_FALSE(UsunPlik(QString::fromStdString(missing), true));
-    ASSERT_EQ(seams.boxes.size(), 1u);
-    EXPECT_EQ(lastBox().text, QString::fromStdString("Plik " + missing + " nieistnieje \r"));
-    EXPECT_FALSE(UsunPlik(QString::fromStdString(missing), false));
-    EXPECT_EQ(seams.boxes.size(), 1u);
-
-    testing_support::writeFile(prog / "Czytnik.001" / "NAZWA.DAT", "x");
-    seams.answer(seams::Answer::Ok);
-    EXPECT_FALSE(UsunKatalog(QString::fromStdString((prog / "Czytnik.001").string()), true));
-    EXPECT_EQ(seams.boxes.size(), 2u);
-    EXPECT_TRUE(UsunPlik(QString::fromStdString((prog / "czytnik.001" / "nazwa.dat").string()), true));
-    EXPECT_TRUE(UsunKatalog(QString::fromStdString((prog / "Czytnik.001").string()), true));
-    EXPECT_FALSE(std::filesystem::exists(prog / "Czytnik.001"));
 }
 
 TEST_F(ListHelpers, ProgressWindowCancelAndCloseSetTheStopFlag)

@@ -1,7 +1,8 @@
 #include "admin_fixture.h"
-#include "aplikacja.h"
 #include "frm_about.h"
+#include "instancja/instancja.h"
 #include "okno_glowne.h"
+#include "powloka/start.h"
 #include "testing/teksty_qt.h"
 
 #include <QCloseEvent>
@@ -45,7 +46,7 @@ protected:
     {
         if (globalne().blokadaStartowa != -1)
             libbind::velbase().ZGRB_DeleteLock(globalne().blokadaStartowa);
-        zwolnijInstancje();
+        instancja::Zwolnij(kNazwaProgramu);
         if (oldTmp_.empty())
             unsetenv("TMPDIR");
         else
@@ -80,8 +81,8 @@ TEST_F(MainWindow, StartUpTakesTheLockAndReadsThePackage)
     EXPECT_EQ(okno.windowTitle(), "Administrator");
     const AdminGlobals& g = globalne();
     EXPECT_NE(g.blokadaStartowa, -1);
-    EXPECT_EQ(g.ustawienia.sciezkaDanych, progDir());
-    EXPECT_EQ(g.nazwaPakietu, "Pakiet testowy");
+    EXPECT_EQ(g.SciezkaDanych, progDir());
+    EXPECT_EQ(g.NazwaPakietu, "Pakiet testowy");
     EXPECT_FALSE(g.noclear);
     EXPECT_TRUE(g.flagaPortu);
     EXPECT_EQ(g.KoloryStatusu[0], 0xFFBBBB);
@@ -104,7 +105,7 @@ TEST_F(MainWindow, NoclearOnlyAsTheWholeCommandLine)
         EXPECT_EQ(globalne().liniaPolecen, line);
         libbind::velbase().ZGRB_DeleteLock(globalne().blokadaStartowa);
         globalne().blokadaStartowa = -1;
-        zwolnijInstancje();
+        instancja::Zwolnij(kNazwaProgramu);
     }
 }
 
@@ -120,7 +121,7 @@ TEST_F(MainWindow, SecondInstanceOfTheSameUserIsRefused)
     EXPECT_EQ(lastBox().title, "Administrator");
     EXPECT_EQ(seams.ends.size(), 1u);
     // Another user's instance is no second instance.
-    EXPECT_TRUE(zajmijInstancje("inny"));
+    EXPECT_TRUE(instancja::Zajmij(kNazwaProgramu, "inny"));
 }
 
 TEST_F(MainWindow, ExitAsksAndReleasesTheLockOnYes)
@@ -204,6 +205,7 @@ TEST(VersionTexts, MinorNumbersAndRevisions)
 // After the program's own start-up, Qt's standard dialogs speak Polish.
 TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
 {
-    EXPECT_EQ(testing_support::przyciskiPoStarcie(admin::PrzygotujAplikacje), (QStringList{"Anuluj", "Otwórz"}))
+    const auto start = [](QApplication& app) { powloka::PrzygotujAplikacje(app, admin::kNazwaProgramu); };
+    EXPECT_EQ(testing_support::przyciskiPoStarcie(start), (QStringList{"Anuluj", "Otwórz"}))
         << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
 }

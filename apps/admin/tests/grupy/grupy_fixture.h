@@ -45,7 +45,7 @@ protected:
         libbind::setDirectory(binDir().string());
         for (const char* dir : {"PERSONEL", "GRP", "PLANY"})
             fs::create_directories(dane() / dir);
-        admin::globalne().ustawienia.sciezkaDanych = progDir();
+        admin::globalne().SciezkaDanych = progDir();
     }
     void TearDown() override
     {

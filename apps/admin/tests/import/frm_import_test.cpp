@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
-        globalne().ustawienia.sciezkaDanych = progDir();
+        globalne().SciezkaDanych = progDir();
         fs::create_directories(prog / "DANE");
         okno.Form_Load();
     }
@@ -65,7 +65,7 @@ protected:
     void zaladuj(const std::string& bytes, const std::string& name = "we.txt")
     {
         writeFile(src / name, bytes);
-        ASSERT_EQ(okno.Laduj_Import(QString::fromStdString((src / name).string())), 0);
+        ASSERT_TRUE(okno.Laduj_Import(QString::fromStdString((src / name).string())));
         okno.Pokaz_strone(okno.Strona);
     }
     // The next file dialog of that name picks `path`; records its title
@@ -185,7 +185,7 @@ TEST_F(ImportWindow, TheImportDialogStartsInImportyAndLoadsTheChosenFile)
 TEST_F(ImportWindow, ConvertsEveryLineByTheMask)
 {
     zaladuj("007 05 0620231432123000\r\n007 05\r\n\r\n");
-    ASSERT_EQ(okno.Konwertuj(), 0);
+    ASSERT_TRUE(okno.Konwertuj());
     EXPECT_EQ(okno.Wynik, (std::vector<std::string>{"007050620231432123000",
                                                     "007050000000000000000",
                                                     "000000000000000000000"}));
@@ -194,10 +194,10 @@ TEST_F(ImportWindow, ConvertsEveryLineByTheMask)
 
 TEST_F(ImportWindow, NothingToConvertIsQuiet)
 {
-    EXPECT_EQ(okno.Konwertuj(), 1);
+    EXPECT_FALSE(okno.Konwertuj());
     QTest::mouseClick(okno.cmdKonwertuj, Qt::LeftButton);
     zaladuj("   \r\n");
-    EXPECT_EQ(okno.Konwertuj(), 1);
+    EXPECT_FALSE(okno.Konwertuj());
     QTest::mouseClick(okno.cmdKonwertuj, Qt::LeftButton);
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_FALSE(fs::exists(prog / "DANE" / "ARCHIWUM"));
@@ -209,7 +209,7 @@ TEST_F(ImportWindow, BadCharactersAskAbortRetryIgnore)
     zaladuj("AB\r\n12\r\n");
 
     seams.answer(seams::Answer::Abort);
-    EXPECT_EQ(okno.Konwertuj(), 1);
+    EXPECT_FALSE(okno.Konwertuj());
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(lastBox().text, "Nieprawidłowe znaki w linii importu.");
     EXPECT_EQ(lastBox().buttons, seams::Buttons::AbortRetryIgnore);
@@ -220,7 +220,7 @@ TEST_F(ImportWindow, BadCharactersAskAbortRetryIgnore)
     seams.answer(seams::Answer::Retry);
     seams.answer(seams::Answer::Retry);
     seams.answer(seams::Answer::Ignore);
-    EXPECT_EQ(okno.Konwertuj(), 0);
+    EXPECT_TRUE(okno.Konwertuj());
     EXPECT_EQ(seams.boxes.size(), 4u);
     EXPECT_EQ(okno.Wynik, (std::vector<std::string>{"0000000000000000AB000",
                                                     "000000000000000012000"}));

@@ -46,7 +46,7 @@ TEST_F(Maska, CheckAcceptsTheAlphabetAndReportsTheFirstFaultOnly)
         const size_t przed = seams.boxes.size();
         if (c.komunikat)
             seams.answer(seams::Answer::Ok);
-        EXPECT_EQ(Sprawdz_format(QString::fromUtf8(c.maska)), c.wynik);
+        EXPECT_EQ(Sprawdz_format(QString::fromUtf8(c.maska)), c.wynik == 0);
         if (!c.komunikat) {
             EXPECT_EQ(seams.boxes.size(), przed);
             continue;

@@ -387,7 +387,7 @@ TEST_F(UtworzKarty, TheEmployeeWindowsListAndSelectionAreTheDefaultSource)
     ZarejestrujListe(1, [&] { return &lista; });
     lista.topLevelItem(0)->setSelected(true);
     lista.topLevelItem(2)->setSelected(true);
-    ZaznaczonePozycje(1);
+    ZaznaczonePozycje(&lista);
     const std::vector<WierszPracownika> wiersze = WierszeOknaPracownikow();
     ZarejestrujListe(1, nullptr);
     ASSERT_EQ(wiersze.size(), 3u);

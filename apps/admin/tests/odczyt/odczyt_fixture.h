@@ -4,7 +4,6 @@
 // reader simulator on a pseudo-terminal.
 #include "lacze_fixture.h"
 #include "admindata/czytniki.h"
-#include "bledy.h"
 #include "frm_odczyt.h"
 #include "frm_odczyt_zdarzen.h"
 #include "globalne.h"
@@ -78,7 +77,7 @@ protected:
         for (const char* dir : {"ARCHIWUM", "CZYTNIKI", "ODCZYTY", "MISC"})
             fs::create_directories(prog / "DANE" / dir);
         admin::AdminGlobals& g = admin::globalne();
-        g.ustawienia.sciezkaDanych = progDir();
+        g.SciezkaDanych = progDir();
         g.KoloryStatusu = {0xFFBBBB, 0xBBBBFF, 0xFFBBFF, 0xBBFFBB, 0x00FFFF, 0xC0C0C0};
         zegar.ustaw(QDateTime(QDate(2026, 3, 5), QTime(10, 15, 7)));
         zakres = std::make_unique<platform::ScopedClock>(zegar);

@@ -2,6 +2,7 @@
 // the simulated readers, checking the archive files, the event store (read
 // back through the event store library), the readers' memories and states,
 // the commands each reader received, the boxes and the statuses.
+#include "bledy.h"
 #include "odczyt_fixture.h"
 
 #include <QFile>

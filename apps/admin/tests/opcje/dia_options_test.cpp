@@ -57,7 +57,7 @@ public:
 
     QString kluczWybranego() const override { return klucz; }
     QString nazwaWybranego() const override { return nazwa; }
-    uint8_t JestTakiCzytnik(uint8_t n) override { return numery.count(n) ? n : 0; }
+    bool JestTakiCzytnik(uint8_t n) override { return numery.count(n) != 0; }
     void Zmien(const QString& n, const QString& t) override { zmiany.push_back({n, t}); }
 };
 
@@ -73,7 +73,7 @@ protected:
         if (!sim)
             return;
         AdminGlobals& g = globalne();
-        g.ustawienia.sciezkaDanych = QString::fromStdString(prog.path().string());
+        g.SciezkaDanych = QString::fromStdString(prog.path().string());
         g.ustawienia.port = QString::number(kPort);
         g.ustawienia.nrSystemu = "1";
         g.AdresCzytnika = kCzytnik;

@@ -6,7 +6,6 @@
 #include "admindata/czytniki.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
-#include "bledy.h"
 #include "frm_lista_plikow.h"
 #include "frm_pracownicy.h"
 #include "frm_pracownicy_edycja.h"
@@ -75,7 +74,7 @@ protected:
         for (const char* dir : {"PERSONEL", "CZYTNIKI", "PLANY", "GRP"})
             fs::create_directories(prog / "DANE" / dir);
         admin::AdminGlobals& g = admin::globalne();
-        g.ustawienia.sciezkaDanych = progDir();
+        g.SciezkaDanych = progDir();
         zegar.wall = {2026, 3, 5, 14, 37, 12, 0, 4};
         zakres = std::make_unique<platform::ScopedClock>(zegar);
     }

@@ -121,8 +121,8 @@ TEST_F(ListaCzytnikow, RenamingRewritesTheSelectedNodeInPlace)
     EXPECT_EQ(drzewo(d), (QStringList{"9  Rampa|C9|1", "5  B|C5|1"}));
     EXPECT_EQ(globalne().NrCzytnika, 9);
     EXPECT_EQ(globalne().NazwaCzytnika, "Rampa");
-    EXPECT_EQ(d.JestTakiCzytnik(9), 9);
-    EXPECT_EQ(d.JestTakiCzytnik(3), 0);
+    EXPECT_TRUE(d.JestTakiCzytnik(9));
+    EXPECT_FALSE(d.JestTakiCzytnik(3));
 }
 
 TEST_F(ListaCzytnikow, TheAddDialogChecksTheNumber)

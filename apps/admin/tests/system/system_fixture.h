@@ -4,7 +4,6 @@
 // fake wall clock and a fake of the PC clock setting.
 #include "lacze_fixture.h"
 #include "admindata/czytniki.h"
-#include "bledy.h"
 #include "dia_czytniki.h"
 #include "dia_system.h"
 #include "dia_wzorzec.h"
@@ -60,7 +59,7 @@ protected:
         for (const char* sub : {"CZYTNIKI", "PERSONEL", "GRP", "MISC", "ODCZYTY", "ARCHIWUM", "LOCK"})
             fs::create_directories(prog / "DANE" / sub);
         admin::AdminGlobals& g = admin::globalne();
-        g.ustawienia.sciezkaDanych = progDir();
+        g.SciezkaDanych = progDir();
         uruchomSymulator(1);
         if (!sim)
             return;
