@@ -1,6 +1,5 @@
 #include "drukuj_liste.h"
 
-#include "bledy.h"
 #include "drukuj_podglad.h"
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
@@ -75,7 +74,7 @@ void DrukowanieList::DrukujListe(int16_t rodzaj)
     const int pozycja = cbo->currentIndex();
     gl.RodzajWydruku = wydruk::KanalZPozycji(pozycja, cbo->count());
     const QString drukarka = cbo->itemText(pozycja);
-    const files::ReporterBledu raport = raportBledu ? raportBledu : files::ReporterBledu(&reporterBleduPliku);
+    const files::ReporterBledu raport = raportBledu ? raportBledu : g().reporterBledu();
 
     std::unique_ptr<wydruk::Ujscie> ujscie;
     QString nazwaKanalu;
@@ -108,7 +107,7 @@ void DrukowanieList::DrukujListe(int16_t rodzaj)
     if (gl.RodzajWydruku == wydruk::KanalPlik) {
         wydruk::TrybPliku tryb = wydruk::TrybPliku::Dopisz;
         if (!gl.DrukAutomatyczny || gl.PlikWydruku.isEmpty()) {
-            std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(gl.sciezkaDanych));
+            std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(gl.SciezkaDanych));
             if (!plik)
                 return;
             gl.PlikWydruku = *plik;

@@ -5,7 +5,6 @@
 #include "frm_grupy.h"
 #include "frm_lista_obecnosci.h"
 
-#include "bledy.h"
 #include "globalne.h"
 #include "grupy.h"
 #include "konfiguracja.h"
@@ -164,13 +163,6 @@ void usunKolumne(QTreeWidget* l, int16_t index)
         h->setTextAlignment(c, wyrownania[c]);
         h->setData(c, kRolaZnacznika, klucze[c]);
     }
-}
-
-bool koniec(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-    zakonczProgram(1);
-    return false;
 }
 
 int kartaTekstu(const QString& text) { return text.trimmed().toInt(); }
@@ -373,8 +365,8 @@ void frmListaPracownikow::cboDrukarka_Click()
 bool frmListaPracownikow::Form_Load()
 {
     Globalne& gl = g();
-    gl.TytulProgramu = "Duvuvedu";
-    gl.NazwaKataloguDanych = "DANE";
+    gl.TytulProgramu = kTytulProgramu;
+    gl.KatalogDanych = "DANE";
     if (!SprawdzBiblioteki())
         return false;
     UstawKolumnyDomyslne();
@@ -397,15 +389,15 @@ bool frmListaPracownikow::Form_Load()
     PodlaczGrupy(*this);
     gl.OkresZmieniony = false;
 
-    const QString programDir = QDir(seams::programDir()).absolutePath();
-    if (gl.sciezkaDanych.trimmed().isEmpty()) {
-        gl.sciezkaDanych = programDir;
+    const QString programDir = powloka::KatalogProgramu();
+    if (gl.SciezkaDanych.trimmed().isEmpty()) {
+        gl.SciezkaDanych = programDir;
         gl.sciezkaZPliku = false;
     } else {
-        const QString root = gl.sciezkaDanych.trimmed() + "/";
+        const QString root = gl.SciezkaDanych.trimmed() + "/";
         const std::string resolved = platform::resolvePath(root.toStdString());
         if (libbind::velbase().ZGRB_SetDir(resolved.c_str()) != 0)
-            return koniec("Nieprawidłowa ścieżka dostępu do danych");
+            return zakonczZKomunikatem("Nieprawidłowa ścieżka dostępu do danych");
         gl.sciezkaZPliku = true;
     }
 
@@ -424,8 +416,8 @@ bool frmListaPracownikow::Form_Load()
     if (!SprawdzKatalogiDanych(true))
         return false;
     if (!SzukajCzytnikowRCP())
-        return koniec("Nie odnaleziono czytników RCP. Należy skonfigurować czytniki uruchamiając aplikację "
-                      "Administrator");
+        return zakonczZKomunikatem("Nie odnaleziono czytników RCP. Należy skonfigurować czytniki uruchamiając "
+                                   "aplikację Administrator");
 
     WczytajUkladyRaportow();
     if (zakonczony())

@@ -1,6 +1,5 @@
 #include "konfiguracja.h"
 
-#include "bledy.h"
 #include "files/files.h"
 #include "inifile/inifile.h"
 #include "platform/cp1250.h"
@@ -234,13 +233,13 @@ void CzytajKonfiguracje(int wpisyL, int wpisyO)
 {
     Globalne& gl = g();
     gl.ust = Ustawienia{};
-    gl.sciezkaDanych.clear();
+    gl.SciezkaDanych.clear();
     std::string content;
     int numer = 0;
     const QString ini = wFolderzeProgramu("DUVUVEDU.INI");
     switch (czytaj(ini, content, numer)) {
     case Odczyt::Blad:
-        PokazBladPliku(static_cast<int16_t>(numer), ini, QString(), true);
+        gl.PokazBladPliku(static_cast<int16_t>(numer), ini, QString(), true);
         return;
     case Odczyt::Jest:
         czytajUstawienia(content, gl.ust, wpisyL, wpisyO);
@@ -252,11 +251,11 @@ void CzytajKonfiguracje(int wpisyL, int wpisyO)
     content.clear();
     switch (czytaj(sciezka, content, numer)) {
     case Odczyt::Blad:
-        PokazBladPliku(static_cast<int16_t>(numer), sciezka, QString(), true);
-        gl.sciezkaDanych.clear();
+        gl.PokazBladPliku(static_cast<int16_t>(numer), sciezka, QString(), true);
+        gl.SciezkaDanych.clear();
         return;
     case Odczyt::Jest:
-        gl.sciezkaDanych = sciezkaZTresci(content);
+        gl.SciezkaDanych = sciezkaZTresci(content);
         break;
     case Odczyt::Brak:
         break;
@@ -267,24 +266,24 @@ void ZapiszKonfiguracje()
 {
     Globalne& gl = g();
     if (!gl.sciezkaZPliku)
-        gl.sciezkaDanych.clear();
+        gl.SciezkaDanych.clear();
     // The new content replaces the old file whole: a failed write leaves
     // the old settings in place.
     const QString ini = QString::fromStdString(platform::resolvePath(wFolderzeProgramu("DUVUVEDU.INI").toStdString()));
     const QByteArray tresc = trescKonfiguracji(gl.ust);
     platform::FileError e = platform::FileError::None;
     if (!platform::rewriteFile(ini.toStdString(), std::string_view(tresc.constData(), tresc.size()), &e)) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), ini, QString(), true);
+        gl.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), ini, QString(), true);
         return;
     }
     const QString sciezka = QString::fromStdString(platform::resolvePath(wFolderzeProgramu("SCIEZKA.INI").toStdString()));
     if (QFile::exists(sciezka))
         return;
-    const QByteArray s = trescSciezki(gl.sciezkaDanych);
+    const QByteArray s = trescSciezki(gl.SciezkaDanych);
     platform::File f = platform::File::open(sciezka.toStdString(), platform::Access::Write, platform::Share::None,
                                             platform::Disposition::CreateNew, &e);
     if (!f.isOpen() || !f.write(s.constData(), static_cast<size_t>(s.size())))
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(f.isOpen() ? f.lastError() : e)),
+        gl.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(f.isOpen() ? f.lastError() : e)),
                        sciezka, QString(), true);
 }
 

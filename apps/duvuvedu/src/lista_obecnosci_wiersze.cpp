@@ -1,5 +1,4 @@
 // Filling the attendance list from a personal report's exchange files.
-#include "bledy.h"
 #include "files/files.h"
 #include "frm_lista_obecnosci.h"
 #include "frm_lista_pracownikow.h"
@@ -49,7 +48,7 @@ void bladPliku(platform::FileError e, const QString& path)
 {
     const auto number = static_cast<int16_t>(files::numerBleduPliku(e));
     const bool bezNazwy = number == 57 || number == 68 || number == 70 || number == 71;
-    PokazBladPliku(number, path, bezNazwy ? path : QString(), true);
+    g().PokazBladPliku(number, path, bezNazwy ? path : QString(), true);
 }
 
 void komunikat(const QString& text, seams::Icon icon)

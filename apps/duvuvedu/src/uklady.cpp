@@ -1,5 +1,4 @@
 // The report layouts of the two lists and the employee list's columns.
-#include "bledy.h"
 #include "files/files.h"
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
@@ -46,7 +45,7 @@ void kopiujKody(const std::array<uint8_t, 27>& bytes, std::array<uint8_t, kPozyc
 
 void ustawKatalogDanych()
 {
-    const std::string root = platform::resolvePath(g().sciezkaDanych.toStdString() + "/");
+    const std::string root = platform::resolvePath(g().SciezkaDanych.toStdString() + "/");
     libbind::velbase().ZGRB_SetDir(root.c_str());
 }
 
@@ -150,7 +149,7 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
     Globalne& gl = g();
     const uklad::OdczytUkladu odczyt = uklad::CzytajUklad(platform::resolvePath(path.toStdString()));
     if (!odczyt.ok) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(odczyt.blad)), path, QString(), true);
+        g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(odczyt.blad)), path, QString(), true);
         return false;
     }
     std::array<uint8_t, 27> bytes{};
@@ -210,7 +209,7 @@ void frmListaPracownikow::WczytajUkladyRaportow()
         cmmPlik.setAcceptMode(QFileDialog::AcceptOpen);
         cmmPlik.setFileMode(QFileDialog::AnyFile);
         cmmPlik.setDirectory(QString::fromStdString(platform::resolvePath(
-            gl.sciezkaDanych.toStdString() + "/" + gl.NazwaKataloguDanych.toStdString() + "/RAPORTY/")));
+            gl.SciezkaDanych.toStdString() + "/" + gl.KatalogDanych.toStdString() + "/RAPORTY/")));
         cmmPlik.setNameFilters({"Wszystkie pliki (*.lo *.lp)", "Plik raportu listy obecności (*.lo)",
                                 "Plik raportu listy pracowników (*.lp)"});
         cmmPlik.selectFile(QString());

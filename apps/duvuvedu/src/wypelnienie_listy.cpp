@@ -1,7 +1,6 @@
 #include "wypelnienie_listy.h"
 
 #include "admindata/plik_pracownika.h"
-#include "bledy.h"
 #include "files/files.h"
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
@@ -29,7 +28,7 @@ std::string katalogPersonel()
 {
     const Globalne& gl = g();
     return platform::resolvePath(platform::joinPath(
-        platform::joinPath(gl.sciezkaDanych.toStdString(), gl.NazwaKataloguDanych.toStdString()), "PERSONEL"));
+        platform::joinPath(gl.SciezkaDanych.toStdString(), gl.KatalogDanych.toStdString()), "PERSONEL"));
 }
 
 // The employee files: ordinary, not hidden, in name order.
@@ -62,13 +61,6 @@ std::optional<int> kartaZRozszerzenia(const std::string& name)
 }
 
 QString z1250(const std::string& s) { return QString::fromStdString(platform::cp1250ToUtf8(s)); }
-
-bool koniec(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-    zakonczProgram(1);
-    return false;
-}
 
 const char* const kAdministrator =
     "W celu usunięcia problemu proszę uruchomić program Administrator i wejść w edycję pracowników w "
@@ -131,7 +123,8 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
         okno.cmdDrukuj->setEnabled(false);
         okno.cmdWyswietl->setEnabled(false);
         ukryjOkno();
-        return koniec("Pliki z danymi pracowników nie istnieją.\rUtwórz pracowników i powtórnie uruchom program.");
+        return zakonczZKomunikatem(
+            "Pliki z danymi pracowników nie istnieją.\rUtwórz pracowników i powtórnie uruchom program.");
     }
     okno.UstawSortowanie(false);
     okno.lstListaPracownikow->clear();
@@ -157,14 +150,15 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
                 ukryjOkno();
                 return true;
             }
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), z1250(name), QString(), false);
+            g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), z1250(name), QString(), false);
             ukryjOkno();
-            return koniec("Dostęp do plików pracowników niemożliwy.");
+            return zakonczZKomunikatem("Dostęp do plików pracowników niemożliwy.");
         }
         if (const auto k = kartaZRozszerzenia(name); k && gl.ZdublowaneKarty[*k - 1]) {
             if (widzianeZdublowane[*k - 1]) {
                 ukryjOkno();
-                return koniec("Niektóre numery kart pracowników są zdublowane. \r" + QString(kAdministrator));
+                return zakonczZKomunikatem("Niektóre numery kart pracowników są zdublowane. \r"
+                                           + QString(kAdministrator));
             }
             widzianeZdublowane[*k - 1] = true;
         }
@@ -181,7 +175,7 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
             const QString zNazwiska = NazwaPlikuZTekstu(z1250(odczyt.plik.surname)).toLower();
             if (stem != zNazwiska.left(stem.size())) {
                 ukryjOkno();
-                return koniec("Wykryto błędne pliki z danymi pracowników.\r" + QString(kAdministrator));
+                return zakonczZKomunikatem("Wykryto błędne pliki z danymi pracowników.\r" + QString(kAdministrator));
             }
             karta = admindata::BiezacaKarta(odczyt.plik.history, admindata::RownyStempel::Pierwszy);
             uszkodzony = karta < 1 || karta > kKarty;
