@@ -254,5 +254,18 @@ TEST_F(Konfiguracja, AFailedWriteKeepsTheOldFile)
         EXPECT_FALSE(platform::isRewriteTempName(e.path().filename().string())) << e.path();
 }
 
+TEST_F(Konfiguracja, ASettingsFileBeingReadIsNotReplaced)
+{
+    writeFile(prog / "DUVUVEDU.INI", "[ODSTEP]= 5 \r\n");
+    const platform::File czytelnik = platform::File::openForReading((prog / "DUVUVEDU.INI").string());
+    ASSERT_TRUE(czytelnik.isOpen());
+    seams.answer(seams::Answer::Ok);
+    duvuvedu::ZapiszKonfiguracje();
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, "Odmowa dostępu. Plik jest zablokowany w tym momencie przez inny program.\r");
+    EXPECT_EQ(readFile(prog / "DUVUVEDU.INI"), "[ODSTEP]= 5 \r\n");
+    EXPECT_FALSE(fs::exists(prog / "SCIEZKA.INI"));
+}
+
 } // namespace
 } // namespace duvuvedu_test
