@@ -4,7 +4,6 @@
 #include "files/files.h"
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
-#include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -133,15 +132,10 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
 
     for (const std::string& name : pliki) {
         const std::string path = platform::joinPath(dir, name);
-        platform::File f;
+        // A file another program holds is tried six times a second apart.
         platform::FileError e = platform::FileError::None;
-        for (int proba = 1;; ++proba) {
-            f = platform::File::openForReading(path, &e);
-            if (f.isOpen() || e != platform::FileError::SharingViolation || proba == 6)
-                break;
-            platform::sleepMs(1000);
-            seams::pump();
-        }
+        platform::File f = files::OtworzZPonowieniami(path, platform::Access::Read, platform::Share::Read,
+                                                      platform::Disposition::OpenExisting, &e, seams::pump);
         if (!f.isOpen()) {
             if (e == platform::FileError::SharingViolation) {
                 seams::messageBox("Dane pracowników są zablokowane przez inny program.\rPoczekaj chwilę i "
