@@ -10,7 +10,6 @@
 #include "platform/cp1250.h"
 #include "rekord_raportu.h"
 
-#include <QDir>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -92,7 +91,8 @@ bool SprawdzKatalogiDanych(bool utworzTemp)
     if (!istnieje(gl.KatalogDanych))
         return zakonczZKomunikatem("Nie odnazliono katalogu z danymi pracowników.\r"
                                    + QString(kKonfiguracja));
-    QDir::setCurrent(QString::fromStdString(platform::resolvePath(gl.KatalogDanych.toStdString())));
+    // DANE stays current from here on: the checks below and a relative [TEMP] folder are taken in it.
+    platform::setCurrentDir(platform::resolvePath(gl.KatalogDanych.toStdString()));
     if (!istnieje("CZYTNIKI"))
         return zakonczZKomunikatem("Nie odnaleziono kalalogu czytników.\r" + QString(kKonfiguracja));
     if (!istnieje("PERSONEL"))
