@@ -453,7 +453,7 @@ void DrukowanieList::DrukujZakonczenie(int16_t rodzaj)
     puste(2);
 }
 
-int16_t SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& raportGrupowy)
+bool SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& raportGrupowy)
 {
     Globalne& gl = g();
     for (int wiersz = 1; wiersz <= okno.liczbaWierszy(); ++wiersz) {
@@ -470,10 +470,10 @@ int16_t SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& rap
             "ustawion przedzial czasu.\rCzy wygenerować raport dla tej grupy pracowników ?",
             seams::Buttons::YesNo, seams::Icon::Exclamation, gl.TytulProgramu, &okno);
         if (a != seams::Answer::Yes)
-            return 0;
-        return raportGrupowy && raportGrupowy() ? 1 : 0;
+            return false;
+        return raportGrupowy && raportGrupowy();
     }
-    return 1;
+    return true;
 }
 
 ZrodloListy zrodloListyPracownikow(frmListaPracownikow& okno)
@@ -499,7 +499,7 @@ void PodlaczWydruki(frmListaPracownikow& okno)
     Globalne& gl = g();
     DrukowanieList& d = drukowanieList();
     d.listaPracownikow = zrodloListyPracownikow(okno);
-    d.SprawdzListe = [&okno, &d] { return SprawdzListe(okno, d.raportGrupowy) != 0; };
+    d.SprawdzListe = [&okno, &d] { return SprawdzListe(okno, d.raportGrupowy); };
     d.oknoPortu = [&okno]() -> wydruk::frmWyborDrukarki& {
         return okno.okna.get<wydruk::frmWyborDrukarki>();
     };

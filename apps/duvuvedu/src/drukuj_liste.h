@@ -113,10 +113,10 @@ private:
 DrukowanieList& drukowanieList();
 
 // Asks, when a selected employee has no report for the current period,
-// whether to compute the group report first; answers 1 (print) or 0. The
-// group report runs through `raportGrupowy`, which answers false when the
-// run failed; without it a Yes answers 0.
-int16_t SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& raportGrupowy);
+// whether to compute the group report first; true to print. The group
+// report runs through `raportGrupowy`, which answers false when the run
+// failed; without it a Yes answers false.
+bool SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& raportGrupowy);
 
 // The main window's source for the list printouts.
 ZrodloListy zrodloListyPracownikow(frmListaPracownikow& okno);

@@ -499,15 +499,13 @@ void frmListaPracownikow::closeEvent(QCloseEvent* event)
     zakonczProgram(0);
 }
 
-bool frmListaPracownikow::ZakonczPoEsc(int key)
+void frmListaPracownikow::ZakonczPoEsc(int key)
 {
-    if (key != Qt::Key_Escape)
-        return false;
-    if (seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
-                          g().TytulProgramu, this)
-        == seams::Answer::Yes)
+    if (key == Qt::Key_Escape
+        && seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
+                             g().TytulProgramu, this)
+               == seams::Answer::Yes)
         zakonczProgram(0);
-    return false;
 }
 
 bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
@@ -519,11 +517,7 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
         // Tab and Shift+Tab move the focus on, as from every other control.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return false;
-        if (key->key() == Qt::Key_Escape
-            && seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
-                                 g().TytulProgramu, this)
-                == seams::Answer::Yes)
-            zakonczProgram(0);
+        ZakonczPoEsc(key->key());
         return true;  // nothing can be typed into the box
     }
     if (watched == lstListaPracownikow) {
@@ -720,16 +714,6 @@ void frmListaPracownikow::zaznacz(int16_t row, bool selected)
     if (QTreeWidgetItem* it = lstListaPracownikow->topLevelItem(row - 1))
         it->setSelected(selected);
 }
-bool frmListaPracownikow::zaznaczonyTemp(int16_t row) const
-{
-    const QTreeWidgetItem* it = lstListaPracownikowTemp->topLevelItem(row - 1);
-    return it && it->isSelected();
-}
-void frmListaPracownikow::zaznaczTemp(int16_t row, bool selected)
-{
-    if (QTreeWidgetItem* it = lstListaPracownikowTemp->topLevelItem(row - 1))
-        it->setSelected(selected);
-}
 std::vector<bool> frmListaPracownikow::zaznaczoneWiersze() const { return wybraneWiersze(lstListaPracownikow); }
 std::vector<bool> frmListaPracownikow::zaznaczoneWierszeTemp() const
 {
@@ -762,7 +746,6 @@ QColor frmListaPracownikow::kolorTemp(int16_t column, int16_t row) const
 
 void frmListaPracownikow::UstawSortowanie(bool on)
 {
-    sortowanie_ = on;
     if (on)
         SortujWedlug(kluczSortowania_);
 }
@@ -773,7 +756,6 @@ void frmListaPracownikow::SortujWedlug(int key)
     if (key < 0 || key >= lstListaPracownikow->columnCount())
         return;
     kluczSortowania_ = key;
-    sortowanie_ = true;
     lstListaPracownikow->sortItems(key, Qt::AscendingOrder);
     lstListaPracownikow->header()->setSortIndicatorShown(true);
     lstListaPracownikow->header()->setSortIndicator(key, Qt::AscendingOrder);
