@@ -45,17 +45,7 @@ struct Pracownik {
 
 ZrodloListy zrodloListyObecnosci(frmListaObecnosci& okno)
 {
-    ZrodloListy z;
-    z.cboDrukarka = okno.cboDrukarka;
-    z.wierszy = [&okno] { return okno.liczbaWierszy(); };
-    z.kolumn = [&okno] { return okno.liczbaKolumn(); };
-    z.ListRead = [&okno](int k, int w) {
-        return okno.ListRead(static_cast<int16_t>(k), static_cast<int16_t>(w));
-    };
-    z.pogrubiony = [&okno](int k, int w) {
-        return okno.pogrubiony(static_cast<int16_t>(k), static_cast<int16_t>(w));
-    };
-    z.lblOkres = [&okno] { return okno.lblOkres->text(); };
+    ZrodloListy z = zrodloListy(okno);
     z.lblNrKarty = [&okno] { return okno.lblNrKarty->text(); };
     z.lblImie = [&okno] { return okno.lblImie->text(); };
     z.lblGrupa = [&okno] { return okno.lblGrupa->text(); };
@@ -138,14 +128,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
         const QString nazwa = gl.NazwyPlanowRaportu[static_cast<size_t>(j)];
         const int32_t r = KopiujPlan(nazwa);
         if (r == -1) {
-            if (nazwa == "****")
-                seams::messageBox("Wykonanie rapotu niemożliwe.\rUruchom edytor planu pracy i sprawdź czy wszyscy "
-                                  "pracownicy mają przydzielony plan pracy.",
-                                  seams::Buttons::Ok, seams::Icon::Critical, gl.TytulProgramu, this);
-            else
-                seams::messageBox("Wystąpił błąd podczas tworzenia plików tymczasowych. Plan pracy: " + nazwa
-                                      + " nie istnieje.",
-                                  seams::Buttons::Ok, seams::Icon::Critical, gl.TytulProgramu, this);
+            BladKopiiPlanu(nazwa, this);
             wczesneWyjscie();
             return;
         }

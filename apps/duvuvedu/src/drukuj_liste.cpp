@@ -478,19 +478,9 @@ bool SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& raport
 
 ZrodloListy zrodloListyPracownikow(frmListaPracownikow& okno)
 {
-    ZrodloListy z;
-    z.cboDrukarka = okno.cboDrukarka;
-    z.wierszy = [&okno] { return okno.liczbaWierszy(); };
-    z.kolumn = [&okno] { return okno.liczbaKolumn(); };
-    z.ListRead = [&okno](int k, int w) {
-        return okno.ListRead(static_cast<int16_t>(k), static_cast<int16_t>(w));
-    };
-    z.pogrubiony = [&okno](int k, int w) {
-        return okno.pogrubiony(static_cast<int16_t>(k), static_cast<int16_t>(w));
-    };
+    ZrodloListy z = zrodloListy(okno);
     z.zaznaczony = [&okno](int w) { return okno.zaznaczony(static_cast<int16_t>(w)); };
     z.ZaznaczWybranychPracownikow = [&okno] { okno.ZaznaczWybranychPracownikow(); };
-    z.lblOkres = [&okno] { return okno.lblOkres->text(); };
     return z;
 }
 

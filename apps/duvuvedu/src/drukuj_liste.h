@@ -40,6 +40,25 @@ struct ZrodloListy {
     std::function<QString()> lblGrupa;
 };
 
+// What both list windows give a printout alike: the printer box, the list's
+// size and its cells.
+template <class Okno>
+ZrodloListy zrodloListy(Okno& okno)
+{
+    ZrodloListy z;
+    z.cboDrukarka = okno.cboDrukarka;
+    z.wierszy = [&okno] { return okno.liczbaWierszy(); };
+    z.kolumn = [&okno] { return okno.liczbaKolumn(); };
+    z.ListRead = [&okno](int k, int w) {
+        return okno.ListRead(static_cast<int16_t>(k), static_cast<int16_t>(w));
+    };
+    z.pogrubiony = [&okno](int k, int w) {
+        return okno.pogrubiony(static_cast<int16_t>(k), static_cast<int16_t>(w));
+    };
+    z.lblOkres = [&okno] { return okno.lblOkres->text(); };
+    return z;
+}
+
 // The list kinds of the printouts.
 inline constexpr int16_t kListaObecnosci = -1;
 inline constexpr int16_t kListaPracownikow = 0;

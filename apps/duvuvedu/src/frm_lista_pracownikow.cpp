@@ -667,18 +667,10 @@ void frmListaPracownikow::Invert2()
         const int k = kartaTekstu(ListRead(1, r));
         if (k < 1 || k > kKarty)
             continue;
-        if (gl.Raportowani[k - 1] == 0) {
-            QTreeWidgetItem* it = lstListaPracownikow->topLevelItem(r - 1);
-            for (int c = 0; c < 3 && c < lstListaPracownikow->columnCount(); ++c)
-                it->setForeground(c, kSzary);
-            for (int p = 1; p <= 26; ++p) {
-                const int c = p + 3;
-                if (gl.UkladListyPracownikow[p] != 0 && c <= liczbaKolumn() && !ListRead(c, r).trimmed().isEmpty())
-                    ustawKolor(it, c - 1, kSzary, false);
-            }
-        } else {
+        if (gl.Raportowani[k - 1] == 0)
+            wyszarz(r, false);
+        else
             gl.RaportowaniWidoczni[k - 1] = -1;
-        }
     }
 }
 
@@ -686,16 +678,21 @@ void frmListaPracownikow::WyszarzWiersze()
 {
     const Globalne& gl = g();
     for (int16_t r = 1; r <= liczbaWierszy(); ++r) {
-        if (static_cast<size_t>(r) < gl.FlagiWierszy.size() && gl.FlagiWierszy[r])
-            continue;
-        QTreeWidgetItem* it = lstListaPracownikow->topLevelItem(r - 1);
-        for (int c = 0; c < 3 && c < lstListaPracownikow->columnCount(); ++c)
-            it->setForeground(c, kSzary);
-        for (int p = 1; p <= 26; ++p) {
-            const int c = p + 3;
-            if (gl.UkladListyPracownikow[p] != 0 && c <= liczbaKolumn() && !ListRead(c, r).trimmed().isEmpty())
-                ustawKolor(it, c - 1, kSzary, std::nullopt);
-        }
+        if (static_cast<size_t>(r) >= gl.FlagiWierszy.size() || !gl.FlagiWierszy[r])
+            wyszarz(r, std::nullopt);
+    }
+}
+
+void frmListaPracownikow::wyszarz(int16_t r, std::optional<bool> bold)
+{
+    const Globalne& gl = g();
+    QTreeWidgetItem* it = lstListaPracownikow->topLevelItem(r - 1);
+    for (int c = 0; c < 3 && c < lstListaPracownikow->columnCount(); ++c)
+        it->setForeground(c, kSzary);
+    for (int p = 1; p <= 26; ++p) {
+        const int c = p + 3;
+        if (gl.UkladListyPracownikow[p] != 0 && c <= liczbaKolumn() && !ListRead(c, r).trimmed().isEmpty())
+            ustawKolor(it, c - 1, kSzary, bold);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -165,6 +166,9 @@ private:
     // Esc asks "Czy zakończyć program?" and ends the program on Yes, without
     // writing the settings.
     void ZakonczPoEsc(int key);
+    // Greys the row's name cells and its filled report cells; `bold`, when
+    // given, sets or clears their bold face.
+    void wyszarz(int16_t r, std::optional<bool> bold);
     // Loads one layout file; true when an employee layout was applied (the
     // list then loaded or left with txtKomunikat).
     bool zaladujUklad(const QString& path, bool listaPracownikow, bool dialog);

@@ -118,6 +118,15 @@ bool CzytajWynikiGrupy(frmListaPracownikow& okno, const QString& base, const Wie
     return true;
 }
 
+void BladKopiiPlanu(const QString& nazwa, QWidget* okno)
+{
+    const QString tekst = nazwa == "****"
+        ? QStringLiteral("Wykonanie rapotu niemożliwe.\rUruchom edytor planu pracy i sprawdź czy wszyscy "
+                         "pracownicy mają przydzielony plan pracy.")
+        : "Wystąpił błąd podczas tworzenia plików tymczasowych. Plan pracy: " + nazwa + " nie istnieje.";
+    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu, okno);
+}
+
 void UsunPlikiRaportu(const QString& base)
 {
     if (g().ust.delTemp != 2 || base.trimmed().isEmpty())
@@ -269,14 +278,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
         const QString nazwa = sloty[static_cast<size_t>(i)];
         const int32_t r = KopiujPlan(nazwa);
         if (r < 0) {
-            if (nazwa == "****")
-                seams::messageBox("Wykonanie rapotu niemożliwe.\rUruchom edytor planu pracy i sprawdź czy wszyscy "
-                                  "pracownicy mają przydzielony plan pracy.",
-                                  seams::Buttons::Ok, seams::Icon::Critical, gl.TytulProgramu, this);
-            else
-                seams::messageBox("Wystąpił błąd podczas tworzenia plików tymczasowych. Plan pracy: " + nazwa
-                                      + " nie istnieje.",
-                                  seams::Buttons::Ok, seams::Icon::Critical, gl.TytulProgramu, this);
+            BladKopiiPlanu(nazwa, this);
             przerwij();
             return;
         }
