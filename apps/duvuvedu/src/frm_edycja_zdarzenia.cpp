@@ -61,11 +61,6 @@ int32_t dzienMinuty(int32_t minute)
     return minute >= 0 ? minute / kDzien : -((-minute + kDzien - 1) / kDzien);
 }
 
-void komunikatKrytyczny(const QString& text, QWidget* parent)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu, parent);
-}
-
 // The temporary folder as the file system spells it.
 std::string katalogWymiany()
 {
@@ -269,7 +264,7 @@ bool frmEdycjaZdarzenia::ustawKatalogDanych()
     const Globalne& gl = g();
     const std::string dane = platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych).toStdString());
     if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
-        komunikatKrytyczny("Nieprawidłowa ścieżka dostępu do danych", this);
+        komunikat("Nieprawidłowa ścieżka dostępu do danych", this);
         return false;
     }
     return true;
@@ -493,10 +488,10 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
         return false;
     const blokada::Wynik lock = blokada::Zajmij("EnvEdit", platform::utf8ToCp1250(gl.PlikPracownika.toStdString()).c_str());
     if (lock.uchwyt == -1) {
-        komunikatKrytyczny(lock.posiadacz.isEmpty()
-                               ? QString("Blokada zdarzeń pracownika niemożliwa.")
-                               : "Edycja zdarzeń pracownika jest zablokowana przez: " + lock.posiadacz + ".",
-                           this);
+        komunikat(lock.posiadacz.isEmpty()
+                      ? QString("Blokada zdarzeń pracownika niemożliwa.")
+                      : "Edycja zdarzeń pracownika jest zablokowana przez: " + lock.posiadacz + ".",
+                  this);
         uchwytBlokady = 0;
         return false;
     }
@@ -549,7 +544,7 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
     }
     const std::string evl = *baza + ".EVL";
     if (!files::PlikIstnieje(evl)) {
-        komunikatKrytyczny("Nie udana generacja pliku zdarzeń.", this);
+        komunikat("Nie udana generacja pliku zdarzeń.", this);
         return nieudane();
     }
     platform::FileError e = platform::FileError::None;
@@ -801,7 +796,7 @@ bool frmEdycjaZdarzenia::Zapisz()
             break;
         }
         if (w.posiadacz.isEmpty()) {
-            komunikatKrytyczny("Blokada globalna zdarzeń pracownika niemożliwa.", this);
+            komunikat("Blokada globalna zdarzeń pracownika niemożliwa.", this);
             return false;
         }
         const seams::Answer a = seams::messageBox(

@@ -37,9 +37,14 @@ void zakonczProgram(int code)
     seams::endProgram(code);
 }
 
+void komunikat(const QString& text, QWidget* parent, seams::Icon icon)
+{
+    seams::messageBox(text, seams::Buttons::Ok, icon, g().TytulProgramu, parent);
+}
+
 bool zakonczZKomunikatem(const QString& text)
 {
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
+    komunikat(text);
     zakonczProgram(1);
     return false;
 }

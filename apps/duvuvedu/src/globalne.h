@@ -3,6 +3,7 @@
 // Each value keeps the name the program's windows and modules know it by;
 // where two names are in use for one value, the second is a reference.
 #include "powloka/kontekst.h"
+#include "seams/seams.h"
 
 #include <QDate>
 #include <QString>
@@ -153,6 +154,8 @@ struct Globalne : powloka::Kontekst {
 // caller up the chain stops at once.
 void zakonczProgram(int code);
 bool zakonczony();
+// Shows `text` in a box with an OK button under the program's title.
+void komunikat(const QString& text, QWidget* parent = nullptr, seams::Icon icon = seams::Icon::Critical);
 // Shows `text` in a critical box under the program's title, then ends the
 // program (code 1); always false, for the caller to return at once.
 bool zakonczZKomunikatem(const QString& text);

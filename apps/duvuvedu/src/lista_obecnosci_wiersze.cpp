@@ -51,11 +51,6 @@ void bladPliku(platform::FileError e, const QString& path)
     g().PokazBladPliku(number, path, bezNazwy ? path : QString(), true);
 }
 
-void komunikat(const QString& text, seams::Icon icon)
-{
-    seams::messageBox(text, seams::Buttons::Ok, icon, g().TytulProgramu);
-}
-
 } // namespace
 
 bool frmListaObecnosci::Pracownik(int16_t card)
@@ -66,12 +61,12 @@ bool frmListaObecnosci::Pracownik(int16_t card)
     const QString base = gl.BazaRaportu;
 
     if (!PlikIstnieje(base + ".SPC")) {
-        komunikat("Nieudana próba odczytu pliku raportu listy obecności.", seams::Icon::Critical);
+        komunikat("Nieudana próba odczytu pliku raportu listy obecności.");
         return false;
     }
     const bool brakSumy = !PlikIstnieje(base + ".SUM");
     if (brakSumy)
-        komunikat("Nieudana próba odczytu pliku podsumowania raportu listy obecności.", seams::Icon::Critical);
+        komunikat("Nieudana próba odczytu pliku podsumowania raportu listy obecności.");
 
     // The plan copy of the run that wrote the files.
     QString kopia;
@@ -87,11 +82,11 @@ bool frmListaObecnosci::Pracownik(int16_t card)
     const QString plan = gl.katalogTemp() + kopia + ".PLN";
     const uint8_t typ = SprawdzTypPlanu(plan);
     if (typ == 5) {
-        komunikat("Nieudana próba odczytu planu pracy.", seams::Icon::Critical);
+        komunikat("Nieudana próba odczytu planu pracy.");
         return false;
     }
     if (!WczytajDniPlanu(plan, typ)) {
-        komunikat("Nieudana próba odczytu planu pracy.", seams::Icon::None);
+        komunikat("Nieudana próba odczytu planu pracy.", nullptr, seams::Icon::None);
         return false;
     }
 

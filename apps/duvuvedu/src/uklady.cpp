@@ -22,11 +22,6 @@
 namespace duvuvedu {
 namespace {
 
-void krytyczny(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-}
-
 const char* const kZlyPracownikow = "Plik definicji raportu listy pracowników jest nieprawidłowy.";
 const char* const kZlyObecnosci = "Plik definicji raportu listy obecności jest nieprawidłowy.";
 
@@ -157,13 +152,13 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
     for (uint8_t b : bytes)
         if (b > 27) {
             if (dialog) {
-                krytyczny("Plik definicji raportu jest nieprawidłowy.");
+                komunikat("Plik definicji raportu jest nieprawidłowy.");
                 gl.ust.raportL.clear();
             } else if (!listaPracownikow) {
-                krytyczny(QString(kZlyObecnosci) + "\rZostanie załadowana domyślna definicja raportu");
+                komunikat(QString(kZlyObecnosci) + "\rZostanie załadowana domyślna definicja raportu");
                 gl.ust.raportO.clear();
             } else {
-                krytyczny(kZlyPracownikow);
+                komunikat(kZlyPracownikow);
                 gl.ust.raportL.clear();
             }
             return false;
@@ -174,7 +169,7 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
         if (bytes[0] == 0)
             return zastosujUklad(bytes);
         if (dialog || listaPracownikow) {
-            krytyczny(kZlyPracownikow);
+            komunikat(kZlyPracownikow);
             if (!dialog)
                 gl.ust.raportL.clear();
             return false;
@@ -186,14 +181,14 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
         if (bytes[0] == 1)
             return zastosujUklad(bytes);
         if (dialog || listaPracownikow) {
-            krytyczny(kZlyObecnosci);
+            komunikat(kZlyObecnosci);
             gl.ust.raportO.clear();
             return false;
         }
         return zastosujUklad(bytes);
     }
     if (dialog)
-        krytyczny("Nieprawidłowe rozszeżenie pliku\rIstnieje podejrzenie, że plik jest nieprawidłowy");
+        komunikat("Nieprawidłowe rozszeżenie pliku\rIstnieje podejrzenie, że plik jest nieprawidłowy");
     return false;
 }
 
