@@ -1,7 +1,6 @@
 // The batch of attendance lists: one personal report per selected employee,
 // each list printed through the attendance list window to one output chosen
 // at the start.
-#include "bledy.h"
 #include "drukuj_liste.h"
 #include "files/files.h"
 #include "frm_lista_obecnosci.h"
@@ -46,17 +45,7 @@ struct Pracownik {
 
 ZrodloListy zrodloListyObecnosci(frmListaObecnosci& okno)
 {
-    ZrodloListy z;
-    z.cboDrukarka = okno.cboDrukarka;
-    z.wierszy = [&okno] { return okno.liczbaWierszy(); };
-    z.kolumn = [&okno] { return okno.liczbaKolumn(); };
-    z.ListRead = [&okno](int k, int w) {
-        return okno.ListRead(static_cast<int16_t>(k), static_cast<int16_t>(w));
-    };
-    z.pogrubiony = [&okno](int k, int w) {
-        return okno.pogrubiony(static_cast<int16_t>(k), static_cast<int16_t>(w));
-    };
-    z.lblOkres = [&okno] { return okno.lblOkres->text(); };
+    ZrodloListy z = zrodloListy(okno);
     z.lblNrKarty = [&okno] { return okno.lblNrKarty->text(); };
     z.lblImie = [&okno] { return okno.lblImie->text(); };
     z.lblGrupa = [&okno] { return okno.lblGrupa->text(); };
@@ -97,7 +86,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
     niezgodnosc.Czysc();
 
     const std::string dane =
-        platform::resolvePath((gl.sciezkaDanych + "/" + gl.NazwaKataloguDanych + "/").toStdString());
+        platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych + "/").toStdString());
     if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
         seams::messageBox("Nieprawidłowa ścieżka dostępu do danych", seams::Buttons::Ok, seams::Icon::Critical,
                           gl.TytulProgramu, this);
@@ -139,14 +128,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
         const QString nazwa = gl.NazwyPlanowRaportu[static_cast<size_t>(j)];
         const int32_t r = KopiujPlan(nazwa);
         if (r == -1) {
-            if (nazwa == "****")
-                seams::messageBox("Wykonanie rapotu niemożliwe.\rUruchom edytor planu pracy i sprawdź czy wszyscy "
-                                  "pracownicy mają przydzielony plan pracy.",
-                                  seams::Buttons::Ok, seams::Icon::Critical, gl.TytulProgramu, this);
-            else
-                seams::messageBox("Wystąpił błąd podczas tworzenia plików tymczasowych. Plan pracy: " + nazwa
-                                      + " nie istnieje.",
-                                  seams::Buttons::Ok, seams::Icon::Critical, gl.TytulProgramu, this);
+            BladKopiiPlanu(nazwa, this);
             wczesneWyjscie();
             return;
         }
@@ -158,7 +140,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
     for (int j = 1; j <= planow; ++j) {
         int32_t pierwszy = 0, koniec = -1;
         const std::string sciezka = SciezkaKopiiPlanu(gl.KopiePlanowRaportu[static_cast<size_t>(j)]);
-        if (PokazBladBiblioteki(libbind::velbase().ZGRB_GetPlanRange(sciezka.c_str(), &pierwszy, &koniec), true)) {
+        if (g().PokazBladBiblioteki(libbind::velbase().ZGRB_GetPlanRange(sciezka.c_str(), &pierwszy, &koniec), true)) {
             wczesneWyjscie();
             return;
         }
@@ -236,7 +218,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
     };
 
     if (kanal == wydruk::KanalPlik) {
-        std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(gl.sciezkaDanych), this);
+        std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(gl.SciezkaDanych), this);
         if (!plik) {
             koniec(false);
             return;
@@ -248,7 +230,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
                                                 platform::Access::Write, platform::Share::None,
                                                 platform::Disposition::CreateAlways, &e);
         if (!f.isOpen()) {
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), *plik, QString(), true);
+            g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), *plik, QString(), true);
             koniec(false);
             return;
         }
@@ -301,7 +283,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
             wynik = libbind::velrprt().ZGRR_PersonalReport(gl.BazaRaportu.toStdString().c_str(),
                                                             static_cast<int32_t>(p.card), sciezka.c_str(), a, b,
                                                             gl.MaskaCzytnikow.data(), uchwyt);
-        if (PokazBladBiblioteki(wynik, true)) {
+        if (g().PokazBladBiblioteki(wynik, true)) {
             load.hide();
             break;
         }

@@ -1,6 +1,5 @@
 #include "drukuj_liste.h"
 
-#include "bledy.h"
 #include "drukuj_podglad.h"
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
@@ -75,7 +74,7 @@ void DrukowanieList::DrukujListe(int16_t rodzaj)
     const int pozycja = cbo->currentIndex();
     gl.RodzajWydruku = wydruk::KanalZPozycji(pozycja, cbo->count());
     const QString drukarka = cbo->itemText(pozycja);
-    const files::ReporterBledu raport = raportBledu ? raportBledu : files::ReporterBledu(&reporterBleduPliku);
+    const files::ReporterBledu raport = raportBledu ? raportBledu : g().reporterBledu();
 
     std::unique_ptr<wydruk::Ujscie> ujscie;
     QString nazwaKanalu;
@@ -108,7 +107,7 @@ void DrukowanieList::DrukujListe(int16_t rodzaj)
     if (gl.RodzajWydruku == wydruk::KanalPlik) {
         wydruk::TrybPliku tryb = wydruk::TrybPliku::Dopisz;
         if (!gl.DrukAutomatyczny || gl.PlikWydruku.isEmpty()) {
-            std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(gl.sciezkaDanych));
+            std::optional<QString> plik = seams::zapiszPlik(wydruk::ZapisRaportu(gl.SciezkaDanych));
             if (!plik)
                 return;
             gl.PlikWydruku = *plik;
@@ -454,7 +453,7 @@ void DrukowanieList::DrukujZakonczenie(int16_t rodzaj)
     puste(2);
 }
 
-int16_t SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& raportGrupowy)
+bool SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& raportGrupowy)
 {
     Globalne& gl = g();
     for (int wiersz = 1; wiersz <= okno.liczbaWierszy(); ++wiersz) {
@@ -471,27 +470,17 @@ int16_t SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& rap
             "ustawion przedzial czasu.\rCzy wygenerować raport dla tej grupy pracowników ?",
             seams::Buttons::YesNo, seams::Icon::Exclamation, gl.TytulProgramu, &okno);
         if (a != seams::Answer::Yes)
-            return 0;
-        return raportGrupowy && raportGrupowy() ? 1 : 0;
+            return false;
+        return raportGrupowy && raportGrupowy();
     }
-    return 1;
+    return true;
 }
 
 ZrodloListy zrodloListyPracownikow(frmListaPracownikow& okno)
 {
-    ZrodloListy z;
-    z.cboDrukarka = okno.cboDrukarka;
-    z.wierszy = [&okno] { return okno.liczbaWierszy(); };
-    z.kolumn = [&okno] { return okno.liczbaKolumn(); };
-    z.ListRead = [&okno](int k, int w) {
-        return okno.ListRead(static_cast<int16_t>(k), static_cast<int16_t>(w));
-    };
-    z.pogrubiony = [&okno](int k, int w) {
-        return okno.pogrubiony(static_cast<int16_t>(k), static_cast<int16_t>(w));
-    };
+    ZrodloListy z = zrodloListy(okno);
     z.zaznaczony = [&okno](int w) { return okno.zaznaczony(static_cast<int16_t>(w)); };
     z.ZaznaczWybranychPracownikow = [&okno] { okno.ZaznaczWybranychPracownikow(); };
-    z.lblOkres = [&okno] { return okno.lblOkres->text(); };
     return z;
 }
 
@@ -500,7 +489,7 @@ void PodlaczWydruki(frmListaPracownikow& okno)
     Globalne& gl = g();
     DrukowanieList& d = drukowanieList();
     d.listaPracownikow = zrodloListyPracownikow(okno);
-    d.SprawdzListe = [&okno, &d] { return SprawdzListe(okno, d.raportGrupowy) != 0; };
+    d.SprawdzListe = [&okno, &d] { return SprawdzListe(okno, d.raportGrupowy); };
     d.oknoPortu = [&okno]() -> wydruk::frmWyborDrukarki& {
         return okno.okna.get<wydruk::frmWyborDrukarki>();
     };

@@ -40,6 +40,25 @@ struct ZrodloListy {
     std::function<QString()> lblGrupa;
 };
 
+// What both list windows give a printout alike: the printer box, the list's
+// size and its cells.
+template <class Okno>
+ZrodloListy zrodloListy(Okno& okno)
+{
+    ZrodloListy z;
+    z.cboDrukarka = okno.cboDrukarka;
+    z.wierszy = [&okno] { return okno.liczbaWierszy(); };
+    z.kolumn = [&okno] { return okno.liczbaKolumn(); };
+    z.ListRead = [&okno](int k, int w) {
+        return okno.ListRead(static_cast<int16_t>(k), static_cast<int16_t>(w));
+    };
+    z.pogrubiony = [&okno](int k, int w) {
+        return okno.pogrubiony(static_cast<int16_t>(k), static_cast<int16_t>(w));
+    };
+    z.lblOkres = [&okno] { return okno.lblOkres->text(); };
+    return z;
+}
+
 // The list kinds of the printouts.
 inline constexpr int16_t kListaObecnosci = -1;
 inline constexpr int16_t kListaPracownikow = 0;
@@ -113,10 +132,10 @@ private:
 DrukowanieList& drukowanieList();
 
 // Asks, when a selected employee has no report for the current period,
-// whether to compute the group report first; answers 1 (print) or 0. The
-// group report runs through `raportGrupowy`, which answers false when the
-// run failed; without it a Yes answers 0.
-int16_t SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& raportGrupowy);
+// whether to compute the group report first; true to print. The group
+// report runs through `raportGrupowy`, which answers false when the run
+// failed; without it a Yes answers false.
+bool SprawdzListe(frmListaPracownikow& okno, const std::function<bool()>& raportGrupowy);
 
 // The main window's source for the list printouts.
 ZrodloListy zrodloListyPracownikow(frmListaPracownikow& okno);

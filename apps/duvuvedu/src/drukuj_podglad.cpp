@@ -1,6 +1,5 @@
 #include "drukuj_podglad.h"
 
-#include "bledy.h"
 #include "globalne.h"
 #include "seams/drukowanie.h"
 #include "wydruk/frm_wybor_drukarki.h"
@@ -33,7 +32,7 @@ void DrukujPodglad::DrukujZdarzenia(const ZrodloZdarzen& zrodlo)
     const int pozycja = cbo->currentIndex();
     gl.RodzajWydruku = wydruk::KanalZPozycji(pozycja, cbo->count());
     const files::ReporterBledu raport =
-        raportBledu ? raportBledu : files::ReporterBledu(&reporterBleduPliku);
+        raportBledu ? raportBledu : g().reporterBledu();
 
     if (gl.RodzajWydruku == wydruk::KanalDrukarka) {
         auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) {
@@ -50,7 +49,7 @@ void DrukujPodglad::DrukujZdarzenia(const ZrodloZdarzen& zrodlo)
     }
     // The port is asked every time: nothing is remembered between event printouts.
     wydruk::KanalTekstowy kanal = wydruk::OtworzKanalTekstowy(
-        gl.RodzajWydruku, oknoPortu, [&gl] { return gl.NazwaPortu; }, wydruk::ZapisRaportu(gl.sciezkaDanych), raport);
+        gl.RodzajWydruku, oknoPortu, [&gl] { return gl.NazwaPortu; }, wydruk::ZapisRaportu(gl.SciezkaDanych), raport);
     auto naKanale = [this](wydruk::DrukarzTekstowy& d) {
         d_ = &d;
         dt_ = &d;

@@ -1,6 +1,5 @@
 #include "frm_edycja_zdarzenia.h"
 
-#include "bledy.h"
 #include "blokada/blokada.h"
 #include "drukuj_podglad.h"
 #include "exchangename/exchangename.h"
@@ -62,11 +61,6 @@ int32_t dzienMinuty(int32_t minute)
     return minute >= 0 ? minute / kDzien : -((-minute + kDzien - 1) / kDzien);
 }
 
-void komunikatKrytyczny(const QString& text, QWidget* parent)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu, parent);
-}
-
 // The temporary folder as the file system spells it.
 std::string katalogWymiany()
 {
@@ -92,7 +86,7 @@ std::optional<std::string> nowaBaza(uint32_t limit, const char* extension, int& 
 
 void usunWymiane(const std::string& base)
 {
-    files::UsunPlik(base + ".*", false, reporterBleduPliku, files::BrakPliku::Usuniety);
+    files::UsunPlik(base + ".*", false, g().reporterBledu(), files::BrakPliku::Usuniety);
 }
 
 // Writes `bytes` as the whole file `path` (created or emptied); 0 or the
@@ -268,9 +262,9 @@ void frmEdycjaZdarzenia::zwolnijBlokade()
 bool frmEdycjaZdarzenia::ustawKatalogDanych()
 {
     const Globalne& gl = g();
-    const std::string dane = platform::resolvePath((gl.sciezkaDanych + "/" + gl.NazwaKataloguDanych).toStdString());
+    const std::string dane = platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych).toStdString());
     if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
-        komunikatKrytyczny("Nieprawidłowa ścieżka dostępu do danych", this);
+        komunikat("Nieprawidłowa ścieżka dostępu do danych", this);
         return false;
     }
     return true;
@@ -494,10 +488,10 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
         return false;
     const blokada::Wynik lock = blokada::Zajmij("EnvEdit", platform::utf8ToCp1250(gl.PlikPracownika.toStdString()).c_str());
     if (lock.uchwyt == -1) {
-        komunikatKrytyczny(lock.posiadacz.isEmpty()
-                               ? QString("Blokada zdarzeń pracownika niemożliwa.")
-                               : "Edycja zdarzeń pracownika jest zablokowana przez: " + lock.posiadacz + ".",
-                           this);
+        komunikat(lock.posiadacz.isEmpty()
+                      ? QString("Blokada zdarzeń pracownika niemożliwa.")
+                      : "Edycja zdarzeń pracownika jest zablokowana przez: " + lock.posiadacz + ".",
+                  this);
         uchwytBlokady = 0;
         return false;
     }
@@ -506,7 +500,7 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
     int blad = 0;
     const std::optional<std::string> baza = nowaBaza(100'000'000, ".EVL", blad);
     if (!baza) {
-        PokazBladPliku(static_cast<int16_t>(blad), " zdarzeń", "", true);
+        g().PokazBladPliku(static_cast<int16_t>(blad), " zdarzeń", "", true);
         zwolnijBlokade();
         return false;
     }
@@ -545,12 +539,12 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
     const uint8_t wynik = libbind::velevedt().ZGRE_GetEvents(baza->c_str(), poczatekOkresu, koniecOkresu, numerKarty,
                                                              gl.MaskaCzytnikow.data(), postep);
     if (wynik != 0) {
-        PokazBladBiblioteki(wynik, true);
+        g().PokazBladBiblioteki(wynik, true);
         return nieudane();
     }
     const std::string evl = *baza + ".EVL";
     if (!files::PlikIstnieje(evl)) {
-        komunikatKrytyczny("Nie udana generacja pliku zdarzeń.", this);
+        komunikat("Nie udana generacja pliku zdarzeń.", this);
         return nieudane();
     }
     platform::FileError e = platform::FileError::None;
@@ -560,7 +554,7 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
     // as a file that cannot be opened does.
     if (!plik.isOpen() || !plik.readAll(bajty) || bajty.size() % 8 != 0) {
         const int numer = plik.isOpen() ? 57 : files::numerBleduPliku(e);
-        PokazBladPliku(static_cast<int16_t>(numer), " zdarzeń", "", true);
+        g().PokazBladPliku(static_cast<int16_t>(numer), " zdarzeń", "", true);
         return nieudane();
     }
     plik.close();
@@ -802,7 +796,7 @@ bool frmEdycjaZdarzenia::Zapisz()
             break;
         }
         if (w.posiadacz.isEmpty()) {
-            komunikatKrytyczny("Blokada globalna zdarzeń pracownika niemożliwa.", this);
+            komunikat("Blokada globalna zdarzeń pracownika niemożliwa.", this);
             return false;
         }
         const seams::Answer a = seams::messageBox(
@@ -823,7 +817,7 @@ bool frmEdycjaZdarzenia::Zapisz()
             oknaPostepu->ukryjCzekanie();
     };
     if (!baza) {
-        PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
+        g().PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
         sprzatnij();
         return false;
     }
@@ -863,7 +857,7 @@ bool frmEdycjaZdarzenia::Zapisz()
     };
 
     if (const int e = zapiszWymiane(*baza + ".ADD", bajty(dodane)); e != 0) {
-        PokazBladPliku(static_cast<int16_t>(e), "", "", true);
+        g().PokazBladPliku(static_cast<int16_t>(e), "", "", true);
         sprzatnij();
         return false;
     }
@@ -871,11 +865,11 @@ bool frmEdycjaZdarzenia::Zapisz()
         oknaPostepu->pokazCzekanie("Trwa zapis zdarzeń dodanych", this);
     seams::pump();
     uint8_t wynik = libbind::velevedt().ZGRE_AddEvents(baza->c_str(), poczatekOkresu, koniecOkresu, numerKarty);
-    PokazBladBiblioteki(wynik, true);
+    g().PokazBladBiblioteki(wynik, true);
     ok = ok && wynik == 0;
 
     if (const int e = zapiszWymiane(*baza + ".DEL", bajty(usuniete)); e != 0) {
-        PokazBladPliku(static_cast<int16_t>(e), "", "", true);
+        g().PokazBladPliku(static_cast<int16_t>(e), "", "", true);
         sprzatnij();
         return false;
     }
@@ -886,7 +880,7 @@ bool frmEdycjaZdarzenia::Zapisz()
             oknaPostepu->pokazCzekanie("Trwa zapis zdarzeń usuniętych", this);
         seams::pump();
         wynik = libbind::velevedt().ZGRE_DelEvents(baza->c_str(), poczatekOkresu, koniecOkresu, numerKarty);
-        PokazBladBiblioteki(wynik, true);
+        g().PokazBladBiblioteki(wynik, true);
         ok = ok && wynik == 0;
     }
     sprzatnij();

@@ -5,7 +5,6 @@
 #include "frm_grupy.h"
 #include "frm_lista_obecnosci.h"
 
-#include "bledy.h"
 #include "globalne.h"
 #include "grupy.h"
 #include "konfiguracja.h"
@@ -164,13 +163,6 @@ void usunKolumne(QTreeWidget* l, int16_t index)
         h->setTextAlignment(c, wyrownania[c]);
         h->setData(c, kRolaZnacznika, klucze[c]);
     }
-}
-
-bool koniec(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-    zakonczProgram(1);
-    return false;
 }
 
 int kartaTekstu(const QString& text) { return text.trimmed().toInt(); }
@@ -373,8 +365,8 @@ void frmListaPracownikow::cboDrukarka_Click()
 bool frmListaPracownikow::Form_Load()
 {
     Globalne& gl = g();
-    gl.TytulProgramu = "Duvuvedu";
-    gl.NazwaKataloguDanych = "DANE";
+    gl.TytulProgramu = kTytulProgramu;
+    gl.KatalogDanych = "DANE";
     if (!SprawdzBiblioteki())
         return false;
     UstawKolumnyDomyslne();
@@ -397,15 +389,15 @@ bool frmListaPracownikow::Form_Load()
     PodlaczGrupy(*this);
     gl.OkresZmieniony = false;
 
-    const QString programDir = QDir(seams::programDir()).absolutePath();
-    if (gl.sciezkaDanych.trimmed().isEmpty()) {
-        gl.sciezkaDanych = programDir;
+    const QString programDir = powloka::KatalogProgramu();
+    if (gl.SciezkaDanych.trimmed().isEmpty()) {
+        gl.SciezkaDanych = programDir;
         gl.sciezkaZPliku = false;
     } else {
-        const QString root = gl.sciezkaDanych.trimmed() + "/";
+        const QString root = gl.SciezkaDanych.trimmed() + "/";
         const std::string resolved = platform::resolvePath(root.toStdString());
         if (libbind::velbase().ZGRB_SetDir(resolved.c_str()) != 0)
-            return koniec("Nieprawidłowa ścieżka dostępu do danych");
+            return zakonczZKomunikatem("Nieprawidłowa ścieżka dostępu do danych");
         gl.sciezkaZPliku = true;
     }
 
@@ -424,8 +416,8 @@ bool frmListaPracownikow::Form_Load()
     if (!SprawdzKatalogiDanych(true))
         return false;
     if (!SzukajCzytnikowRCP())
-        return koniec("Nie odnaleziono czytników RCP. Należy skonfigurować czytniki uruchamiając aplikację "
-                      "Administrator");
+        return zakonczZKomunikatem("Nie odnaleziono czytników RCP. Należy skonfigurować czytniki uruchamiając "
+                                   "aplikację Administrator");
 
     WczytajUkladyRaportow();
     if (zakonczony())
@@ -507,15 +499,13 @@ void frmListaPracownikow::closeEvent(QCloseEvent* event)
     zakonczProgram(0);
 }
 
-bool frmListaPracownikow::ZakonczPoEsc(int key)
+void frmListaPracownikow::ZakonczPoEsc(int key)
 {
-    if (key != Qt::Key_Escape)
-        return false;
-    if (seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
-                          g().TytulProgramu, this)
-        == seams::Answer::Yes)
+    if (key == Qt::Key_Escape
+        && seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
+                             g().TytulProgramu, this)
+               == seams::Answer::Yes)
         zakonczProgram(0);
-    return false;
 }
 
 bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
@@ -527,11 +517,7 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
         // Tab and Shift+Tab move the focus on, as from every other control.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return false;
-        if (key->key() == Qt::Key_Escape
-            && seams::messageBox("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
-                                 g().TytulProgramu, this)
-                == seams::Answer::Yes)
-            zakonczProgram(0);
+        ZakonczPoEsc(key->key());
         return true;  // nothing can be typed into the box
     }
     if (watched == lstListaPracownikow) {
@@ -681,18 +667,10 @@ void frmListaPracownikow::Invert2()
         const int k = kartaTekstu(ListRead(1, r));
         if (k < 1 || k > kKarty)
             continue;
-        if (gl.Raportowani[k - 1] == 0) {
-            QTreeWidgetItem* it = lstListaPracownikow->topLevelItem(r - 1);
-            for (int c = 0; c < 3 && c < lstListaPracownikow->columnCount(); ++c)
-                it->setForeground(c, kSzary);
-            for (int p = 1; p <= 26; ++p) {
-                const int c = p + 3;
-                if (gl.UkladListyPracownikow[p] != 0 && c <= liczbaKolumn() && !ListRead(c, r).trimmed().isEmpty())
-                    ustawKolor(it, c - 1, kSzary, false);
-            }
-        } else {
+        if (gl.Raportowani[k - 1] == 0)
+            wyszarz(r, false);
+        else
             gl.RaportowaniWidoczni[k - 1] = -1;
-        }
     }
 }
 
@@ -700,16 +678,21 @@ void frmListaPracownikow::WyszarzWiersze()
 {
     const Globalne& gl = g();
     for (int16_t r = 1; r <= liczbaWierszy(); ++r) {
-        if (static_cast<size_t>(r) < gl.FlagiWierszy.size() && gl.FlagiWierszy[r])
-            continue;
-        QTreeWidgetItem* it = lstListaPracownikow->topLevelItem(r - 1);
-        for (int c = 0; c < 3 && c < lstListaPracownikow->columnCount(); ++c)
-            it->setForeground(c, kSzary);
-        for (int p = 1; p <= 26; ++p) {
-            const int c = p + 3;
-            if (gl.UkladListyPracownikow[p] != 0 && c <= liczbaKolumn() && !ListRead(c, r).trimmed().isEmpty())
-                ustawKolor(it, c - 1, kSzary, std::nullopt);
-        }
+        if (static_cast<size_t>(r) >= gl.FlagiWierszy.size() || !gl.FlagiWierszy[r])
+            wyszarz(r, std::nullopt);
+    }
+}
+
+void frmListaPracownikow::wyszarz(int16_t r, std::optional<bool> bold)
+{
+    const Globalne& gl = g();
+    QTreeWidgetItem* it = lstListaPracownikow->topLevelItem(r - 1);
+    for (int c = 0; c < 3 && c < lstListaPracownikow->columnCount(); ++c)
+        it->setForeground(c, kSzary);
+    for (int p = 1; p <= 26; ++p) {
+        const int c = p + 3;
+        if (gl.UkladListyPracownikow[p] != 0 && c <= liczbaKolumn() && !ListRead(c, r).trimmed().isEmpty())
+            ustawKolor(it, c - 1, kSzary, bold);
     }
 }
 
@@ -726,16 +709,6 @@ bool frmListaPracownikow::zaznaczony(int16_t row) const
 void frmListaPracownikow::zaznacz(int16_t row, bool selected)
 {
     if (QTreeWidgetItem* it = lstListaPracownikow->topLevelItem(row - 1))
-        it->setSelected(selected);
-}
-bool frmListaPracownikow::zaznaczonyTemp(int16_t row) const
-{
-    const QTreeWidgetItem* it = lstListaPracownikowTemp->topLevelItem(row - 1);
-    return it && it->isSelected();
-}
-void frmListaPracownikow::zaznaczTemp(int16_t row, bool selected)
-{
-    if (QTreeWidgetItem* it = lstListaPracownikowTemp->topLevelItem(row - 1))
         it->setSelected(selected);
 }
 std::vector<bool> frmListaPracownikow::zaznaczoneWiersze() const { return wybraneWiersze(lstListaPracownikow); }
@@ -770,7 +743,6 @@ QColor frmListaPracownikow::kolorTemp(int16_t column, int16_t row) const
 
 void frmListaPracownikow::UstawSortowanie(bool on)
 {
-    sortowanie_ = on;
     if (on)
         SortujWedlug(kluczSortowania_);
 }
@@ -781,7 +753,6 @@ void frmListaPracownikow::SortujWedlug(int key)
     if (key < 0 || key >= lstListaPracownikow->columnCount())
         return;
     kluczSortowania_ = key;
-    sortowanie_ = true;
     lstListaPracownikow->sortItems(key, Qt::AscendingOrder);
     lstListaPracownikow->header()->setSortIndicatorShown(true);
     lstListaPracownikow->header()->setSortIndicator(key, Qt::AscendingOrder);

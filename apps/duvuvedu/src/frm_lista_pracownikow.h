@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -72,8 +73,6 @@ public:
     int liczbaKolumnTemp() const;
     bool zaznaczony(int16_t row) const;
     void zaznacz(int16_t row, bool selected);
-    bool zaznaczonyTemp(int16_t row) const;
-    void zaznaczTemp(int16_t row, bool selected);
     // The selection of every row at once: flags by row (entry 0 unused).
     std::vector<bool> zaznaczoneWiersze() const;
     std::vector<bool> zaznaczoneWierszeTemp() const;
@@ -88,7 +87,6 @@ public:
     // Sorting of the visible list by a column index from 0.
     void UstawSortowanie(bool on);
     void SortujWedlug(int key);
-    bool sortowanie() const { return sortowanie_; }
 
     // The selected rows' cards into Raportowani (cleared first when `clear`).
     void DopiszRaportowanych(bool clear);
@@ -165,7 +163,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool ZakonczPoEsc(int key);
+    // Esc asks "Czy zakończyć program?" and ends the program on Yes, without
+    // writing the settings.
+    void ZakonczPoEsc(int key);
+    // Greys the row's name cells and its filled report cells; `bold`, when
+    // given, sets or clears their bold face.
+    void wyszarz(int16_t r, std::optional<bool> bold);
     // Loads one layout file; true when an employee layout was applied (the
     // list then loaded or left with txtKomunikat).
     bool zaladujUklad(const QString& path, bool listaPracownikow, bool dialog);
@@ -175,7 +178,6 @@ private:
     bool zastosujUklad(const std::array<uint8_t, 27>& bytes);
 
     bool wyborZDialogu_ = false;
-    bool sortowanie_ = false;
     int kluczSortowania_ = 0;
     bool aktywowano_ = false;
 };

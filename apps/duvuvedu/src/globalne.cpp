@@ -1,5 +1,6 @@
 #include "globalne.h"
 
+#include "komunikaty/komunikaty.h"
 #include "seams/seams.h"
 
 #include <memory>
@@ -15,6 +16,17 @@ std::unique_ptr<Globalne>& instancja()
 
 } // namespace
 
+Globalne::Globalne()
+{
+    TytulProgramu = kTytulProgramu;
+    // The program's wording of a file held by another program; library
+    // results keep the shared rules (code 13 has no text of its own, a code
+    // without a text shows even when not asked to).
+    tekst70 = komunikaty::kZablokowanyWTymMomencie;
+    kod13 = komunikaty::Kod13::Ogolny;
+    bibliotekaTylkoNaZadanie = false;
+}
+
 Globalne& g() { return *instancja(); }
 
 void wyczyscGlobalne() { instancja() = std::make_unique<Globalne>(); }
@@ -23,6 +35,18 @@ void zakonczProgram(int code)
 {
     g().koniecProgramu = true;
     seams::endProgram(code);
+}
+
+void komunikat(const QString& text, QWidget* parent, seams::Icon icon)
+{
+    seams::messageBox(text, seams::Buttons::Ok, icon, g().TytulProgramu, parent);
+}
+
+bool zakonczZKomunikatem(const QString& text)
+{
+    komunikat(text);
+    zakonczProgram(1);
+    return false;
 }
 
 bool zakonczony() { return g().koniecProgramu || seams::ended(); }

@@ -2,6 +2,9 @@
 // The reporting program's program-wide values, one instance for the run.
 // Each value keeps the name the program's windows and modules know it by;
 // where two names are in use for one value, the second is a reference.
+#include "powloka/kontekst.h"
+#include "seams/seams.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -38,12 +41,15 @@ struct Ustawienia {
 inline constexpr int kKarty = 999;
 inline constexpr int kPozycjeUkladu = 27;  // positions 1..26 used, slot 27 stays 0
 
-struct Globalne {
-    QString TytulProgramu = "Duvuvedu";
-    QString NazwaKataloguDanych = "DANE";
+// The application's name, which Qt's settings and the program's start use.
+inline constexpr char kNazwaAplikacji[] = "Duvuvedu";
+// The program's title: every window's caption and every box's title.
+inline constexpr char kTytulProgramu[] = "Duvuvedu";
 
+// The title, the data root (SciezkaDanych: "/" separators, no trailing one),
+// the data folder and the package name are the program context's.
+struct Globalne : powloka::Kontekst {
     Ustawienia ust;
-    QString sciezkaDanych;           // the data root ("/" separators, no trailing one)
     bool sciezkaZPliku = false;      // the data root came from SCIEZKA.INI
     // The temporary directory is PrefiksTemp + KatalogTemp and ends with "/".
     QString PrefiksTemp;
@@ -74,7 +80,6 @@ struct Globalne {
 
     QString NumerPracownika;
     QString PlikPracownika;
-    QString NazwaPakietu;
 
     // The reader mask of the report runs: reader 0..250.
     std::array<uint8_t, 251> MaskaCzytnikow{};
@@ -140,7 +145,7 @@ struct Globalne {
     bool PrzerwijGeneracje = false;
     bool BladPrzeliczenia = false;
 
-    Globalne() = default;
+    Globalne();
     Globalne(const Globalne&) = delete;
     Globalne& operator=(const Globalne&) = delete;
 };
@@ -149,6 +154,11 @@ struct Globalne {
 // caller up the chain stops at once.
 void zakonczProgram(int code);
 bool zakonczony();
+// Shows `text` in a box with an OK button under the program's title.
+void komunikat(const QString& text, QWidget* parent = nullptr, seams::Icon icon = seams::Icon::Critical);
+// Shows `text` in a critical box under the program's title, then ends the
+// program (code 1); always false, for the caller to return at once.
+bool zakonczZKomunikatem(const QString& text);
 
 // The one instance.
 Globalne& g();

@@ -1,6 +1,5 @@
 #include "konfiguracja.h"
 
-#include "bledy.h"
 #include "files/files.h"
 #include "inifile/inifile.h"
 #include "platform/cp1250.h"
@@ -136,20 +135,11 @@ QString sciezkaZTresci(const std::string& content)
     return root ? QString::fromStdString(*root) : QString();
 }
 
-enum class Odczyt { Brak, Jest, Blad };
-
-Odczyt czytaj(const QString& path, std::string& content, int& numer)
+// A settings file of the program folder, its name found without regard to
+// letter case, read whole under a shared lock.
+files::OdczytUstawien czytaj(const QString& path, std::string& content, int& numer)
 {
-    const std::string p = platform::resolvePath(path.toStdString());
-    if (!files::PlikIstnieje(p))
-        return Odczyt::Brak;
-    platform::FileError e = platform::FileError::None;
-    platform::File f = platform::File::openForReading(p, &e);
-    if (!f.isOpen() || !f.readAll(content)) {
-        numer = files::numerBleduPliku(f.isOpen() ? f.lastError() : e);
-        return Odczyt::Blad;
-    }
-    return Odczyt::Jest;
+    return files::CzytajPlikUstawien(platform::resolvePath(path.toStdString()), content, numer);
 }
 
 } // namespace
@@ -234,31 +224,31 @@ void CzytajKonfiguracje(int wpisyL, int wpisyO)
 {
     Globalne& gl = g();
     gl.ust = Ustawienia{};
-    gl.sciezkaDanych.clear();
+    gl.SciezkaDanych.clear();
     std::string content;
     int numer = 0;
     const QString ini = wFolderzeProgramu("DUVUVEDU.INI");
     switch (czytaj(ini, content, numer)) {
-    case Odczyt::Blad:
-        PokazBladPliku(static_cast<int16_t>(numer), ini, QString(), true);
+    case files::OdczytUstawien::Blad:
+        gl.PokazBladPliku(static_cast<int16_t>(numer), ini, QString(), true);
         return;
-    case Odczyt::Jest:
+    case files::OdczytUstawien::Jest:
         czytajUstawienia(content, gl.ust, wpisyL, wpisyO);
         break;
-    case Odczyt::Brak:
+    case files::OdczytUstawien::Brak:
         break;
     }
     const QString sciezka = wFolderzeProgramu("SCIEZKA.INI");
     content.clear();
     switch (czytaj(sciezka, content, numer)) {
-    case Odczyt::Blad:
-        PokazBladPliku(static_cast<int16_t>(numer), sciezka, QString(), true);
-        gl.sciezkaDanych.clear();
+    case files::OdczytUstawien::Blad:
+        gl.PokazBladPliku(static_cast<int16_t>(numer), sciezka, QString(), true);
+        gl.SciezkaDanych.clear();
         return;
-    case Odczyt::Jest:
-        gl.sciezkaDanych = sciezkaZTresci(content);
+    case files::OdczytUstawien::Jest:
+        gl.SciezkaDanych = sciezkaZTresci(content);
         break;
-    case Odczyt::Brak:
+    case files::OdczytUstawien::Brak:
         break;
     }
 }
@@ -267,25 +257,26 @@ void ZapiszKonfiguracje()
 {
     Globalne& gl = g();
     if (!gl.sciezkaZPliku)
-        gl.sciezkaDanych.clear();
-    // The new content replaces the old file whole: a failed write leaves
-    // the old settings in place.
+        gl.SciezkaDanych.clear();
+    // The new content replaces the old file whole under its lock: a failed
+    // write leaves the old settings in place.
     const QString ini = QString::fromStdString(platform::resolvePath(wFolderzeProgramu("DUVUVEDU.INI").toStdString()));
     const QByteArray tresc = trescKonfiguracji(gl.ust);
-    platform::FileError e = platform::FileError::None;
-    if (!platform::rewriteFile(ini.toStdString(), std::string_view(tresc.constData(), tresc.size()), &e)) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), ini, QString(), true);
+    if (const int blad =
+            files::ZapiszPlikUstawien(ini.toStdString(), std::string_view(tresc.constData(), tresc.size()))) {
+        gl.PokazBladPliku(static_cast<int16_t>(blad), ini, QString(), true);
         return;
     }
     const QString sciezka = QString::fromStdString(platform::resolvePath(wFolderzeProgramu("SCIEZKA.INI").toStdString()));
     if (QFile::exists(sciezka))
         return;
-    const QByteArray s = trescSciezki(gl.sciezkaDanych);
+    const QByteArray s = trescSciezki(gl.SciezkaDanych);
+    platform::FileError e = platform::FileError::None;
     platform::File f = platform::File::open(sciezka.toStdString(), platform::Access::Write, platform::Share::None,
                                             platform::Disposition::CreateNew, &e);
     if (!f.isOpen() || !f.write(s.constData(), static_cast<size_t>(s.size())))
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(f.isOpen() ? f.lastError() : e)),
-                       sciezka, QString(), true);
+        gl.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(f.isOpen() ? f.lastError() : e)), sciezka,
+                          QString(), true);
 }
 
 } // namespace duvuvedu

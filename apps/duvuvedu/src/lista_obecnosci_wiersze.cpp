@@ -1,5 +1,4 @@
 // Filling the attendance list from a personal report's exchange files.
-#include "bledy.h"
 #include "files/files.h"
 #include "frm_lista_obecnosci.h"
 #include "frm_lista_pracownikow.h"
@@ -49,12 +48,7 @@ void bladPliku(platform::FileError e, const QString& path)
 {
     const auto number = static_cast<int16_t>(files::numerBleduPliku(e));
     const bool bezNazwy = number == 57 || number == 68 || number == 70 || number == 71;
-    PokazBladPliku(number, path, bezNazwy ? path : QString(), true);
-}
-
-void komunikat(const QString& text, seams::Icon icon)
-{
-    seams::messageBox(text, seams::Buttons::Ok, icon, g().TytulProgramu);
+    g().PokazBladPliku(number, path, bezNazwy ? path : QString(), true);
 }
 
 } // namespace
@@ -67,12 +61,12 @@ bool frmListaObecnosci::Pracownik(int16_t card)
     const QString base = gl.BazaRaportu;
 
     if (!PlikIstnieje(base + ".SPC")) {
-        komunikat("Nieudana próba odczytu pliku raportu listy obecności.", seams::Icon::Critical);
+        komunikat("Nieudana próba odczytu pliku raportu listy obecności.");
         return false;
     }
     const bool brakSumy = !PlikIstnieje(base + ".SUM");
     if (brakSumy)
-        komunikat("Nieudana próba odczytu pliku podsumowania raportu listy obecności.", seams::Icon::Critical);
+        komunikat("Nieudana próba odczytu pliku podsumowania raportu listy obecności.");
 
     // The plan copy of the run that wrote the files.
     QString kopia;
@@ -88,11 +82,11 @@ bool frmListaObecnosci::Pracownik(int16_t card)
     const QString plan = gl.katalogTemp() + kopia + ".PLN";
     const uint8_t typ = SprawdzTypPlanu(plan);
     if (typ == 5) {
-        komunikat("Nieudana próba odczytu planu pracy.", seams::Icon::Critical);
+        komunikat("Nieudana próba odczytu planu pracy.");
         return false;
     }
     if (!WczytajDniPlanu(plan, typ)) {
-        komunikat("Nieudana próba odczytu planu pracy.", seams::Icon::None);
+        komunikat("Nieudana próba odczytu planu pracy.", nullptr, seams::Icon::None);
         return false;
     }
 

@@ -1,13 +1,8 @@
-#include "aplikacja.h"
 #include "frm_lista_pracownikow.h"
-#include "seams/seams.h"
-
-#include <QApplication>
+#include "globalne.h"
+#include "powloka/uruchom.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    duvuvedu::PrzygotujAplikacje(app);
-    duvuvedu::frmListaPracownikow window;
-    return seams::runMainWindow(window, window.Form_Load());
+    return powloka::UruchomProgram<duvuvedu::frmListaPracownikow>(argc, argv, duvuvedu::kNazwaAplikacji);
 }

@@ -1,6 +1,5 @@
 #include "plany_raportu.h"
 
-#include "bledy.h"
 #include "files/files.h"
 #include "globalne.h"
 #include "libbind/libbind.h"
@@ -60,7 +59,7 @@ uint8_t SprawdzTypPlanu(const QString& path)
     platform::FileError e = platform::FileError::None;
     platform::File f = platform::File::openForReading(p, &e);
     if (!f.isOpen()) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), path, QString(), true);
+        g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), path, QString(), true);
         return 5;
     }
     const std::string b = czytajBajty(f, 20 + kNaglowekBiezacy);
@@ -152,7 +151,7 @@ int32_t KopiujPlan(const QString& plan)
         || plan.contains('*') || plan.contains('?'))
         return -1;
     const std::string folder = platform::resolvePath(
-        (g().sciezkaDanych + "/" + g().NazwaKataloguDanych + "/PLANY").toStdString());
+        (g().SciezkaDanych + "/" + g().KatalogDanych + "/PLANY").toStdString());
     std::string source;
     for (const std::string& entry : platform::findFiles(folder, "*"))
         if (platform::sameName(entry, name))
@@ -183,7 +182,7 @@ bool NowaBazaRaportu(uint32_t limit, const char* firstExtension)
     const std::string dir = katalogTempSystemu();
     auto taken = exchangename::createNewBase(dir, limit, firstExtension, &e, losowanie());
     if (!taken) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)),
+        g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)),
                        QString::fromStdString(dir + "/"), QString(), true);
         return false;
     }

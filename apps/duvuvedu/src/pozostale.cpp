@@ -1,6 +1,5 @@
 #include "pozostale.h"
 
-#include "bledy.h"
 #include "files/files.h"
 #include "globalne.h"
 #include "libbind/libbind.h"
@@ -11,20 +10,11 @@
 #include "platform/cp1250.h"
 #include "rekord_raportu.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <filesystem>
 #include <sys/stat.h>
 
 namespace duvuvedu {
 namespace {
-
-bool koniec(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-    zakonczProgram(1);
-    return false;
-}
 
 // A name (file or folder) exists, letter case aside.
 bool istnieje(const QString& path)
@@ -47,7 +37,7 @@ bool PlikIstnieje(const QString& path) { return files::PlikIstnieje(path.toStdSt
 
 bool UsunPlik(const QString& path, bool pokaz)
 {
-    return files::UsunPlik(path.toStdString(), pokaz, reporterBleduPliku, files::BrakPliku::Blad);
+    return files::UsunPlik(path.toStdString(), pokaz, g().reporterBledu(), files::BrakPliku::Blad);
 }
 
 QString NazwaPlikuZTekstu(const QString& text)
@@ -81,7 +71,7 @@ void UstawKolumnyDomyslne()
 bool SprawdzKatalogiDanych(bool utworzTemp)
 {
     Globalne& gl = g();
-    QString root = gl.sciezkaDanych;
+    QString root = gl.SciezkaDanych;
     if (root.size() == 2 && root[1] == ':')
         root += '/';
     libbind::velbase().ZGRB_SetDir(platform::resolvePath(root.toStdString()).c_str());
@@ -94,19 +84,21 @@ bool SprawdzKatalogiDanych(bool utworzTemp)
         std::filesystem::create_directories(p, ec);
         if (!jestKatalogiem(p)) {
             const int numer = files::numerBleduPliku(ec ? ec.value() : EEXIST, p);
-            if (PokazBladPliku(static_cast<int16_t>(numer), QString(), QString(), false))
-                return koniec("Nieudana próba utworzenia katalogu plików tymczasowych");
+            if (g().PokazBladPliku(static_cast<int16_t>(numer), QString(), QString(), false))
+                return zakonczZKomunikatem("Nieudana próba utworzenia katalogu plików tymczasowych");
         }
     }
-    if (!istnieje(gl.NazwaKataloguDanych))
-        return koniec("Nie odnazliono katalogu z danymi pracowników.\r" + QString(kKonfiguracja));
-    QDir::setCurrent(QString::fromStdString(platform::resolvePath(gl.NazwaKataloguDanych.toStdString())));
+    if (!istnieje(gl.KatalogDanych))
+        return zakonczZKomunikatem("Nie odnazliono katalogu z danymi pracowników.\r"
+                                   + QString(kKonfiguracja));
+    // DANE stays current from here on: the checks below and a relative [TEMP] folder are taken in it.
+    platform::setCurrentDir(platform::resolvePath(gl.KatalogDanych.toStdString()));
     if (!istnieje("CZYTNIKI"))
-        return koniec("Nie odnaleziono kalalogu czytników.\r" + QString(kKonfiguracja));
+        return zakonczZKomunikatem("Nie odnaleziono kalalogu czytników.\r" + QString(kKonfiguracja));
     if (!istnieje("PERSONEL"))
-        return koniec("Nie odnaleziono kalalogu danych pracowników.\r" + QString(kKonfiguracja));
+        return zakonczZKomunikatem("Nie odnaleziono kalalogu danych pracowników.\r" + QString(kKonfiguracja));
     if (!istnieje("PLANY"))
-        return koniec("Nie odnaleziono kalalogu z planami pracy.");
+        return zakonczZKomunikatem("Nie odnaleziono kalalogu z planami pracy.");
     return true;
 }
 
@@ -114,7 +106,7 @@ bool JestCzytnikRCP(int16_t reader)
 {
     const Globalne& gl = g();
     const std::string dir = platform::resolvePath(
-        platform::joinPath(platform::joinPath(gl.sciezkaDanych.toStdString(), gl.NazwaKataloguDanych.toStdString()),
+        platform::joinPath(platform::joinPath(gl.SciezkaDanych.toStdString(), gl.KatalogDanych.toStdString()),
                            "CZYTNIKI/czytnik." + textcode::NumerTrzycyfrowy(reader)));
     if (!jestKatalogiem(dir))
         return false;

@@ -1,6 +1,5 @@
 #include "raport_grupowy.h"
 
-#include "bledy.h"
 #include "drukuj_liste.h"
 #include "frm_lista_obecnosci.h"
 #include "frm_niezgodnosc.h"
@@ -47,7 +46,7 @@ bool CzytajWynikiGrupy(frmListaPracownikow& okno, const QString& base, const Wie
     platform::File rpt = platform::File::openForReading(platform::resolvePath((base + ".RPT").toStdString()), &e);
     if (!rpt.isOpen()) {
         // Any error of the open ends the run, also one without a text.
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "raportu ", QString(), true);
+        g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "raportu ", QString(), true);
         return false;
     }
     RekordRaportu r{};
@@ -73,7 +72,7 @@ bool CzytajWynikiGrupy(frmListaPracownikow& okno, const QString& base, const Wie
 
     platform::File spc = platform::File::openForReading(platform::resolvePath((base + ".spc").toStdString()), &e);
     if (!spc.isOpen()) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "zdzrzeń podejrzanych ", QString(), true);
+        g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "zdzrzeń podejrzanych ", QString(), true);
         return false;
     }
     frmProgress2& czekaj = okno.okna.get<frmProgress2>();
@@ -93,7 +92,7 @@ bool CzytajWynikiGrupy(frmListaPracownikow& okno, const QString& base, const Wie
     }
     std::string bajty;
     if (!spc.readAll(bajty) || static_cast<int64_t>(bajty.size()) != dlugosc) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(spc.lastError())), "zdzrzeń podejrzanych ",
+        g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(spc.lastError())), "zdzrzeń podejrzanych ",
                        QString(), true);
         czekaj.hide();
         return false;
@@ -117,6 +116,15 @@ bool CzytajWynikiGrupy(frmListaPracownikow& okno, const QString& base, const Wie
         okno.UstawStanWyniku(wiersz, static_cast<int16_t>(okno.StanWyniku(wiersz) + 2));
     }
     return true;
+}
+
+void BladKopiiPlanu(const QString& nazwa, QWidget* okno)
+{
+    const QString tekst = nazwa == "****"
+        ? QStringLiteral("Wykonanie rapotu niemożliwe.\rUruchom edytor planu pracy i sprawdź czy wszyscy "
+                         "pracownicy mają przydzielony plan pracy.")
+        : "Wystąpił błąd podczas tworzenia plików tymczasowych. Plan pracy: " + nazwa + " nie istnieje.";
+    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu, okno);
 }
 
 void UsunPlikiRaportu(const QString& base)
@@ -182,7 +190,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
     };
 
     const std::string dane =
-        platform::resolvePath((gl.sciezkaDanych + "/" + gl.NazwaKataloguDanych + "/").toStdString());
+        platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych + "/").toStdString());
     if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
         koniecCzekania();
         seams::messageBox("Nieprawidłowa ścieżka dostępu do danych", seams::Buttons::Ok, seams::Icon::Critical,
@@ -234,7 +242,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
             if (static_cast<int>(sloty.size()) > kSloty) {
                 // The engine takes no more plans: stop before any copy.
                 koniecCzekania();
-                PokazBladBiblioteki(6, true);
+                g().PokazBladBiblioteki(6, true);
                 odblokuj();
                 return;
             }
@@ -270,14 +278,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
         const QString nazwa = sloty[static_cast<size_t>(i)];
         const int32_t r = KopiujPlan(nazwa);
         if (r < 0) {
-            if (nazwa == "****")
-                seams::messageBox("Wykonanie rapotu niemożliwe.\rUruchom edytor planu pracy i sprawdź czy wszyscy "
-                                  "pracownicy mają przydzielony plan pracy.",
-                                  seams::Buttons::Ok, seams::Icon::Critical, gl.TytulProgramu, this);
-            else
-                seams::messageBox("Wystąpił błąd podczas tworzenia plików tymczasowych. Plan pracy: " + nazwa
-                                      + " nie istnieje.",
-                                  seams::Buttons::Ok, seams::Icon::Critical, gl.TytulProgramu, this);
+            BladKopiiPlanu(nazwa, this);
             przerwij();
             return;
         }
@@ -293,7 +294,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
     for (int i = 1; i <= liczbaSlotow; ++i) {
         int32_t pierwszy = 0, koniec = -1;
         const std::string sciezka = SciezkaKopiiPlanu(sloty[static_cast<size_t>(i)]);
-        if (PokazBladBiblioteki(libbind::velbase().ZGRB_GetPlanRange(sciezka.c_str(), &pierwszy, &koniec), true)) {
+        if (g().PokazBladBiblioteki(libbind::velbase().ZGRB_GetPlanRange(sciezka.c_str(), &pierwszy, &koniec), true)) {
             przerwij();
             return;
         }
@@ -350,7 +351,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
 
     CzyscTagiTEMP(gl.OkresZmieniony);
     ZGRR_PlanList listaPlanow = nullptr;
-    if (PokazBladBiblioteki(libbind::velrprt().ZGRR_CreatePlanList(&listaPlanow, tablicaKart.data()), true)) {
+    if (g().PokazBladBiblioteki(libbind::velrprt().ZGRR_CreatePlanList(&listaPlanow, tablicaKart.data()), true)) {
         przerwij();
         return;
     }
@@ -364,7 +365,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
         uint8_t wynik = libbind::velbase().ZGRB_AlignPlanRange(sciezka.c_str(), &a, &b);
         if (wynik == 0)
             wynik = libbind::velrprt().ZGRR_AddPlan(listaPlanow, sciezka.c_str(), a, b);
-        if (PokazBladBiblioteki(wynik, true)) {
+        if (g().PokazBladBiblioteki(wynik, true)) {
             zamknijListe();
             przerwij();
             return;
@@ -384,7 +385,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
         lblOkres->setText(poprzedniOkres);
     postep.hide();
     zamknijListe();
-    if (PokazBladBiblioteki(wynik, true)) {
+    if (g().PokazBladBiblioteki(wynik, true)) {
         przerwij();
         return;
     }

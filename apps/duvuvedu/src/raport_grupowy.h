@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+class QWidget;
+
 namespace duvuvedu {
 
 class frmListaObecnosci;
@@ -30,6 +32,10 @@ bool CzytajWynikiGrupy(frmListaPracownikow& okno, const QString& base, const Wie
 // With [DELTEMP] 2 every file <base>.<anything> is deleted, errors ignored;
 // with any other setting nothing is.
 void UsunPlikiRaportu(const QString& base);
+
+// The box of a plan a group run could not copy: "****" is the plan of the
+// employees without one, any other name a plan that is missing.
+void BladKopiiPlanu(const QString& nazwa, QWidget* okno);
 
 // What the printouts read of the attendance list window.
 ZrodloListy zrodloListyObecnosci(frmListaObecnosci& okno);

@@ -1,5 +1,4 @@
 // The personal report run of the main window and the reading of its sums.
-#include "bledy.h"
 #include "frm_lista_obecnosci.h"
 #include "frm_lista_pracownikow.h"
 #include "frm_progress.h"
@@ -68,7 +67,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
 
     // Nothing is computed over another directory than the data tree's.
     const std::string dane =
-        platform::resolvePath((gl.sciezkaDanych + "/" + gl.NazwaKataloguDanych + "/").toStdString());
+        platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych + "/").toStdString());
     if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
         seams::messageBox("Nieprawidłowa ścieżka dostępu do danych", seams::Buttons::Ok, seams::Icon::Critical,
                           gl.TytulProgramu, this);
@@ -98,7 +97,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
 
     int32_t pierwszy = 0, koniec = -1;
     uint8_t wynik = libbind::velbase().ZGRB_GetPlanRange(planSys.c_str(), &pierwszy, &koniec);
-    if (PokazBladBiblioteki(wynik, true)) {
+    if (g().PokazBladBiblioteki(wynik, true)) {
         wyjscie(true);
         return;
     }
@@ -132,7 +131,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
         seams::pump();
     }
     wynik = libbind::velbase().ZGRB_AlignPlanRange(planSys.c_str(), &gl.RaportOd, &gl.RaportDo);
-    if (PokazBladBiblioteki(wynik, true)) {
+    if (g().PokazBladBiblioteki(wynik, true)) {
         wyjscie(true);
         return;
     }
@@ -148,7 +147,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
     wynik = libbind::velrprt().ZGRR_PersonalReport(baza.c_str(), card, planSys.c_str(), gl.RaportOd, gl.RaportDo,
                                                     gl.MaskaCzytnikow.data(), uchwyt);
     postep.hide();
-    if (PokazBladBiblioteki(wynik, true)) {
+    if (g().PokazBladBiblioteki(wynik, true)) {
         wyjscie(true);
         return;
     }
@@ -184,7 +183,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
 void frmListaPracownikow::Click(const QString& base, int16_t card, int16_t wiersz)
 {
     Globalne& gl = g();
-    const std::string dane = platform::resolvePath((gl.sciezkaDanych + "/" + gl.NazwaKataloguDanych).toStdString());
+    const std::string dane = platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych).toStdString());
     libbind::velbase().ZGRB_SetDir(dane.c_str());
 
     if (wiersz == 0)
@@ -197,7 +196,7 @@ void frmListaPracownikow::Click(const QString& base, int16_t card, int16_t wiers
     platform::FileError e = platform::FileError::None;
     platform::File sum = platform::File::openForReading(platform::resolvePath((base + ".SUM").toStdString()), &e);
     if (!sum.isOpen()) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "raportu ", kKontakt, true);
+        g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "raportu ", kKontakt, true);
         return;
     }
     RekordRaportu f{};
@@ -223,7 +222,7 @@ void frmListaPracownikow::Click(const QString& base, int16_t card, int16_t wiers
 
     platform::File spc = platform::File::openForReading(platform::resolvePath((base + ".spc").toStdString()), &e);
     if (!spc.isOpen()) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "zdarzeń podejrzanych ", kKontakt, true);
+        g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), "zdarzeń podejrzanych ", kKontakt, true);
         return;
     }
     char rec[kRekordPodejrzanych];

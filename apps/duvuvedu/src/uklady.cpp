@@ -1,5 +1,4 @@
 // The report layouts of the two lists and the employee list's columns.
-#include "bledy.h"
 #include "files/files.h"
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
@@ -23,11 +22,6 @@
 namespace duvuvedu {
 namespace {
 
-void krytyczny(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-}
-
 const char* const kZlyPracownikow = "Plik definicji raportu listy pracowników jest nieprawidłowy.";
 const char* const kZlyObecnosci = "Plik definicji raportu listy obecności jest nieprawidłowy.";
 
@@ -46,7 +40,7 @@ void kopiujKody(const std::array<uint8_t, 27>& bytes, std::array<uint8_t, kPozyc
 
 void ustawKatalogDanych()
 {
-    const std::string root = platform::resolvePath(g().sciezkaDanych.toStdString() + "/");
+    const std::string root = platform::resolvePath(g().SciezkaDanych.toStdString() + "/");
     libbind::velbase().ZGRB_SetDir(root.c_str());
 }
 
@@ -150,7 +144,7 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
     Globalne& gl = g();
     const uklad::OdczytUkladu odczyt = uklad::CzytajUklad(platform::resolvePath(path.toStdString()));
     if (!odczyt.ok) {
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(odczyt.blad)), path, QString(), true);
+        g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(odczyt.blad)), path, QString(), true);
         return false;
     }
     std::array<uint8_t, 27> bytes{};
@@ -158,13 +152,13 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
     for (uint8_t b : bytes)
         if (b > 27) {
             if (dialog) {
-                krytyczny("Plik definicji raportu jest nieprawidłowy.");
+                komunikat("Plik definicji raportu jest nieprawidłowy.");
                 gl.ust.raportL.clear();
             } else if (!listaPracownikow) {
-                krytyczny(QString(kZlyObecnosci) + "\rZostanie załadowana domyślna definicja raportu");
+                komunikat(QString(kZlyObecnosci) + "\rZostanie załadowana domyślna definicja raportu");
                 gl.ust.raportO.clear();
             } else {
-                krytyczny(kZlyPracownikow);
+                komunikat(kZlyPracownikow);
                 gl.ust.raportL.clear();
             }
             return false;
@@ -175,7 +169,7 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
         if (bytes[0] == 0)
             return zastosujUklad(bytes);
         if (dialog || listaPracownikow) {
-            krytyczny(kZlyPracownikow);
+            komunikat(kZlyPracownikow);
             if (!dialog)
                 gl.ust.raportL.clear();
             return false;
@@ -187,14 +181,14 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
         if (bytes[0] == 1)
             return zastosujUklad(bytes);
         if (dialog || listaPracownikow) {
-            krytyczny(kZlyObecnosci);
+            komunikat(kZlyObecnosci);
             gl.ust.raportO.clear();
             return false;
         }
         return zastosujUklad(bytes);
     }
     if (dialog)
-        krytyczny("Nieprawidłowe rozszeżenie pliku\rIstnieje podejrzenie, że plik jest nieprawidłowy");
+        komunikat("Nieprawidłowe rozszeżenie pliku\rIstnieje podejrzenie, że plik jest nieprawidłowy");
     return false;
 }
 
@@ -210,7 +204,7 @@ void frmListaPracownikow::WczytajUkladyRaportow()
         cmmPlik.setAcceptMode(QFileDialog::AcceptOpen);
         cmmPlik.setFileMode(QFileDialog::AnyFile);
         cmmPlik.setDirectory(QString::fromStdString(platform::resolvePath(
-            gl.sciezkaDanych.toStdString() + "/" + gl.NazwaKataloguDanych.toStdString() + "/RAPORTY/")));
+            gl.SciezkaDanych.toStdString() + "/" + gl.KatalogDanych.toStdString() + "/RAPORTY/")));
         cmmPlik.setNameFilters({"Wszystkie pliki (*.lo *.lp)", "Plik raportu listy obecności (*.lo)",
                                 "Plik raportu listy pracowników (*.lp)"});
         cmmPlik.selectFile(QString());

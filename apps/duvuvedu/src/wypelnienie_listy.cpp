@@ -1,11 +1,9 @@
 #include "wypelnienie_listy.h"
 
 #include "admindata/plik_pracownika.h"
-#include "bledy.h"
 #include "files/files.h"
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
-#include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -29,7 +27,7 @@ std::string katalogPersonel()
 {
     const Globalne& gl = g();
     return platform::resolvePath(platform::joinPath(
-        platform::joinPath(gl.sciezkaDanych.toStdString(), gl.NazwaKataloguDanych.toStdString()), "PERSONEL"));
+        platform::joinPath(gl.SciezkaDanych.toStdString(), gl.KatalogDanych.toStdString()), "PERSONEL"));
 }
 
 // The employee files: ordinary, not hidden, in name order.
@@ -62,13 +60,6 @@ std::optional<int> kartaZRozszerzenia(const std::string& name)
 }
 
 QString z1250(const std::string& s) { return QString::fromStdString(platform::cp1250ToUtf8(s)); }
-
-bool koniec(const QString& text)
-{
-    seams::messageBox(text, seams::Buttons::Ok, seams::Icon::Critical, g().TytulProgramu);
-    zakonczProgram(1);
-    return false;
-}
 
 const char* const kAdministrator =
     "W celu usunięcia problemu proszę uruchomić program Administrator i wejść w edycję pracowników w "
@@ -131,7 +122,8 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
         okno.cmdDrukuj->setEnabled(false);
         okno.cmdWyswietl->setEnabled(false);
         ukryjOkno();
-        return koniec("Pliki z danymi pracowników nie istnieją.\rUtwórz pracowników i powtórnie uruchom program.");
+        return zakonczZKomunikatem(
+            "Pliki z danymi pracowników nie istnieją.\rUtwórz pracowników i powtórnie uruchom program.");
     }
     okno.UstawSortowanie(false);
     okno.lstListaPracownikow->clear();
@@ -140,15 +132,10 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
 
     for (const std::string& name : pliki) {
         const std::string path = platform::joinPath(dir, name);
-        platform::File f;
+        // A file another program holds is tried six times a second apart.
         platform::FileError e = platform::FileError::None;
-        for (int proba = 1;; ++proba) {
-            f = platform::File::openForReading(path, &e);
-            if (f.isOpen() || e != platform::FileError::SharingViolation || proba == 6)
-                break;
-            platform::sleepMs(1000);
-            seams::pump();
-        }
+        platform::File f = files::OtworzZPonowieniami(path, platform::Access::Read, platform::Share::Read,
+                                                      platform::Disposition::OpenExisting, &e, seams::pump);
         if (!f.isOpen()) {
             if (e == platform::FileError::SharingViolation) {
                 seams::messageBox("Dane pracowników są zablokowane przez inny program.\rPoczekaj chwilę i "
@@ -157,14 +144,15 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
                 ukryjOkno();
                 return true;
             }
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), z1250(name), QString(), false);
+            g().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), z1250(name), QString(), false);
             ukryjOkno();
-            return koniec("Dostęp do plików pracowników niemożliwy.");
+            return zakonczZKomunikatem("Dostęp do plików pracowników niemożliwy.");
         }
         if (const auto k = kartaZRozszerzenia(name); k && gl.ZdublowaneKarty[*k - 1]) {
             if (widzianeZdublowane[*k - 1]) {
                 ukryjOkno();
-                return koniec("Niektóre numery kart pracowników są zdublowane. \r" + QString(kAdministrator));
+                return zakonczZKomunikatem("Niektóre numery kart pracowników są zdublowane. \r"
+                                           + QString(kAdministrator));
             }
             widzianeZdublowane[*k - 1] = true;
         }
@@ -181,7 +169,7 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
             const QString zNazwiska = NazwaPlikuZTekstu(z1250(odczyt.plik.surname)).toLower();
             if (stem != zNazwiska.left(stem.size())) {
                 ukryjOkno();
-                return koniec("Wykryto błędne pliki z danymi pracowników.\r" + QString(kAdministrator));
+                return zakonczZKomunikatem("Wykryto błędne pliki z danymi pracowników.\r" + QString(kAdministrator));
             }
             karta = admindata::BiezacaKarta(odczyt.plik.history, admindata::RownyStempel::Pierwszy);
             uszkodzony = karta < 1 || karta > kKarty;

@@ -1,12 +1,16 @@
 // After the program's own start-up, Qt's standard dialogs speak Polish.
-#include "aplikacja.h"
+#include "globalne.h"
+#include "powloka/start.h"
 
 #include "testing/teksty_qt.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
 {
-    EXPECT_EQ(testing_support::przyciskiPoStarcie(duvuvedu::PrzygotujAplikacje), (QStringList{"Anuluj", "Otwórz"}))
+    const QStringList przyciski = testing_support::przyciskiPoStarcie(
+        [](QApplication& app) { powloka::PrzygotujAplikacje(app, duvuvedu::kNazwaAplikacji); });
+    EXPECT_EQ(przyciski, (QStringList{"Anuluj", "Otwórz"}))
         << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
 }

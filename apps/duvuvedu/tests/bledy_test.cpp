@@ -1,4 +1,4 @@
-#include "bledy.h"
+#include "globalne.h"
 #include "duvuvedu_fixture.h"
 #include "okna_programu.h"
 
@@ -32,7 +32,7 @@ TEST_F(Bledy, FileErrorsOverTheWholeRangeWithAndWithoutABox)
             seams.boxes.clear();
             if (znany && show)
                 seams.answer(seams::Answer::Ok);
-            EXPECT_EQ(duvuvedu::PokazBladPliku(static_cast<int16_t>(n), "P", "Dalej", show), znany) << n;
+            EXPECT_EQ(duvuvedu::g().PokazBladPliku(static_cast<int16_t>(n), "P", "Dalej", show), znany) << n;
             if (znany && show) {
                 ASSERT_EQ(seams.boxes.size(), 1u) << n;
                 EXPECT_EQ(seams.boxes[0].text, it->second);
@@ -43,7 +43,7 @@ TEST_F(Bledy, FileErrorsOverTheWholeRangeWithAndWithoutABox)
             }
         }
     seams.answer(seams::Answer::Ok);
-    duvuvedu::PokazBladPliku(76, "", "", true);
+    duvuvedu::g().PokazBladPliku(76, "", "", true);
     EXPECT_EQ(seams.boxes.back().text, "Nie odnaleziono pliku \r");
 }
 
@@ -66,7 +66,7 @@ TEST_F(Bledy, LibraryCodesThirteenIsAnyOtherCode)
         seams.boxes.clear();
         if (!c.text.isEmpty())
             seams.answer(seams::Answer::Ok);
-        EXPECT_EQ(duvuvedu::PokazBladBiblioteki(c.code, c.show), c.code != 0) << int(c.code);
+        EXPECT_EQ(duvuvedu::g().PokazBladBiblioteki(c.code, c.show), c.code != 0) << int(c.code);
         if (c.text.isEmpty()) {
             EXPECT_TRUE(seams.boxes.empty()) << int(c.code);
         } else {

@@ -157,7 +157,7 @@ protected:
         seams::setDrukowanieHooks(&hooks);
         plik = dir / "Raport.txt";
         plikZDialogu = QString::fromStdString(plik.string());
-        g().sciezkaDanych = QString::fromStdString(dir.path().string());
+        g().SciezkaDanych = QString::fromStdString(dir.path().string());
     }
     void TearDown() override
     {
@@ -258,7 +258,7 @@ TEST_F(ListaPracownikow, FileByteForByte)
     EXPECT_EQ(sprawdzen, 1);
     EXPECT_EQ(pytanOPlik, 1);
     EXPECT_EQ(zapis.nazwa, "Raport.txt");
-    EXPECT_EQ(zapis.katalog, g().sciezkaDanych);
+    EXPECT_EQ(zapis.katalog, g().SciezkaDanych);
     EXPECT_EQ(g().PlikWydruku, plikZDialogu);
     EXPECT_EQ(duvuvedu::drukowanieList().stan().drukowanych, 2);
     EXPECT_TRUE(bledy.empty());

@@ -44,7 +44,7 @@ protected:
         previousClock_ = platform::setClock(&zegar);
         zegar.wall = {2026, 12, 12};
         g().TytulProgramu = "Duvuvedu";
-        g().sciezkaDanych = QString::fromStdString(dir.path().string());
+        g().SciezkaDanych = QString::fromStdString(dir.path().string());
         cbo.addItems({"Drukarka biurowa", "Drukuj w trybie tekstowym, bezpośrednio do portu",
                       "Drukuj do pliku ASCII"});
         port.Powiaz({&g().NazwaPortu, &g().NumerPortu, &g().StandardOgonkow, &g().ust.inny,

@@ -92,7 +92,7 @@ protected:
     {
         DuvuveduFixture::SetUp();
         auto& gl = g();
-        gl.sciezkaDanych = progDir();
+        gl.SciezkaDanych = progDir();
         gl.PrefiksTemp = progDir() + "/";
         gl.KatalogTemp = "Temp/";
         fs::create_directories(prog / "Temp");
@@ -743,8 +743,8 @@ TEST_F(EdycjaMagazyn, KeysOfTheEditor)
 
 TEST_F(EdycjaMagazyn, AMissingDataDirectoryStopsLoadingAndSaving)
 {
-    const QString root = g().sciezkaDanych;
-    g().sciezkaDanych = root + "/brak";
+    const QString root = g().SciezkaDanych;
+    g().SciezkaDanych = root + "/brak";
     seams.answer(seams::Answer::Ok);
     EXPECT_FALSE(laduj(1));
     ASSERT_EQ(seams.boxes.size(), 1u);
@@ -752,12 +752,12 @@ TEST_F(EdycjaMagazyn, AMissingDataDirectoryStopsLoadingAndSaving)
     EXPECT_EQ(ed->uchwytBlokady, 0);
     EXPECT_EQ(okna.pokazania, 0);
 
-    g().sciezkaDanych = root;
+    g().SciezkaDanych = root;
     ASSERT_TRUE(laduj(1));
     ed->BiezacyWiersz = wiersz(karta1.front().minute);
     ed->cmdUsun_Click();
     const auto store = magazyn();
-    g().sciezkaDanych = root + "/brak";
+    g().SciezkaDanych = root + "/brak";
     seams.boxes.clear();
     seams.answer(seams::Answer::Ok);
     seams.answer(seams::Answer::Yes);

@@ -195,7 +195,7 @@ protected:
         for (int16_t r = 1; r <= 2; ++r)
             okno->zaznacz(r, false);
     }
-    int16_t sprawdz(std::function<bool()> raport = {})
+    bool sprawdz(std::function<bool()> raport = {})
     {
         return duvuvedu::SprawdzListe(*okno, raport);
     }
@@ -203,11 +203,11 @@ protected:
 
 TEST_F(Sprawdz, NothingSelectedOrAllReportedPrintsWithoutAQuestion)
 {
-    EXPECT_EQ(sprawdz(), 1);
+    EXPECT_TRUE(sprawdz());
     okno->zaznacz(2, true);
     g().RaportowaniWidoczni[1] = -1;
     g().OkresZmieniony = true;
-    EXPECT_EQ(sprawdz(), 1);
+    EXPECT_TRUE(sprawdz());
     EXPECT_TRUE(seams.boxes.empty());
 }
 
@@ -220,11 +220,11 @@ TEST_F(Sprawdz, AGreyRowAsksOnceAndTheGroupReportDecides)
     struct Case {
         seams::Answer odpowiedz;
         int wynikRaportu;  // -1: no group report given, 0 failed, 1 done
-        int16_t wynik;
+        bool wynik;
         int raportow;
     };
-    for (const Case c : {Case{seams::Answer::No, 1, 0, 0}, Case{seams::Answer::Yes, 1, 1, 1},
-                         Case{seams::Answer::Yes, 0, 0, 1}, Case{seams::Answer::Yes, -1, 0, 0}}) {
+    for (const Case c : {Case{seams::Answer::No, 1, false, 0}, Case{seams::Answer::Yes, 1, true, 1},
+                         Case{seams::Answer::Yes, 0, false, 1}, Case{seams::Answer::Yes, -1, false, 0}}) {
         seams.boxes.clear();
         seams.answer(c.odpowiedz);
         int raportow = 0;
@@ -250,7 +250,7 @@ TEST_F(Sprawdz, AChangedPeriodAsks)
     okno->zaznacz(1, true);
     g().OkresZmieniony = true;
     seams.answer(seams::Answer::No);
-    EXPECT_EQ(sprawdz(), 0);
+    EXPECT_FALSE(sprawdz());
 }
 
 // "&Drukuj" of the main window prints the selected rows into the file.

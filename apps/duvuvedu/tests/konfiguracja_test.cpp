@@ -203,13 +203,13 @@ TEST_F(Konfiguracja, SciezkaIniLastLineWinsAndLosesOneTrailingSeparator)
     for (const Case& c : cases) {
         writeFile(prog / "SCIEZKA.INI", c.content);
         duvuvedu::CzytajKonfiguracje(3, 3);
-        EXPECT_EQ(duvuvedu::g().sciezkaDanych, c.root) << c.content;
+        EXPECT_EQ(duvuvedu::g().SciezkaDanych, c.root) << c.content;
     }
 }
 
 TEST_F(Konfiguracja, SciezkaIniCreatedOnceAsAnEmptyRoot)
 {
-    duvuvedu::g().sciezkaDanych = progDir();
+    duvuvedu::g().SciezkaDanych = progDir();
     duvuvedu::g().sciezkaZPliku = false;
     duvuvedu::ZapiszKonfiguracje();
     EXPECT_EQ(readFile(prog / "SCIEZKA.INI"),
@@ -226,7 +226,7 @@ TEST_F(Konfiguracja, FilesAreFoundWhateverTheirLetterCase)
     writeFile(prog / "Sciezka.ini", "[SCIEZKA]=/srv/dane\r\n");
     duvuvedu::CzytajKonfiguracje(2, 2);
     EXPECT_EQ(duvuvedu::g().ust.odstep, 7);
-    EXPECT_EQ(duvuvedu::g().sciezkaDanych, "/srv/dane");
+    EXPECT_EQ(duvuvedu::g().SciezkaDanych, "/srv/dane");
     duvuvedu::g().sciezkaZPliku = true;
     duvuvedu::ZapiszKonfiguracje();
     EXPECT_TRUE(seams.boxes.empty());
@@ -252,6 +252,19 @@ TEST_F(Konfiguracja, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(readFile(prog / "DUVUVEDU.INI"), "[ODSTEP]= 5 \r\n");
     for (const auto& e : fs::directory_iterator(prog.path()))
         EXPECT_FALSE(platform::isRewriteTempName(e.path().filename().string())) << e.path();
+}
+
+TEST_F(Konfiguracja, ASettingsFileBeingReadIsNotReplaced)
+{
+    writeFile(prog / "DUVUVEDU.INI", "[ODSTEP]= 5 \r\n");
+    const platform::File czytelnik = platform::File::openForReading((prog / "DUVUVEDU.INI").string());
+    ASSERT_TRUE(czytelnik.isOpen());
+    seams.answer(seams::Answer::Ok);
+    duvuvedu::ZapiszKonfiguracje();
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, "Odmowa dostępu. Plik jest zablokowany w tym momencie przez inny program.\r");
+    EXPECT_EQ(readFile(prog / "DUVUVEDU.INI"), "[ODSTEP]= 5 \r\n");
+    EXPECT_FALSE(fs::exists(prog / "SCIEZKA.INI"));
 }
 
 } // namespace

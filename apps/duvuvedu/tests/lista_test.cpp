@@ -50,6 +50,16 @@ protected:
                 out << okno->ListRead(1, r);
         return out;
     }
+    // The selection of a hidden row (from 1).
+    void zaznaczTemp(int16_t row, bool selected)
+    {
+        okno->lstListaPracownikowTemp->topLevelItem(row - 1)->setSelected(selected);
+    }
+    bool zaznaczonyTemp(int16_t row) const
+    {
+        const QTreeWidgetItem* it = okno->lstListaPracownikowTemp->topLevelItem(row - 1);
+        return it && it->isSelected();
+    }
 };
 
 TEST_F(Lista, DefaultColumnsInTheirOrderOnBothLists)
@@ -270,11 +280,11 @@ TEST_F(Lista, SelectionTablesAndTheTwinsSelection)
     EXPECT_EQ(g().WybraneKarty[0], 0);
     EXPECT_EQ(g().WybraneKarty[2], -1);
 
-    okno->zaznaczTemp(1, true);
+    zaznaczTemp(1, true);
     duvuvedu::PrzeniesZaznaczenie(*okno);
-    EXPECT_FALSE(okno->zaznaczonyTemp(1));
-    EXPECT_FALSE(okno->zaznaczonyTemp(2));
-    EXPECT_TRUE(okno->zaznaczonyTemp(3));
+    EXPECT_FALSE(zaznaczonyTemp(1));
+    EXPECT_FALSE(zaznaczonyTemp(2));
+    EXPECT_TRUE(zaznaczonyTemp(3));
 }
 
 TEST_F(Lista, RowsSelectedTogetherReadBackAsRowByRow)
@@ -298,7 +308,7 @@ TEST_F(Lista, TheTwinsSelectionFindsEachCardsFirstHiddenRow)
     duvuvedu::FiltrujPracownikow(*okno, 0, false);
     duvuvedu::WyczyscListe(*okno, 0);
     wiersze({{1, ""}, {2, ""}, {3, ""}});
-    okno->zaznaczTemp(3, true);
+    zaznaczTemp(3, true);
     okno->zaznacz(2, true);
     okno->zaznacz(3, true);
     duvuvedu::PrzeniesZaznaczenie(*okno);

@@ -61,7 +61,7 @@ protected:
     {
         auto& gl = g();
         duvuvedu::UstawKolumnyDomyslne();
-        gl.sciezkaDanych = progDir();
+        gl.SciezkaDanych = progDir();
         gl.PrefiksTemp = progDir() + "/";
         gl.KatalogTemp = "Temp/";
         fs::create_directories(prog / "Temp");

@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         DuvuveduFixture::SetUp();
-        g().sciezkaDanych = progDir();
+        g().SciezkaDanych = progDir();
         g().PrefiksTemp = progDir() + "/";
         g().KatalogTemp = "Temp/";
         fs::create_directories(prog / "Temp");

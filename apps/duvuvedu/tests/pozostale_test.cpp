@@ -53,7 +53,7 @@ TEST_F(Pozostale, DefaultNamesAndLayoutsLeaveLaterPositions)
 
 TEST_F(Pozostale, TheTemporaryDirectoryCheckedIsTheOneInUse)
 {
-    g().sciezkaDanych = progDir();
+    g().SciezkaDanych = progDir();
     g().PrefiksTemp = progDir() + "/";
     g().KatalogTemp = "Temp/";
     fs::create_directories(prog / "temp");  // the same folder, spelt otherwise: no second one

@@ -185,7 +185,7 @@ TEST_F(Przelicz, OneCommonDayLeavesOnlyAnulujAndACancelIsNotPrinted)
     // The print check runs the same group report and prints nothing after it.
     g().OkresZmieniony = true;
     seams.answer(seams::Answer::Yes);
-    EXPECT_EQ(duvuvedu::SprawdzListe(*okno, duvuvedu::drukowanieList().raportGrupowy), 0);
+    EXPECT_FALSE(duvuvedu::SprawdzListe(*okno, duvuvedu::drukowanieList().raportGrupowy));
 }
 
 TEST_F(Przelicz, ACancelInTheProgressWindowRestoresThePeriodLabel)

@@ -87,7 +87,7 @@ TEST_F(Start, StoredPrinterIndexActsAsAClick)
 TEST_F(Start, TempAndDataRootAndTheStartState)
 {
     ASSERT_TRUE(uruchom());
-    EXPECT_EQ(g().sciezkaDanych, progDir());
+    EXPECT_EQ(g().SciezkaDanych, progDir());
     EXPECT_FALSE(g().sciezkaZPliku);
     EXPECT_EQ(g().katalogTemp(), progDir() + "/Temp/");
     EXPECT_TRUE(fs::is_directory(prog / "Temp"));  // created silently
@@ -120,7 +120,7 @@ TEST_F(Start, DataRootFromSciezkaIni)
     fs::rename(prog / "DANE", other / "DANE");
     writeFile(prog / "SCIEZKA.INI", "[SCIEZKA]=" + other.path().string() + "/\r\n");
     ASSERT_TRUE(uruchom());
-    EXPECT_EQ(g().sciezkaDanych, QString::fromStdString(other.path().string()));
+    EXPECT_EQ(g().SciezkaDanych, QString::fromStdString(other.path().string()));
     EXPECT_TRUE(g().sciezkaZPliku);
     EXPECT_EQ(okno->liczbaWierszy(), 2);
 }
@@ -173,7 +173,7 @@ TEST_F(Start, ReaderDirectoriesAreFoundWhateverTheirCase)
     writeFile(c / "czytnik.007" / "RCP.FLG", "");
     writeFile(c / "CZYTNIK.010" / "rcp.flg", "");
     fs::create_directories(c / "Czytnik.003");
-    g().sciezkaDanych = progDir();
+    g().SciezkaDanych = progDir();
     EXPECT_TRUE(duvuvedu::SzukajCzytnikowRCP());
     for (int r = 0; r <= 250; ++r)
         EXPECT_EQ(g().MaskaCzytnikow[r], (r == 0 || r == 7 || r == 10) ? 1 : 0) << r;
