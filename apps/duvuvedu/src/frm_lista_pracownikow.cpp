@@ -576,16 +576,10 @@ void frmListaPracownikow::cmdAbout_Click()
 {
     frmAbout about(this);
     about.lblPakiet->setText(g().NazwaPakietu);
-    auto wersja = [](auto fn, const char* prefix) {
-        uint8_t major = 0, minor = 0;
-        int32_t iface = 0;
-        if (fn)
-            fn(&major, &minor, &iface);
-        return QString(prefix) + okna::tekstWersjiBiblioteki(major, minor);
-    };
-    about.lblCommVersion->setText(wersja(libbind::velrprt().ZGRR_GetVersion, "Biblioteka raportu "));
-    about.lblBaseVersion->setText(wersja(libbind::velbase().ZGRB_GetVersion, "Biblioteka podstawowa "));
-    about.lblEventVersion->setText(wersja(libbind::velevedt().ZGRE_GetVersion, "Biblioteka edytora zdarzeń "));
+    about.lblCommVersion->setText(okna::wierszBiblioteki("Biblioteka raportu ", libbind::velrprt().ZGRR_GetVersion));
+    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
+    about.lblEventVersion->setText(
+        okna::wierszBiblioteki("Biblioteka edytora zdarzeń ", libbind::velevedt().ZGRE_GetVersion));
     seams::execDialog(about);
     Form_Activate();
 }
