@@ -56,7 +56,7 @@ void PokazBladHarmonogramu(uint8_t blad, uint8_t harmonogram)
     case 3: tekst = "Błędny wpis godzin przerw. Godziny przerw nie występują w obszarze pracy."; break;
     default: return;
     }
-    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu);
+    globalne().Komunikat(tekst, seams::Icon::Exclamation);
     globalne().edytor->ustawFokus(pole, harmonogram);
 }
 
@@ -87,6 +87,23 @@ bool SprawdzHarmonogramy()
         }
     }
     return true;
+}
+
+void WyczyscHarmonogramy()
+{
+    EdytorPlanu* e = globalne().edytor;
+    if (!e)
+        return;
+    for (int i = 0; i <= 6; ++i) {
+        for (Pole p : {Pole::Od, Pole::Do, Pole::PrzeOd, Pole::PrzeDo}) {
+            e->ustawTekst(p, i, QString());
+            e->ustawWartosc(p, i, QStringLiteral("-1"));
+        }
+        if (i <= 3) {
+            e->ustawTekst(Pole::Pozostale, i, QString());
+            e->ustawWartosc(Pole::Pozostale, i, QStringLiteral("-1"));
+        }
+    }
 }
 
 } // namespace grafikon

@@ -14,5 +14,8 @@ void UporzadkujHarmonogramy();
 bool SprawdzHarmonogramy();
 // The box of a fault and the focus into a field of the schedule.
 void PokazBladHarmonogramu(uint8_t blad, uint8_t harmonogram);
+// Empties the schedule fields txtOd, txtdo, txtPrzeOd, txtPrzeDo (0..6) and
+// txtPozostale (0..3), their stored values becoming "-1".
+void WyczyscHarmonogramy();
 
 } // namespace grafikon
