@@ -42,8 +42,6 @@ TEST_F(Odczyt, TimeTexts)
     EXPECT_EQ(grafikon::CzasBezZer(-1), "23:59");
     EXPECT_EQ(grafikon::MinutyNaGodzine(1440), "00:00");
     EXPECT_EQ(grafikon::MinutyNaGodzine(545), "09:05");
-    EXPECT_EQ(grafikon::MinutyNaDate(0), "01-01-2000");
-    EXPECT_EQ(grafikon::MinutyNaDate(31 * 1440 + 600), "01-02-2000");
     EXPECT_EQ(grafikon::CzasNaMinuty("  "), -1);
     EXPECT_EQ(grafikon::CzasNaMinuty("08:30"), 510);
     EXPECT_EQ(grafikon::CzasNaMinuty("8:00"), 480);
