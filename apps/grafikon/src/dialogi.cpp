@@ -45,6 +45,20 @@ void uporzadkuj(okna::PoleDaty* od, okna::PoleDaty* doDnia) { okna::UporzadkujZa
 
 const QString kCR = QStringLiteral("\r");
 
+// A range dialog given up: its pickers back on the range they showed when it
+// opened (no change signal), the editor taking input again.
+void anuluj(okna::PoleDaty& od, okna::PoleDaty& doDnia, const QDate& pamietaneOd, const QDate& pamietaneDo,
+            QWidget& edytor)
+{
+    {
+        const QSignalBlocker a(&od), b(&doDnia);
+        od.setDate(pamietaneOd);
+        doDnia.setDate(pamietaneDo);
+    }
+    edytor.setEnabled(true);
+    globalne().PomijajWyborPlanu = false;
+}
+
 } // namespace
 
 QString BladNazwyPlanu(const QString& nazwa)
@@ -202,13 +216,7 @@ void frmNowyPlan::ukryj()
 
 void frmNowyPlan::cmdAnuluj_Click()
 {
-    {
-        const QSignalBlocker a(dtpOd), b(dtpDo);
-        dtpOd->setDate(pamietaneOd_);
-        dtpDo->setDate(pamietaneDo_);
-    }
-    edytor_.setEnabled(true);
-    globalne().PomijajWyborPlanu = false;
+    anuluj(*dtpOd, *dtpDo, pamietaneOd_, pamietaneDo_, edytor_);
     KopiaIstniejacegoPlanu = false;
     QDialog::reject();
 }
@@ -406,13 +414,7 @@ void frmZmianaZakresu::cmdOk_Click()
 
 void frmZmianaZakresu::cmdAnuluj_Click()
 {
-    {
-        const QSignalBlocker a(dtpOd), b(dtpDo);
-        dtpOd->setDate(pamietaneOd_);
-        dtpDo->setDate(pamietaneDo_);
-    }
-    edytor_.setEnabled(true);
-    globalne().PomijajWyborPlanu = false;
+    anuluj(*dtpOd, *dtpDo, pamietaneOd_, pamietaneDo_, edytor_);
     QDialog::reject();
 }
 
