@@ -103,7 +103,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
     if (!built.ok() && built.error != planfile::BuildError::Overlap) {
         // The field checks let nothing else through; a value that still does
         // not fit is a field to correct.
-        PokazBladHarmonogramu(1, static_cast<uint8_t>(built.schedule < 0 ? 0 : built.schedule));
+        PokazBladHarmonogramu(BladHarmonogramu::Wpis, static_cast<uint8_t>(built.schedule < 0 ? 0 : built.schedule));
         return false;
     }
     planfile::PlanFile& f = built.file;
