@@ -1146,10 +1146,7 @@ void frmEdytorPlanuPracy::cmdOProgramie_Click()
 {
     okna::frmAbout about(globalne().TytulProgramu, okna::WersjaProgramu{2, 0, 0}, this);
     about.lblPakiet->setText(globalne().NazwaPakietu);
-    uint8_t major = 0, minor = 0;
-    int32_t interfejs = 0;
-    libbind::velbase().ZGRB_GetVersion(&major, &minor, &interfejs);
-    about.lblBaseVersion->setText("Biblioteka podstawowa " + okna::tekstWersjiBiblioteki(major, minor));
+    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
     seams::execDialog(about);
 }
 
