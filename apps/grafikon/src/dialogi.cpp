@@ -39,10 +39,6 @@ okna::PoleDaty* picker(const QString& nazwa, QWidget* rodzic)
     return d;
 }
 
-// Keeps a pair of pickers ordered: a start finished past the end, or an end
-// finished before the start, snaps to the other.
-void uporzadkuj(okna::PoleDaty* od, okna::PoleDaty* doDnia) { okna::UporzadkujZakres(*od, *doDnia); }
-
 const QString kCR = QStringLiteral("\r");
 
 // A range dialog given up: its pickers back on the range they showed when it
@@ -94,7 +90,8 @@ frmNowyPlan::frmNowyPlan(frmEdytorPlanuPracy& edytor) : QDialog(nullptr), edytor
     chkBezPlanu->setObjectName("chkBezPlanu");
     dtpOd = picker("dtpOd", this);
     dtpDo = picker("dtpDo", this);
-    uporzadkuj(dtpOd, dtpDo);
+    // A start finished past the end, or an end before the start, snaps to the other.
+    okna::UporzadkujZakres(*dtpOd, *dtpDo);
     cmdOk = okna::przycisk("cmdOk", "&Ok", this);
     cmdAnuluj = okna::przycisk("cmdAnuluj", "&Anuluj", this);
     u->addWidget(okna::etykieta("lblNazwa", "Nazwa planu pracy:", this), 0, 0);
@@ -368,7 +365,8 @@ frmZmianaZakresu::frmZmianaZakresu(frmEdytorPlanuPracy& edytor) : QDialog(nullpt
     auto* u = new QGridLayout(this);
     dtpOd = picker("dtpOd", this);
     dtpDo = picker("dtpDo", this);
-    uporzadkuj(dtpOd, dtpDo);
+    // A start finished past the end, or an end before the start, snaps to the other.
+    okna::UporzadkujZakres(*dtpOd, *dtpDo);
     cmdOk = okna::przycisk("cmdOk", "&Ok", this);
     cmdAnuluj = okna::przycisk("cmdAnuluj", "&Anuluj", this);
     u->addWidget(okna::etykieta("lblOd", "Obowiązuje od:", this), 0, 0);
