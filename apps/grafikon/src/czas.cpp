@@ -45,8 +45,6 @@ int32_t CzasNaMinuty(const QString& tekst)
 
 QString MinutyNaGodzine(int32_t minuty) { return textcode::minutyNaCzas(((minuty % 1440) + 1440) % 1440); }
 
-QString MinutyNaDate(int32_t minuty) { return textcode::minutyNaDate(minuty); }
-
 QString CzasBezZer(int32_t minuty)
 {
     const int32_t m = ((minuty % 1440) + 1440) % 1440;

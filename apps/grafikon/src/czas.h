@@ -12,8 +12,6 @@ namespace grafikon {
 int32_t CzasNaMinuty(const QString& tekst);
 // Minutes -> "HH:MM" of (minutes modulo 1440), two digits each.
 QString MinutyNaGodzine(int32_t minuty);
-// MinuteTime -> "dd-mm-yyyy".
-QString MinutyNaDate(int32_t minuty);
 
 // A time as the plan readers write it into a field: the time of day it
 // falls on, hour and minute without leading zeros ("8:0", "1:30"); a value

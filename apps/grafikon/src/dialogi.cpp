@@ -1,10 +1,10 @@
 #include "dialogi.h"
 
-#include "bledy.h"
 #include "blokada/blokada.h"
 #include "czas.h"
 #include "frm_edytor.h"
 #include "globalne.h"
+#include "harmonogramy.h"
 #include "odczyty.h"
 #include "zapis.h"
 
@@ -39,16 +39,21 @@ okna::PoleDaty* picker(const QString& nazwa, QWidget* rodzic)
     return d;
 }
 
-// Keeps a pair of pickers ordered: a start finished past the end, or an end
-// finished before the start, snaps to the other.
-void uporzadkuj(okna::PoleDaty* od, okna::PoleDaty* doDnia) { okna::UporzadkujZakres(*od, *doDnia); }
-
-seams::Answer box(const QString& tekst, seams::Icon ikona)
-{
-    return seams::messageBox(tekst, seams::Buttons::Ok, ikona, globalne().TytulProgramu);
-}
-
 const QString kCR = QStringLiteral("\r");
+
+// A range dialog given up: its pickers back on the range they showed when it
+// opened (no change signal), the editor taking input again.
+void anuluj(okna::PoleDaty& od, okna::PoleDaty& doDnia, const QDate& pamietaneOd, const QDate& pamietaneDo,
+            QWidget& edytor)
+{
+    {
+        const QSignalBlocker a(&od), b(&doDnia);
+        od.setDate(pamietaneOd);
+        doDnia.setDate(pamietaneDo);
+    }
+    edytor.setEnabled(true);
+    globalne().PomijajWyborPlanu = false;
+}
 
 } // namespace
 
@@ -85,7 +90,8 @@ frmNowyPlan::frmNowyPlan(frmEdytorPlanuPracy& edytor) : QDialog(nullptr), edytor
     chkBezPlanu->setObjectName("chkBezPlanu");
     dtpOd = picker("dtpOd", this);
     dtpDo = picker("dtpDo", this);
-    uporzadkuj(dtpOd, dtpDo);
+    // A start finished past the end, or an end before the start, snaps to the other.
+    okna::UporzadkujZakres(*dtpOd, *dtpDo);
     cmdOk = okna::przycisk("cmdOk", "&Ok", this);
     cmdAnuluj = okna::przycisk("cmdAnuluj", "&Anuluj", this);
     u->addWidget(okna::etykieta("lblNazwa", "Nazwa planu pracy:", this), 0, 0);
@@ -207,13 +213,7 @@ void frmNowyPlan::ukryj()
 
 void frmNowyPlan::cmdAnuluj_Click()
 {
-    {
-        const QSignalBlocker a(dtpOd), b(dtpDo);
-        dtpOd->setDate(pamietaneOd_);
-        dtpDo->setDate(pamietaneDo_);
-    }
-    edytor_.setEnabled(true);
-    globalne().PomijajWyborPlanu = false;
+    anuluj(*dtpOd, *dtpDo, pamietaneOd_, pamietaneDo_, edytor_);
     KopiaIstniejacegoPlanu = false;
     QDialog::reject();
 }
@@ -222,7 +222,7 @@ void frmNowyPlan::reject() { cmdAnuluj_Click(); }
 
 void frmNowyPlan::odmowa(const QString& tekst, bool informacja, bool fokusNazwy)
 {
-    box(tekst, informacja ? seams::Icon::Information : seams::Icon::Critical);
+    globalne().Komunikat(tekst, informacja ? seams::Icon::Information : seams::Icon::Critical);
     setEnabled(true);
     if (fokusNazwy)
         txtNazwa->setFocus();
@@ -238,7 +238,7 @@ void frmNowyPlan::cmdOk_Click()
         return odmowa("Wprowadź nazwę planu pracy", true, true);
     if (const QString blad = BladNazwyPlanu(n); !blad.isEmpty())
         return odmowa("Błędna nazwa planu pracy." + kCR + blad, false, true);
-    const QString katalog = katalogPlanow();
+    const QString katalog = katalogPlanow(g);
     if (libbind::velbase().ZGRB_SetDir(doBiblioteki(katalog).c_str()) != 0)
         return odmowa("Nie można odnależć ścieżki: " + katalog, false, false);
     const std::string plik = (n + ".PLN").toStdString();
@@ -249,16 +249,16 @@ void frmNowyPlan::cmdOk_Click()
                           true);
     }
     const bool kopia = KopiaIstniejacegoPlanu;
-    uint8_t typ = chkBezPlanu->isChecked() ? 0 : 1;
+    std::optional<TypPlanu> typ = chkBezPlanu->isChecked() ? TypPlanu::BezPlanuPracy : TypPlanu::Harmonogramowy;
     if (kopia) {
         typ = SprawdzTypPlanu(s);
-        if (typ == 5)
+        if (!typ)
             return odmowa("Utworzenie niemożliwe, nie można odczytać pliku planu pracy.", false, false);
     }
 
     // The new plan's lock comes before its file: a plan someone else has
     // reserved under this name is never made.
-    libbind::velbase().ZGRB_SetDir(doBiblioteki(katalogDanych()).c_str());
+    libbind::velbase().ZGRB_SetDir(doBiblioteki(katalogDanych(g)).c_str());
     const blokada::Wynik lock = blokada::Zajmij("PlnEdit", doBiblioteki(n + ".PLN").c_str());
     if (lock.uchwyt == -1) {
         if (lock.posiadacz.isEmpty())
@@ -296,8 +296,8 @@ void frmNowyPlan::cmdOk_Click()
 
     // A new plan: the one open so far is left (its question was asked).
     edytor_.zamknijPlanProgramowo();
-    g.BiezacyTypPlanu = typ;
-    if (typ == 1) {
+    g.BiezacyTypPlanu = *typ;
+    if (*typ == TypPlanu::Harmonogramowy) {
         g.TablicaDni.clear();
         g.TablicaDniGotowa = false;
         edytor_.UstawTabliceDni();
@@ -315,7 +315,7 @@ void frmNowyPlan::cmdOk_Click()
             edytor_.zamknijPlanProgramowo();
             return odmowa("Nie powiodło sie utworzenie planu pracy.", false, true);
         }
-        edytor_.UstawTypPlanu(1);
+        edytor_.UstawTypPlanu(TypPlanu::Harmonogramowy);
         g.BlokadaPlanu = lock.uchwyt;
         g.BiezacyPlan = n;
         edytor_.cboPlany->insertItem(edytor_.cboPlany->count() - 1, n);
@@ -342,7 +342,7 @@ void frmNowyPlan::cmdOk_Click()
         // The window shows what the file got.
         g.DniWolneWlaczone = edytor_.dniWolneZaznaczone();
         edytor_.ResetujKalendarzBezPlanu();
-        edytor_.UstawTypPlanu(0);
+        edytor_.UstawTypPlanu(TypPlanu::BezPlanuPracy);
         g.BlokadaPlanu = lock.uchwyt;
         g.BiezacyPlan = n;
         edytor_.cboPlany->insertItem(edytor_.cboPlany->count() - 1, n);
@@ -365,7 +365,8 @@ frmZmianaZakresu::frmZmianaZakresu(frmEdytorPlanuPracy& edytor) : QDialog(nullpt
     auto* u = new QGridLayout(this);
     dtpOd = picker("dtpOd", this);
     dtpDo = picker("dtpDo", this);
-    uporzadkuj(dtpOd, dtpDo);
+    // A start finished past the end, or an end before the start, snaps to the other.
+    okna::UporzadkujZakres(*dtpOd, *dtpDo);
     cmdOk = okna::przycisk("cmdOk", "&Ok", this);
     cmdAnuluj = okna::przycisk("cmdAnuluj", "&Anuluj", this);
     u->addWidget(okna::etykieta("lblOd", "Obowiązuje od:", this), 0, 0);
@@ -411,13 +412,7 @@ void frmZmianaZakresu::cmdOk_Click()
 
 void frmZmianaZakresu::cmdAnuluj_Click()
 {
-    {
-        const QSignalBlocker a(dtpOd), b(dtpDo);
-        dtpOd->setDate(pamietaneOd_);
-        dtpDo->setDate(pamietaneDo_);
-    }
-    edytor_.setEnabled(true);
-    globalne().PomijajWyborPlanu = false;
+    anuluj(*dtpOd, *dtpDo, pamietaneOd_, pamietaneDo_, edytor_);
     QDialog::reject();
 }
 

@@ -1,6 +1,5 @@
 #include "dni_wolne.h"
 
-#include "bledy.h"
 #include "czas.h"
 #include "globalne.h"
 
@@ -14,7 +13,7 @@ void WczytajDniWolne()
 {
     GrafikonGlobals& g = globalne();
     g.DniWolneWczytane = false;
-    if (!files::PlikIstnieje(dniwolne::SciezkaPliku(katalogDanych().toStdString())))
+    if (!files::PlikIstnieje(dniwolne::SciezkaPliku(katalogDanych(g).toStdString())))
         return;
     if (CzytajPlikDniWolnych())
         RozdzielDaty();
@@ -24,7 +23,7 @@ bool CzytajPlikDniWolnych()
 {
     GrafikonGlobals& g = globalne();
     const dniwolne::Odczyt odczyt =
-        dniwolne::CzytajDniWolne(g.TytulProgramu, katalogDanych().toStdString(), reporterBleduPliku);
+        dniwolne::CzytajDniWolne(g.TytulProgramu, katalogDanych(g).toStdString(), g.reporterBledu());
     switch (odczyt.wynik) {
     case dniwolne::WynikOdczytu::Odmowa:
         seams::endProgram(1);

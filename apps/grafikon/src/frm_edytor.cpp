@@ -1,7 +1,6 @@
 #include "frm_edytor.h"
 
 #include "adaptery.h"
-#include "bledy.h"
 #include "czas.h"
 #include "dialogi.h"
 #include "frm_progress.h"
@@ -30,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -47,13 +45,6 @@ const QColor kBialy(255, 255, 255);
 const QColor kMiganie(255, 249, 240);
 const char* const kZmianyNiezapisane =
     "Edytowany plan pracy lub dokonane zmiany nie zostały zapisane do pliku. Czy dokonać zapisu planu pracy?";
-
-QString tytul() { return globalne().TytulProgramu; }
-
-seams::Answer pytanie(const QString& tekst, seams::Buttons przyciski, seams::Icon ikona)
-{
-    return seams::messageBox(tekst, przyciski, ikona, tytul());
-}
 
 void tlo(QWidget* w, const QColor& kolor)
 {
@@ -121,7 +112,7 @@ void szerokosciKolumn(QTreeWidget& lista)
 frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frmEdytorPlanuPracy");
-    setWindowTitle(tytul());
+    setWindowTitle(globalne().TytulProgramu);
     auto& g = globalne();
     g.edytor = this;
 
@@ -390,7 +381,7 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     nowyPlan_ = new frmNowyPlan(*this);
     zmianaZakresu_ = new frmZmianaZakresu(*this);
     Czysc_Kalendarz();
-    UstawTypPlanu(1);
+    UstawTypPlanu(TypPlanu::Harmonogramowy);
     Blokuj_Przyciski(true);
 }
 
@@ -469,7 +460,7 @@ void frmEdytorPlanuPracy::utrataFokusu(Pole p, int i)
         // One box, then the focus goes back; the field being entered meanwhile
         // is not judged on the way, so two bad fields never answer each other.
         powrot_ = e;
-        pytanie(komunikatGodziny(w.blad), seams::Buttons::Ok, seams::Icon::Exclamation);
+        globalne().Komunikat(komunikatGodziny(w.blad), seams::Icon::Exclamation);
         e->setFocus();
         return;
     }
@@ -720,9 +711,6 @@ void frmEdytorPlanuPracy::cmdMiesiac_Click(int indeks)
     dtpMiesiac_ = QDate(y, m, 1);
     if (nazwa)
         lblMiesiac->setText(nazwaMiesiaca(dtpMiesiac_));
-    const QLocale lokalne;
-    for (int d = 0; d < 7; ++d)
-        g.NazwyDniTygodnia[static_cast<size_t>(d)] = lokalne.dayName(d == 0 ? 7 : d, QLocale::LongFormat);
     g.PierwszyDzienMiesiaca = static_cast<uint8_t>(dtpMiesiac_.dayOfWeek() % 7 + 1);
     Wpisz_Cyfry(g.PierwszyDzienMiesiaca);
 
@@ -774,7 +762,7 @@ void frmEdytorPlanuPracy::cmdDzien_Click(int indeks)
     if (Timer->isActive() && indeks == g.PierwszyDzienMiesiaca - 1 + g.dzienBledu.dzien &&
         g.dzienBledu.kolor != kolor)
         Timer->stop();
-    if (g.BiezacyTypPlanu != 1) {
+    if (g.BiezacyTypPlanu != TypPlanu::Harmonogramowy) {
         for (int k = indeks % 7; k < 42; k += 7)
             ustawDzien(k, QString::number(biezacyZnacznik_), biezacyKolor_);
         g.ZmianyNiezapisane = true;
@@ -782,9 +770,9 @@ void frmEdytorPlanuPracy::cmdDzien_Click(int indeks)
     }
     const auto si = static_cast<size_t>(s);
     if (s != 4 && (txtOd[si]->text().trimmed().isEmpty() || txtdo[si]->text().trimmed().isEmpty())) {
-        pytanie("Przypisanie wybranego harmonogrmu na dzień jest niemożliwe. Harmonogram jest niepełny, sprawdź "
-                "czy został zdefiniowany czas wejścia, wyjścia i opcjonalnie godzina występowania przerwy.",
-                seams::Buttons::Ok, seams::Icon::Exclamation);
+        g.Komunikat("Przypisanie wybranego harmonogrmu na dzień jest niemożliwe. Harmonogram jest niepełny, sprawdź "
+                    "czy został zdefiniowany czas wejścia, wyjścia i opcjonalnie godzina występowania przerwy.",
+                    seams::Icon::Exclamation);
         return;
     }
     QPushButton* b = cmdDzien[static_cast<size_t>(indeks)];
@@ -793,8 +781,7 @@ void frmEdytorPlanuPracy::cmdDzien_Click(int indeks)
         return;
     if (dtpMiesiac_.year() == 2000 && dtpMiesiac_.month() == 1 && dzien == 1 && s != 4 &&
         Wartosc(txtOd[si]->property("tag").toString()) - Wartosc(txtPozostale[0]->property("tag").toString()) < 0) {
-        pytanie(QStringLiteral("Poczatek okresu wejść wypda przed 01-01-2000.\rZapis planu pracy niemżliwy."),
-                seams::Buttons::Ok, seams::Icon::Critical);
+        g.Komunikat(QStringLiteral("Poczatek okresu wejść wypda przed 01-01-2000.\rZapis planu pracy niemżliwy."));
         return;
     }
     const int idx = dzienNr(QDate(dtpMiesiac_.year(), dtpMiesiac_.month(), dzien)) - g.PierwszyDzienTablicy;
@@ -907,11 +894,11 @@ QList<QWidget*> frmEdytorPlanuPracy::kontrolkiBezPlanu() const
             txtStartDnia};
 }
 
-void frmEdytorPlanuPracy::UstawTypPlanu(uint8_t typ)
+void frmEdytorPlanuPracy::UstawTypPlanu(TypPlanu typ)
 {
     auto& g = globalne();
     setEnabled(false);
-    if (typ == 0) {
+    if (typ == TypPlanu::BezPlanuPracy) {
         for (QPushButton* b : cmdDzien)
             b->setText(QString());
         tlo(tglKolorNONE[0], g.KoloryHarmonogramow[0]);
@@ -930,7 +917,7 @@ void frmEdytorPlanuPracy::UstawTypPlanu(uint8_t typ)
             chkDniWolne->setEnabled(false);
             chkDniWolne->setChecked(g.DniWolneWlaczone);
         }
-    } else if (typ == 1) {
+    } else {
         for (QWidget* w : kontrolkiBezPlanu())
             w->hide();
         chkDniWolne->hide();
@@ -956,7 +943,7 @@ void frmEdytorPlanuPracy::pokazPlanNaLiscie(const QString& nazwa)
 
 bool frmEdytorPlanuPracy::zapiszOtwarty(const QString& nazwa, bool komunikaty)
 {
-    if (globalne().BiezacyTypPlanu == 1)
+    if (globalne().BiezacyTypPlanu == TypPlanu::Harmonogramowy)
         return ZapiszPlanHarmonogramowy(nazwa, komunikaty);
     return ZapiszPlanBezPlanuPracy(nazwa, komunikaty, false);
 }
@@ -985,8 +972,7 @@ void frmEdytorPlanuPracy::nieudanyOdczyt()
 {
     auto& g = globalne();
     if (g.WynikBlokady != -1) {
-        pytanie(QStringLiteral("Plik planu pracy jest uszkodzony.\rOdczyt niemożliwy."), seams::Buttons::Ok,
-                seams::Icon::Critical);
+        g.Komunikat(QStringLiteral("Plik planu pracy jest uszkodzony.\rOdczyt niemożliwy."));
         cmdUsun->setEnabled(true);
     } else {
         cmdUsun->setEnabled(false);
@@ -1011,7 +997,8 @@ void frmEdytorPlanuPracy::cboPlany_Click()
     const bool kopia = nowyPlan_->KopiaIstniejacegoPlanu;
     if (t == kBrakPlanu) {
         if (g.BiezacyPlan != kBrakPlanu && g.ZmianyNiezapisane && !kopia && !g.PomijajWyborPlanu) {
-            const seams::Answer a = pytanie(kZmianyNiezapisane, seams::Buttons::YesNoCancel, seams::Icon::Exclamation);
+            const seams::Answer a =
+                g.Komunikat(kZmianyNiezapisane, seams::Icon::Exclamation, seams::Buttons::YesNoCancel);
             if (a == seams::Answer::Cancel || (a == seams::Answer::Yes && !zapiszOtwarty(g.BiezacyPlan, true))) {
                 pokazPlanNaLiscie(g.BiezacyPlan);
                 return;
@@ -1029,7 +1016,7 @@ void frmEdytorPlanuPracy::cboPlany_Click()
     if (kopia) {
         g.PomijajWyborPlanu = true;
     } else if (g.BiezacyPlan != kBrakPlanu && g.ZmianyNiezapisane) {
-        const seams::Answer a = pytanie(kZmianyNiezapisane, seams::Buttons::YesNoCancel, seams::Icon::Exclamation);
+        const seams::Answer a = g.Komunikat(kZmianyNiezapisane, seams::Icon::Exclamation, seams::Buttons::YesNoCancel);
         if (a == seams::Answer::Cancel || (a == seams::Answer::Yes && !zapiszOtwarty(g.BiezacyPlan, true))) {
             // The open plan stays open, under its lock, and the list names it.
             pokazPlanNaLiscie(g.BiezacyPlan);
@@ -1041,18 +1028,19 @@ void frmEdytorPlanuPracy::cboPlany_Click()
         libbind::velbase().ZGRB_DeleteLock(g.BlokadaPlanu);
     g.BlokadaPlanu = 0;
     Timer->stop();
-    g.BiezacyTypPlanu = SprawdzTypPlanu(t);
-    if (g.BiezacyTypPlanu == 5) {
-        pytanie(QStringLiteral("Nie udana próba odczytu typu planu pracy"), seams::Buttons::Ok, seams::Icon::Critical);
-        g.BiezacyTypPlanu = 1;
+    const std::optional<TypPlanu> typ = SprawdzTypPlanu(t);
+    if (!typ) {
+        g.Komunikat(QStringLiteral("Nie udana próba odczytu typu planu pracy"));
+        g.BiezacyTypPlanu = TypPlanu::Harmonogramowy;
         zamknijPlan();
         return;
     }
-    if (g.BiezacyTypPlanu == 1) {
+    g.BiezacyTypPlanu = *typ;
+    if (g.BiezacyTypPlanu == TypPlanu::Harmonogramowy) {
         const bool ok = g.NowyFormat ? OtworzPlanHarmonogramowy(t) : OtworzPlanHarmonogramowyStary(t);
         if (ok) {
             BlokujPrzyciskiZmianyMiesiaca();
-            UstawTypPlanu(1);
+            UstawTypPlanu(TypPlanu::Harmonogramowy);
             cmdPrzydziel->setEnabled(lstListaPracownikow->topLevelItemCount() > 0);
             cmdMiesiac_Click(255);
         } else {
@@ -1062,7 +1050,7 @@ void frmEdytorPlanuPracy::cboPlany_Click()
     } else {
         const bool ok = g.NowyFormat ? OtworzPlanBezPlanuPracy(t) : OtworzPlanBezPlanuPracyStary(t);
         if (ok) {
-            UstawTypPlanu(0);
+            UstawTypPlanu(TypPlanu::BezPlanuPracy);
             cmdPrzydziel->setEnabled(lstListaPracownikow->topLevelItemCount() > 0);
         } else {
             nieudanyOdczyt();
@@ -1088,13 +1076,13 @@ void frmEdytorPlanuPracy::cmdUsun_Click()
 {
     auto& g = globalne();
     Timer->stop();
-    if (pytanie("Czy napewno usunąć plik planu pracy?", seams::Buttons::YesNo, seams::Icon::Question) !=
+    if (g.Komunikat("Czy napewno usunąć plik planu pracy?", seams::Icon::Question, seams::Buttons::YesNo) !=
         seams::Answer::Yes)
         return;
     const QString n = cboPlany->currentText();
     if (n == kBrakPlanu)
         return;
-    const std::string sciezka = platform::resolvePath((katalogPlanow() + n + ".PLN").toStdString());
+    const std::string sciezka = platform::resolvePath((katalogPlanow(globalne()) + n + ".PLN").toStdString());
     // A plan another program holds open is refused as a file in use; the
     // file is held while it is removed, so nobody takes it meanwhile.
     platform::FileError blad = platform::FileError::None;
@@ -1102,10 +1090,10 @@ void frmEdytorPlanuPracy::cmdUsun_Click()
                                                    platform::Disposition::OpenExisting, &blad);
     if (!trzymany.isOpen() && blad != platform::FileError::NotFound) {
         const int numer = files::numerBleduPliku(blad);
-        PokazBladPliku(static_cast<int16_t>(numer == 0 ? 75 : numer), QString(), QString(), true);
+        g.PokazBladPliku(static_cast<int16_t>(numer == 0 ? 75 : numer), QString(), QString(), true);
         return;
     }
-    if (!files::UsunPlik(sciezka, true, reporterBleduPliku))
+    if (!files::UsunPlik(sciezka, true, g.reporterBledu()))
         return;
     trzymany = platform::File();
     const int i = cboPlany->findText(n, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -1131,8 +1119,8 @@ void frmEdytorPlanuPracy::cmdNowy_Click()
     Timer->stop();
     if (g.ZmianyNiezapisane && g.BiezacyPlan != kBrakPlanu) {
         const seams::Answer a =
-            pytanie("Zmiany w edytowanym planie pracy nie zostały zapisane na dysk. Czy chcesz zapisać zmiany?",
-                    seams::Buttons::YesNoCancel, seams::Icon::Question);
+            g.Komunikat("Zmiany w edytowanym planie pracy nie zostały zapisane na dysk. Czy chcesz zapisać zmiany?",
+                        seams::Icon::Question, seams::Buttons::YesNoCancel);
         if (a == seams::Answer::Cancel)
             return;
         if (a == seams::Answer::Yes && !zapiszOtwarty(g.BiezacyPlan, true))
@@ -1156,12 +1144,9 @@ void frmEdytorPlanuPracy::cmdPrzydziel_Click()
 
 void frmEdytorPlanuPracy::cmdOProgramie_Click()
 {
-    okna::frmAbout about(tytul(), okna::WersjaProgramu{2, 0, 0}, this);
+    okna::frmAbout about(globalne().TytulProgramu, okna::WersjaProgramu{2, 0, 0}, this);
     about.lblPakiet->setText(globalne().NazwaPakietu);
-    uint8_t major = 0, minor = 0;
-    int32_t interfejs = 0;
-    libbind::velbase().ZGRB_GetVersion(&major, &minor, &interfejs);
-    about.lblBaseVersion->setText("Biblioteka podstawowa " + okna::tekstWersjiBiblioteki(major, minor));
+    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
     seams::execDialog(about);
 }
 
@@ -1173,17 +1158,18 @@ void frmEdytorPlanuPracy::lstListaPracownikow_ColumnClick(int kolumna)
 bool frmEdytorPlanuPracy::cmdWyjdz_Click()
 {
     auto& g = globalne();
-    if (pytanie("Czy zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question) != seams::Answer::Yes)
+    if (g.Komunikat("Czy zakończyć program?", seams::Icon::Question, seams::Buttons::YesNo) != seams::Answer::Yes)
         return false;
     if (g.ZmianyNiezapisane && g.BiezacyPlan != kBrakPlanu) {
-        const seams::Answer a = pytanie(kZmianyNiezapisane, seams::Buttons::YesNoCancel, seams::Icon::Exclamation);
+        const seams::Answer a = g.Komunikat(kZmianyNiezapisane, seams::Icon::Exclamation, seams::Buttons::YesNoCancel);
         if (a == seams::Answer::Cancel)
             return false;
         if (a == seams::Answer::Yes) {
-            const bool ok = g.BiezacyTypPlanu == 1 ? ZapiszPlanHarmonogramowy(g.BiezacyPlan, false)
-                                                   : ZapiszPlanBezPlanuPracy(g.BiezacyPlan, true, false);
+            const bool ok = g.BiezacyTypPlanu == TypPlanu::Harmonogramowy
+                                ? ZapiszPlanHarmonogramowy(g.BiezacyPlan, false)
+                                : ZapiszPlanBezPlanuPracy(g.BiezacyPlan, true, false);
             if (!ok) {
-                pytanie("Nieudana próba zapisu pliku planu pracy.", seams::Buttons::Ok, seams::Icon::Critical);
+                g.Komunikat("Nieudana próba zapisu pliku planu pracy.");
                 return false;
             }
         }

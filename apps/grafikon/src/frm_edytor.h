@@ -3,6 +3,7 @@
 // the open plan, the schedule fields, the employee list and the commands.
 // It is the editor the plan store fills and reads.
 #include "edytor.h"
+#include "globalne.h"
 #include "okna/pole_daty.h"
 
 #include <QDate>
@@ -94,7 +95,7 @@ public:
     void tglKolorNONE_Click(int indeks);
     void WybierzRodzajDnia(int indeks);
     void Timer_Timer();
-    void UstawTypPlanu(uint8_t typ);
+    void UstawTypPlanu(TypPlanu typ);
     void ResetujKalendarzBezPlanu();
     QDate miesiac() const { return dtpMiesiac_; }
 

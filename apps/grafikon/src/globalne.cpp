@@ -16,13 +16,9 @@ GrafikonGlobals& globalne() { return instancja(); }
 
 void resetGlobalne() { instancja() = GrafikonGlobals{}; }
 
-QString katalogDanych()
-{
-    const GrafikonGlobals& g = globalne();
-    return g.SciezkaDanych + "/" + g.KatalogDanych;
-}
+QString katalogDanych(const powloka::Kontekst& k) { return k.SciezkaDanych + "/" + k.KatalogDanych; }
 
-QString katalogPlanow() { return katalogDanych() + "/PLANY/"; }
+QString katalogPlanow(const powloka::Kontekst& k) { return katalogDanych(k) + "/PLANY/"; }
 
 std::string doBiblioteki(const QString& tekst)
 {

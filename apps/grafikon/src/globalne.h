@@ -2,6 +2,7 @@
 // The work plan program's program-wide values, one instance for the run,
 // shared by its windows and modules.
 #include "libbind/libbind.h"
+#include "powloka/kontekst.h"
 
 #include <QColor>
 #include <QString>
@@ -14,7 +15,13 @@ namespace grafikon {
 class EdytorPlanu;
 class ListaPracownikow;
 
+// The program's title, which is also its application name.
+inline const QString kTytulProgramu = QStringLiteral("Edytor planu pracy");
+
 inline const QString kBrakPlanu = QStringLiteral("<BRAK>");
+
+// The two kinds of plan; a plan file's flag bit 0 holds it.
+enum class TypPlanu : uint8_t { BezPlanuPracy = 0, Harmonogramowy = 1 };
 
 // The day cell that blinks after a rejected save.
 struct DzienBledu {
@@ -30,12 +37,17 @@ struct DzienWolnyPlanu {
     QString opis;
 };
 
-struct GrafikonGlobals {
-    QString TytulProgramu = QStringLiteral("Edytor planu pracy");
-    QString KatalogDanych = QStringLiteral("DANE");
-    QString SciezkaDanych;       // the data root
-    QString KatalogTymczasowy;   // <program folder>/TEMP/
-    QString NazwaPakietu;
+// The program context with the title, the data root and the data folder;
+// a library result asked not to be shown shows nothing at all (the presence
+// readers test a plan's range so).
+struct GrafikonGlobals : powloka::Kontekst {
+    GrafikonGlobals()
+    {
+        TytulProgramu = kTytulProgramu;
+        bibliotekaTylkoNaZadanie = true;
+    }
+
+    QString KatalogTymczasowy;  // <program folder>/TEMP/
 
     // Schedule i is entry i; a presence plan paints a day off with entry 0
     // and a working day with entry 1.
@@ -49,17 +61,15 @@ struct GrafikonGlobals {
     bool ZmianyNiezapisane = false;
     ZgrLockHandle BlokadaPlanu = -1;  // the open plan's lock; -1 and 0 mean none
     int32_t WynikBlokady = 0;         // the last lock attempt; -1 after a refusal already shown
-    uint8_t BiezacyTypPlanu = 1;      // 1 schedule plan, 0 presence plan
+    TypPlanu BiezacyTypPlanu = TypPlanu::Harmonogramowy;
     QString BiezacyPlan = kBrakPlanu;
     uint8_t PierwszyDzienMiesiaca = 1;  // Sunday = 1
-    std::array<QString, 7> NazwyDniTygodnia;
     bool PomijajWyborPlanu = false;
     DzienBledu dzienBledu;
 
     bool NowyFormat = true;
     bool DniWolneWlaczone = false;
     uint8_t WynikBiblioteki = 0;
-    bool WynikOdczytu = false;
     bool TablicaDniGotowa = false;
     bool HarmonogramyWczytane = false;
 
@@ -81,8 +91,8 @@ GrafikonGlobals& globalne();
 void resetGlobalne();
 
 // The data folder <root>/DANE, the plan folder <root>/DANE/PLANY/.
-QString katalogDanych();
-QString katalogPlanow();
+QString katalogDanych(const powloka::Kontekst& k);
+QString katalogPlanow(const powloka::Kontekst& k);
 
 // A path or text as the base library takes it (code page 1250).
 std::string doBiblioteki(const QString& tekst);

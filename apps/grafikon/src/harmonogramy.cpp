@@ -43,20 +43,23 @@ void UporzadkujHarmonogramy()
     }
 }
 
-void PokazBladHarmonogramu(uint8_t blad, uint8_t harmonogram)
+void PokazBladHarmonogramu(BladHarmonogramu blad, uint8_t harmonogram)
 {
     QString tekst;
     Pole pole = Pole::PrzeOd;
     switch (blad) {
-    case 1:
+    case BladHarmonogramu::Wpis:
         tekst = "Sprawdź poprawność wpisu w polu.";
         pole = Pole::Od;
         break;
-    case 2: tekst = "Błędny wpis godzin przerw. Proszę uzupełnić wpis w polu tekstowym."; break;
-    case 3: tekst = "Błędny wpis godzin przerw. Godziny przerw nie występują w obszarze pracy."; break;
-    default: return;
+    case BladHarmonogramu::PrzerwaNiepelna:
+        tekst = "Błędny wpis godzin przerw. Proszę uzupełnić wpis w polu tekstowym.";
+        break;
+    case BladHarmonogramu::PrzerwaPozaPraca:
+        tekst = "Błędny wpis godzin przerw. Godziny przerw nie występują w obszarze pracy.";
+        break;
     }
-    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Exclamation, globalne().TytulProgramu);
+    globalne().Komunikat(tekst, seams::Icon::Exclamation);
     globalne().edytor->ustawFokus(pole, harmonogram);
 }
 
@@ -72,7 +75,7 @@ bool SprawdzHarmonogramy()
                 continue;
             const auto dlugosc = e->tekst(p, i).trimmed().size();
             if (dlugosc != 0 && dlugosc != 5) {
-                PokazBladHarmonogramu(1, static_cast<uint8_t>(i));
+                PokazBladHarmonogramu(BladHarmonogramu::Wpis, static_cast<uint8_t>(i));
                 return false;
             }
         }
@@ -80,13 +83,32 @@ bool SprawdzHarmonogramy()
     for (int i = 0; i <= 6; ++i) {
         if (i == kWolny)
             continue;
-        const uint8_t blad = planfile::scheduleFault(zapisaneWartosci(*e, i));
-        if (blad != 0) {
-            PokazBladHarmonogramu(blad, static_cast<uint8_t>(i));
-            return false;
+        // The plan module's fault numbers: 2 a break with one end, 3 a break
+        // outside the working time.
+        switch (planfile::scheduleFault(zapisaneWartosci(*e, i))) {
+        case 0: break;
+        case 2: PokazBladHarmonogramu(BladHarmonogramu::PrzerwaNiepelna, static_cast<uint8_t>(i)); return false;
+        default: PokazBladHarmonogramu(BladHarmonogramu::PrzerwaPozaPraca, static_cast<uint8_t>(i)); return false;
         }
     }
     return true;
+}
+
+void WyczyscHarmonogramy()
+{
+    EdytorPlanu* e = globalne().edytor;
+    if (!e)
+        return;
+    for (int i = 0; i <= 6; ++i) {
+        for (Pole p : {Pole::Od, Pole::Do, Pole::PrzeOd, Pole::PrzeDo}) {
+            e->ustawTekst(p, i, QString());
+            e->ustawWartosc(p, i, QStringLiteral("-1"));
+        }
+        if (i <= 3) {
+            e->ustawTekst(Pole::Pozostale, i, QString());
+            e->ustawWartosc(Pole::Pozostale, i, QStringLiteral("-1"));
+        }
+    }
 }
 
 } // namespace grafikon

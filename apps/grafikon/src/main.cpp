@@ -1,17 +1,14 @@
 #include "adaptery.h"
-#include "aplikacja.h"
 #include "frm_edytor.h"
 #include "globalne.h"
-#include "seams/seams.h"
-
-#include <QApplication>
+#include "powloka/uruchom.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    grafikon::PrzygotujAplikacje(app);
-    grafikon::frmEdytorPlanuPracy window;
-    // The days-off calendar, the employee list and the assignment behind the window.
-    window.uslugi = grafikon::UslugiProgramu();
-    return seams::runMainWindow(window, window.Form_Load());
+    return powloka::UruchomProgram<grafikon::frmEdytorPlanuPracy>(
+        argc, argv, grafikon::kTytulProgramu, [](grafikon::frmEdytorPlanuPracy& okno, const QStringList&) {
+            // The days-off calendar, the employee list and the assignment behind the window.
+            okno.uslugi = grafikon::UslugiProgramu();
+            return okno.Form_Load();
+        });
 }

@@ -1,6 +1,5 @@
 #include "odczyty.h"
 
-#include "bledy.h"
 #include "blokada/blokada.h"
 #include "czas.h"
 #include "edytor.h"
@@ -35,7 +34,7 @@ int32_t ustawKatalog(const QString& katalog) { return velbase().ZGRB_SetDir(doBi
 
 std::string sciezkaPlanu(const QString& nazwa)
 {
-    return platform::resolvePath((katalogPlanow() + nazwa + ".PLN").toStdString());
+    return platform::resolvePath((katalogPlanow(globalne()) + nazwa + ".PLN").toStdString());
 }
 
 // The file's bytes, or the file-error number of a failed open or read.
@@ -60,6 +59,12 @@ Zawartosc wczytaj(const std::string& sciezka)
 int32_t i32(const std::string& b, size_t at) { return platform::getI32(b.data() + at); }
 int16_t i16(const std::string& b, size_t at) { return platform::getI16(b.data() + at); }
 
+bool uszkodzony(int32_t entryOffset, size_t dlugosc, int32_t pierwszy, int32_t ostatni)
+{
+    return static_cast<int64_t>(entryOffset) > static_cast<int64_t>(dlugosc) || pierwszy < 0 ||
+           ostatni > planfile::kMaxDay || ostatni < pierwszy;
+}
+
 // The header of a current-format file: the first section and the 88-byte block.
 struct Naglowek {
     int32_t entryOffset = 0;
@@ -71,6 +76,8 @@ struct Naglowek {
     int32_t ostatniDzien = 0;
 };
 
+// Nothing for a file too short for it, or whose entries would start past
+// its end or whose day range is outside the plan days or reversed.
 std::optional<Naglowek> naglowek(const std::string& b)
 {
     if (b.size() < static_cast<size_t>(kPierwszaSekcja + kBlok))
@@ -85,21 +92,29 @@ std::optional<Naglowek> naglowek(const std::string& b)
     n.flagi = static_cast<uint8_t>(b[99]);
     n.pierwszyDzien = i32(b, 100);
     n.ostatniDzien = i32(b, 104);
+    if (uszkodzony(n.entryOffset, b.size(), n.pierwszyDzien, n.ostatniDzien))
+        return std::nullopt;
     return n;
 }
 
-bool uszkodzony(int32_t entryOffset, size_t dlugosc, int32_t pierwszy, int32_t ostatni)
+// The header of an older-format file, sound as naglowek() requires.
+std::optional<planfile::OldPlanHeader> staryNaglowek(const std::string& b)
 {
-    return static_cast<int64_t>(entryOffset) > static_cast<int64_t>(dlugosc) || pierwszy < 0 ||
-           ostatni > planfile::kMaxDay || ostatni < pierwszy;
+    std::optional<planfile::OldPlanHeader> n = planfile::decodeOldPlanHeader(b);
+    if (n && uszkodzony(i32(b, 0), b.size(), n->firstDay, n->lastDay))
+        return std::nullopt;
+    return n;
 }
+
+// The kind a plan's flag byte gives: its bit 0 alone.
+TypPlanu typZFlag(uint8_t flagi) { return (flagi & 1) != 0 ? TypPlanu::Harmonogramowy : TypPlanu::BezPlanuPracy; }
 
 // Lock steps of every reader. False after a refusal (already shown).
 bool zablokuj(const QString& nazwa)
 {
     GrafikonGlobals& g = globalne();
     g.edytor->Blokuj_Przyciski(true);
-    ustawKatalog(katalogDanych());
+    ustawKatalog(katalogDanych(g));
     if (seams::userName().trimmed().isEmpty())
         return true;  // no user name: the plan is opened without a lock
     const std::string nazwaBlokady = doBiblioteki(nazwa + ".PLN");
@@ -111,10 +126,10 @@ bool zablokuj(const QString& nazwa)
         return true;
     const QString& kto = w.posiadacz;
     if (kto.isEmpty())
-        komunikatKrytyczny("Edycja planu pracy niemożliwa. Nie można utworzyć pliku blokady planu pracy.");
+        g.Komunikat("Edycja planu pracy niemożliwa. Nie można utworzyć pliku blokady planu pracy.");
     else
-        komunikatKrytyczny("Plan pracy: " + nazwa + " jest zablokowana przez: " + kto + "." + kCR +
-                           "Edycja planu pracy niemożliwa.");
+        g.Komunikat("Plan pracy: " + nazwa + " jest zablokowana przez: " + kto + "." + kCR +
+                    "Edycja planu pracy niemożliwa.");
     g.BlokadaPlanu = 0;
     g.WynikBlokady = -1;
     return false;
@@ -124,11 +139,11 @@ bool zablokuj(const QString& nazwa)
 std::optional<std::string> plikHarmonogramowy(const QString& nazwa)
 {
     const std::string sciezka = sciezkaPlanu(nazwa);
-    if (!files::PlikIstniejeDoslownie(katalogPlanow().toStdString(), (nazwa + ".PLN").toStdString()))
+    if (!files::PlikIstniejeDoslownie(katalogPlanow(globalne()).toStdString(), (nazwa + ".PLN").toStdString()))
         return std::nullopt;
     Zawartosc z = wczytaj(sciezka);
     if (z.blad != 0) {
-        PokazBladPliku(static_cast<int16_t>(z.blad), nazwa + ".PLN", QString(), true);
+        globalne().PokazBladPliku(static_cast<int16_t>(z.blad), nazwa + ".PLN", QString(), true);
         return std::nullopt;
     }
     if (static_cast<int64_t>(z.bajty.size()) < kNajkrotszyPlan)
@@ -142,9 +157,9 @@ bool katalogPlanowDostepny(bool najpierwProgram)
     if (najpierwProgram)
         ustawKatalog(seams::programDir());
     else
-        ustawKatalog(katalogPlanow());
-    if (ustawKatalog(katalogPlanow()) != 0) {
-        komunikatKrytyczny(kZlaSciezka);
+        ustawKatalog(katalogPlanow(globalne()));
+    if (ustawKatalog(katalogPlanow(globalne())) != 0) {
+        globalne().Komunikat(kZlaSciezka);
         globalne().edytor->pokazOstatniPlan();
         return false;
     }
@@ -225,12 +240,12 @@ std::optional<std::vector<int32_t>> dniPlanu(const std::string& b, size_t od, in
 bool zakresBezPlanu(const QString& nazwa)
 {
     GrafikonGlobals& g = globalne();
-    ustawKatalog(katalogPlanow());
+    ustawKatalog(katalogPlanow(g));
     int32_t pierwszy = 0;
     int32_t ostatni = -1;
     g.WynikBiblioteki =
-        velbase().ZGRB_GetPlanRange(doBiblioteki(katalogPlanow() + nazwa + ".PLN").c_str(), &pierwszy, &ostatni);
-    if (PokazBladBiblioteki(g.WynikBiblioteki, false))
+        velbase().ZGRB_GetPlanRange(doBiblioteki(katalogPlanow(g) + nazwa + ".PLN").c_str(), &pierwszy, &ostatni);
+    if (g.PokazBladBiblioteki(g.WynikBiblioteki, false))
         return false;
     g.edytor->ustawZakres(Zakres::Edytor, dataDnia(pierwszy / 1440), dataDnia(ostatni / 1440));
     return true;
@@ -240,7 +255,7 @@ std::optional<std::string> plikBezPlanu(const QString& nazwa)
 {
     Zawartosc z = wczytaj(sciezkaPlanu(nazwa));
     if (z.blad != 0) {
-        PokazBladPliku(static_cast<int16_t>(z.blad), nazwa, QString(), false);
+        globalne().PokazBladPliku(static_cast<int16_t>(z.blad), nazwa, QString(), false);
         return std::nullopt;
     }
     return std::move(z.bajty);
@@ -290,12 +305,12 @@ void WczytajListePlanow()
     GrafikonGlobals& g = globalne();
     EdytorPlanu* e = g.edytor;
     ustawKatalog(seams::programDir());
-    if (ustawKatalog(katalogPlanow()) != 0) {
-        komunikatKrytyczny("Brak dostepu do plików planu pracy.");
+    if (ustawKatalog(katalogPlanow(g)) != 0) {
+        g.Komunikat("Brak dostepu do plików planu pracy.");
         seams::endProgram(1);
         return;
     }
-    const std::vector<std::string> nazwy = platform::findFiles(katalogPlanow().toStdString(), "*.PLN");
+    const std::vector<std::string> nazwy = platform::findFiles(katalogPlanow(g).toStdString(), "*.PLN");
     if (!nazwy.empty()) {
         e->wyczyscListePlanow();
         for (const std::string& n : nazwy)
@@ -305,24 +320,24 @@ void WczytajListePlanow()
     e->pokazOstatniPlan();
 }
 
-uint8_t SprawdzTypPlanu(const QString& nazwa)
+std::optional<TypPlanu> SprawdzTypPlanu(const QString& nazwa)
 {
     GrafikonGlobals& g = globalne();
     ustawKatalog(seams::programDir());
-    if (ustawKatalog(katalogPlanow()) != 0) {
-        komunikatKrytyczny(kZlaSciezka);
+    if (ustawKatalog(katalogPlanow(g)) != 0) {
+        g.Komunikat(kZlaSciezka);
         g.edytor->pokazOstatniPlan();
-        return 5;
+        return std::nullopt;
     }
     Zawartosc z;
-    if (!files::PlikIstniejeDoslownie(katalogPlanow().toStdString(), (nazwa + ".PLN").toStdString()))
+    if (!files::PlikIstniejeDoslownie(katalogPlanow(g).toStdString(), (nazwa + ".PLN").toStdString()))
         z.blad = 53;
     else
         z = wczytaj(sciezkaPlanu(nazwa));
     if (z.blad != 0) {
-        PokazBladPliku(static_cast<int16_t>(z.blad), nazwa, QString(), true);
+        g.PokazBladPliku(static_cast<int16_t>(z.blad), nazwa, QString(), true);
         g.edytor->pokazOstatniPlan();
-        return 5;
+        return std::nullopt;
     }
     // A short file is not refused here: what is missing reads as zero and
     // the readers make the real checks.
@@ -331,10 +346,10 @@ uint8_t SprawdzTypPlanu(const QString& nazwa)
     const int32_t znak = std::abs(i32(b, 24));
     if (znak == 84 || znak == 88) {
         g.NowyFormat = true;
-        return static_cast<uint8_t>(b[99]) & 1;
+        return typZFlag(static_cast<uint8_t>(b[99]));
     }
     g.NowyFormat = false;
-    return static_cast<uint8_t>(b[planfile::kOldHeaderOffset + 45]) & 1;
+    return typZFlag(static_cast<uint8_t>(b[planfile::kOldHeaderOffset + 45]));
 }
 
 bool OtworzPlanHarmonogramowy(const QString& nazwa)
@@ -348,7 +363,7 @@ bool OtworzPlanHarmonogramowy(const QString& nazwa)
         return false;
     const std::string& b = *plik;
     const std::optional<Naglowek> n = naglowek(b);
-    if (!n || uszkodzony(n->entryOffset, b.size(), n->pierwszyDzien, n->ostatniDzien))
+    if (!n)
         return false;
     const size_t dni = std::abs(n->formatMark) == 88 ? 112 : 108;
     auto tablica = dniPlanu(b, dni, n->pierwszyDzien, n->ostatniDzien, 6);
@@ -370,8 +385,8 @@ bool OtworzPlanHarmonogramowyStary(const QString& nazwa)
     if (!plik)
         return false;
     const std::string& b = *plik;
-    const std::optional<planfile::OldPlanHeader> n = planfile::decodeOldPlanHeader(b);
-    if (!n || uszkodzony(i32(b, 0), b.size(), n->firstDay, n->lastDay))
+    const std::optional<planfile::OldPlanHeader> n = staryNaglowek(b);
+    if (!n)
         return false;
     auto tablica = dniPlanu(b, planfile::kOldPerDayOffset, n->firstDay, n->lastDay, planfile::kOldFreeSchedule);
     if (!tablica)
@@ -394,7 +409,7 @@ bool OtworzPlanBezPlanuPracy(const QString& nazwa)
     GrafikonGlobals& g = globalne();
     g.DniWolneWlaczone = false;
     ustawKatalog(seams::programDir());
-    ustawKatalog(katalogDanych());
+    ustawKatalog(katalogDanych(g));
     if (!zablokuj(nazwa))
         return false;
     if (!zakresBezPlanu(nazwa))
@@ -404,7 +419,7 @@ bool OtworzPlanBezPlanuPracy(const QString& nazwa)
         return false;
     const std::string& b = *plik;
     const std::optional<Naglowek> n = naglowek(b);
-    if (!n || uszkodzony(n->entryOffset, b.size(), n->pierwszyDzien, n->ostatniDzien))
+    if (!n)
         return false;
     const bool zPoczatkiem = std::abs(n->formatMark) == 88;
     const size_t flagi = zPoczatkiem ? 112 : 108;
@@ -424,7 +439,7 @@ bool OtworzPlanBezPlanuPracyStary(const QString& nazwa)
 {
     GrafikonGlobals& g = globalne();
     g.DniWolneWlaczone = false;
-    ustawKatalog(katalogDanych());
+    ustawKatalog(katalogDanych(g));
     if (!zablokuj(nazwa))
         return false;
     if (!zakresBezPlanu(nazwa))
@@ -433,8 +448,8 @@ bool OtworzPlanBezPlanuPracyStary(const QString& nazwa)
     if (!plik)
         return false;
     const std::string& b = *plik;
-    const std::optional<planfile::OldPlanHeader> n = planfile::decodeOldPlanHeader(b);
-    if (!n || uszkodzony(i32(b, 0), b.size(), n->firstDay, n->lastDay))
+    const std::optional<planfile::OldPlanHeader> n = staryNaglowek(b);
+    if (!n)
         return false;
     const size_t flagi = planfile::kOldPerDayOffset;
     if (b.size() < flagi + 7)

@@ -4,16 +4,19 @@
 // PlnEdit/<name>.PLN, checks the file and fills the editor and the
 // program-wide values; it never reads past the file's end (a file that ends
 // early is damaged).
+#include "globalne.h"
+
 #include <QString>
-#include <cstdint>
+#include <optional>
 
 namespace grafikon {
 
 // Fills both plan lists from DANE/PLANY/*.PLN, then "<BRAK>" last in the
 // editor's list, shown. An unreachable plan folder ends the program.
 void WczytajListePlanow();
-// 0 presence plan, 1 schedule plan, 5 probing failed (shown); sets NowyFormat.
-uint8_t SprawdzTypPlanu(const QString& nazwa);
+// The kind of the plan `nazwa`, or nothing when its file could not be probed
+// (shown); sets NowyFormat.
+std::optional<TypPlanu> SprawdzTypPlanu(const QString& nazwa);
 
 bool OtworzPlanHarmonogramowy(const QString& nazwa);
 bool OtworzPlanBezPlanuPracy(const QString& nazwa);

@@ -1,5 +1,7 @@
 #include "pola.h"
 
+#include "textcode/minuty.h"
+
 #include <QDate>
 
 namespace grafikon {
@@ -55,7 +57,7 @@ WynikGodziny SprawdzGodzine(const QString& tekst, bool zeroJakoMinuta)
         minuty = 1;
     w.blad = BladGodziny::Brak;
     w.minuty = godziny * 60 + minuty;
-    w.tekst = QStringLiteral("%1:%2").arg(godziny, 2, 10, QChar('0')).arg(minuty, 2, 10, QChar('0'));
+    w.tekst = textcode::minutyNaCzas(w.minuty);
     return w;
 }
 

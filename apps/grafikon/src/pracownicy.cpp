@@ -1,6 +1,5 @@
 #include "pracownicy.h"
 
-#include "bledy.h"
 #include "globalne.h"
 #include "textcode/textcode.h"
 
@@ -15,9 +14,9 @@
 #include <seams/seams.h>
 #include <textcode/textcode.h>
 
-#include <QDir>
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace grafikon {
 
@@ -27,14 +26,10 @@ const QString kPodpowiedz = QStringLiteral(
     "W celu usunięcia problemu proszę uruchomić program Administrator i wejść w edycję "
     "pracowników w oknie głównym aplikacji.");
 
-void stop(const QString& tekst)
-{
-    seams::messageBox(tekst, seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
-}
-
+// The box, then the end of the program.
 void koniec(const QString& tekst)
 {
-    stop(tekst);
+    globalne().Komunikat(tekst);
     seams::endProgram(1);
 }
 
@@ -72,18 +67,10 @@ int numerRozszerzenia(std::string_view nazwa)
 
 } // namespace
 
-admindata::Kontekst kontekstDanych()
+void ZnajdzPowtorzoneNumery()
 {
-    const GrafikonGlobals& g = globalne();
-    admindata::Kontekst k;
-    k.sciezkaDanych = g.SciezkaDanych.toStdString();
-    k.katalogDanych = g.KatalogDanych.toStdString();
-    k.tytul = g.TytulProgramu;
-    k.raportujBlad = reporterBleduPliku;
-    return k;
+    admindata::ZnajdzPowtorzoneNumery(globalne().kontekstDanych(), globalne().PowtorzoneNumery);
 }
-
-void ZnajdzPowtorzoneNumery() { admindata::ZnajdzPowtorzoneNumery(kontekstDanych(), globalne().PowtorzoneNumery); }
 
 bool WczytajPracownikow(PasekPostepu& pasek)
 {
@@ -91,9 +78,11 @@ bool WczytajPracownikow(PasekPostepu& pasek)
     pasek.ustaw(0);
     seams::pump();
 
-    const std::string dir = kontekstDanych().wDanych("PERSONEL");
+    const std::string dir = g.kontekstDanych().wDanych("PERSONEL");
+    // A folder the program may not enter is as good as missing; every path
+    // below is built from `dir`, so the current folder stays where it is.
     struct stat st{};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !QDir::setCurrent(QString::fromStdString(dir))) {
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(dir.c_str(), X_OK) != 0) {
         koniec(QStringLiteral("Nie odnazliono katalogu z danymi pracowników.") + "\r" +
                QStringLiteral("W celu skonfigurowania na nowo katalogu, uruchom program Administrator."));
         return false;
@@ -115,16 +104,16 @@ bool WczytajPracownikow(PasekPostepu& pasek)
                                                       platform::Disposition::OpenExisting, &e, seams::pump);
         if (!f.isOpen()) {
             if (e == platform::FileError::SharingViolation) {
-                stop(QStringLiteral("Dane pracowników są zablokowane przez inny program.") + "\r" +
-                     QStringLiteral("Poczekaj chwilę i uruchom program ponownie."));
+                g.Komunikat(QStringLiteral("Dane pracowników są zablokowane przez inny program.") + "\r" +
+                            QStringLiteral("Poczekaj chwilę i uruchom program ponownie."));
             } else {
-                PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
+                g.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(e)), QString(), QString(), true);
             }
             return false;
         }
         std::string bajty;
         if (!f.readAll(bajty)) {
-            PokazBladPliku(57, QString(), QString(), true);
+            g.PokazBladPliku(57, QString(), QString(), true);
             return false;
         }
 
@@ -144,8 +133,8 @@ bool WczytajPracownikow(PasekPostepu& pasek)
         const bool uszkodzony = liczba < 0 || o.obciety || (liczba >= 1 && !o.historiaPrzeczytana);
         const std::string nazwa1250 = platform::utf8ToCp1250(nazwa);
         if (uszkodzony) {
-            stop(QStringLiteral("Wykryto nieprawidłowy plik ") + QString::fromStdString(nazwa) +
-                 QStringLiteral(" w katalogu") + "\r" + katalogTekst + "\r" + kPodpowiedz);
+            g.Komunikat(QStringLiteral("Wykryto nieprawidłowy plik ") + QString::fromStdString(nazwa) +
+                        QStringLiteral(" w katalogu") + "\r" + katalogTekst + "\r" + kPodpowiedz);
         } else if (nazwa1250.size() >= 5) {
             const size_t dlugoscRdzenia = nazwa1250.size() - 4;
             const std::string wlasny =

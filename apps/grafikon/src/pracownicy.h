@@ -5,10 +5,6 @@
 #include <QString>
 #include <string>
 
-namespace admindata {
-struct Kontekst;
-}
-
 namespace grafikon {
 
 // lstListaPracownikow as the modules see it: rows and columns count from 1,
@@ -33,10 +29,6 @@ public:
     virtual ~PasekPostepu() = default;
     virtual void ustaw(int wartosc) = 0;
 };
-
-// The data context of the shared employee routines: the data root, the
-// program's title and its file-error table.
-admindata::Kontekst kontekstDanych();
 
 // Loads every employee file into globalne().listaPracownikow, stepping
 // `pasek`. True when every file was read; false when a file stayed busy or

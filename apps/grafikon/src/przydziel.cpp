@@ -12,7 +12,6 @@
 #include <seams/seams.h>
 #include <textcode/textcode.h>
 
-#include <QDir>
 #include <algorithm>
 
 namespace grafikon {
@@ -34,11 +33,7 @@ BiezacyPracownik& biezacy()
 
 const QString kKontynuowac = QStringLiteral("Czy kontynuować przydzielanie planu dla pozostałych pracowników?");
 
-QString katalogPersonelu() { return QString::fromStdString(kontekstDanych().wDanych("PERSONEL")); }
-
 } // namespace
-
-void UstawKatalogPersonel() { QDir::setCurrent(katalogPersonelu()); }
 
 QString NazwaPlikuPracownika(int wiersz)
 {
@@ -58,7 +53,7 @@ bool ZapiszPlanPracownika(const QString& stem, const QString& numer, const QStri
 {
     const QString nazwa = plan.trimmed() == kBrakPlanu ? QString::fromLatin1(admindata::kBrakPlanu.data())
                                                        : plan.trimmed();
-    return admindata::ZapiszPlanPracownika(kontekstDanych(), stem, numer, nazwa);
+    return admindata::ZapiszPlanPracownika(globalne().kontekstDanych(), stem, numer, nazwa);
 }
 
 void PrzydzielPlan(const QString& plan, OknoPostepu& okno)
@@ -66,7 +61,6 @@ void PrzydzielPlan(const QString& plan, OknoPostepu& okno)
     GrafikonGlobals& g = globalne();
     if (g.edytor)
         g.edytor->ustawWlaczony(false);
-    UstawKatalogPersonel();
     const std::vector<bool>& wybrani = g.WybraniPracownicy;
     const auto n = std::count(wybrani.begin() + (wybrani.empty() ? 0 : 1), wybrani.end(), true);
     const float krok = 100.0f / static_cast<float>(n + 1);
@@ -74,7 +68,7 @@ void PrzydzielPlan(const QString& plan, OknoPostepu& okno)
     okno.pokaz();
     seams::pump();
 
-    const std::string dir = kontekstDanych().wDanych("PERSONEL");
+    const std::string dir = g.kontekstDanych().wDanych("PERSONEL");
     const int wiersze = g.listaPracownikow->liczbaWierszy();
     for (int r = 1; r <= wiersze; ++r) {
         if (static_cast<size_t>(r) >= g.WybraniPracownicy.size() || !g.WybraniPracownicy[static_cast<size_t>(r)])
@@ -87,16 +81,15 @@ void PrzydzielPlan(const QString& plan, OknoPostepu& okno)
         for (const std::string& nazwa : platform::findFiles(dir, szukany))
             jest = jest || platform::sameName(nazwa, szukany);
         if (!jest) {
-            if (seams::messageBox(QStringLiteral("Pracownik ") + kto + QStringLiteral(" został usunięty z bazy danych.") +
-                                      "\r" + kKontynuowac,
-                                  seams::Buttons::YesNo, seams::Icon::Exclamation, g.TytulProgramu) == seams::Answer::No)
+            if (g.Komunikat(QStringLiteral("Pracownik ") + kto + QStringLiteral(" został usunięty z bazy danych.") +
+                                "\r" + kKontynuowac,
+                            seams::Icon::Exclamation, seams::Buttons::YesNo) == seams::Answer::No)
                 break;
         } else if (ZapiszPlanPracownika(stem, numer, plan)) {
             WpiszDoListy(4, r, plan);
-        } else if (seams::messageBox(QStringLiteral("Nie udana próba przydzielenia planu pracy dla pracownika: ") +
-                                         kto + "\r" + kKontynuowac,
-                                     seams::Buttons::YesNo, seams::Icon::Critical, g.TytulProgramu) ==
-                   seams::Answer::No) {
+        } else if (g.Komunikat(QStringLiteral("Nie udana próba przydzielenia planu pracy dla pracownika: ") + kto +
+                                   "\r" + kKontynuowac,
+                               seams::Icon::Critical, seams::Buttons::YesNo) == seams::Answer::No) {
             break;
         }
         postep = std::min(100.0f, postep + krok);

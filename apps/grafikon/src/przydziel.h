@@ -23,8 +23,6 @@ public:
 // rewritten row gets `plan` as given.
 void PrzydzielPlan(const QString& plan, OknoPostepu& okno);
 
-// Makes <data root>/DANE/PERSONEL/ the current directory.
-void UstawKatalogPersonel();
 // The file stem of a row: its surname trimmed, cut to 8 characters, through
 // NazwaPlikuZTekstu.
 QString NazwaPlikuPracownika(int wiersz);

@@ -1,15 +1,14 @@
 // The work plan editor's start-up.
 #include "adaptery.h"
-#include "bledy.h"
 #include "frm_edytor.h"
 #include "globalne.h"
 #include "odczyty.h"
 
 #include "inifile/inifile.h"
-#include "instancja/instancja.h"
 #include "libbind/libbind.h"
 #include "libcheck/libcheck.h"
 #include "okna/frm_obrazek.h"
+#include "powloka/start.h"
 #include "rejestr/rejestr.h"
 #include "seams/seams.h"
 
@@ -30,19 +29,13 @@ const char* const kProgram = "grafikon";
 bool frmEdytorPlanuPracy::Form_Load()
 {
     GrafikonGlobals& g = globalne();
-    g.TytulProgramu = QStringLiteral("Edytor planu pracy");
-    if (!instancja::Zajmij(kProgram, seams::userName())) {
-        seams::messageBox("Program " + g.TytulProgramu + " jest już uruchomiony.", seams::Buttons::Ok,
-                          seams::Icon::Critical, g.TytulProgramu);
-        seams::endProgram(1);
+    if (!powloka::JednaKopia(g, kProgram, "Program " + g.TytulProgramu + " jest już uruchomiony."))
         return false;
-    }
     seams::pump();
-    g.KatalogDanych = QStringLiteral("DANE");
     if (!libcheck::SprawdzBiblioteki(g.TytulProgramu, {libbind::Lib::Velbase},
                                      QStringLiteral("Ustawienie ścieżki aplikacji nie powiodlo się.")))
         return false;
-    const QString programDir = QDir(seams::programDir()).absolutePath();
+    const QString programDir = powloka::KatalogProgramu();
     if (libbind::velbase().ZGRB_SetDir(doBiblioteki(programDir).c_str()) != 0) {
         seams::endProgram(1);
         return false;
@@ -53,9 +46,11 @@ bool frmEdytorPlanuPracy::Form_Load()
     g.TablicaDniGotowa = false;
     g.ZmianyNiezapisane = false;
     g.KatalogTymczasowy = programDir + "/TEMP/";
+    // Only TEMP is made here, with the program's own box: the data folder is
+    // not checked at start-up, its readers say what is missing.
     if (!QDir(programDir + "/TEMP").exists() && !QDir(programDir).mkdir("TEMP")) {
         // The folder could not be made: the program cannot write a plan.
-        PokazBladPliku(75, QString(), QStringLiteral("Utworzenie katalogu TEMP niemożliwe"), true);
+        g.PokazBladPliku(75, QString(), QStringLiteral("Utworzenie katalogu TEMP niemożliwe"), true);
         seams::endProgram(1);
         return false;
     }
@@ -63,11 +58,7 @@ bool frmEdytorPlanuPracy::Form_Load()
     okna::frmObrazek obrazek(g.TytulProgramu, QStringLiteral("Trwa ładowanie danych"));
     obrazek.show();
     seams::pump();
-    std::string root = g.SciezkaDanych.toStdString();
-    inifile::WczytajSciezkeDanych(programDir.toStdString(), root, inifile::RegulaSciezki::OstatniaNiepusta);
-    g.SciezkaDanych = QString::fromStdString(root);
-    if (QDir::isRelativePath(g.SciezkaDanych))
-        g.SciezkaDanych = QDir(programDir).absoluteFilePath(g.SciezkaDanych);
+    powloka::UstalSciezkeDanych(g, inifile::RegulaSciezki::OstatniaNiepusta);
     if (uslugi.wczytajDniWolne)
         uslugi.wczytajDniWolne();
     if (seams::ended())
@@ -88,7 +79,7 @@ bool frmEdytorPlanuPracy::Form_Load()
     if (seams::ended())
         return false;
     ustawMiesiac(zakresOd(Zakres::NowyPlan));
-    UstawTypPlanu(1);
+    UstawTypPlanu(TypPlanu::Harmonogramowy);
     if (!g.HarmonogramyWczytane)
         Blokuj_Przyciski(true);
     cmdUsun->setEnabled(false);

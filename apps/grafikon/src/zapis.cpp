@@ -1,6 +1,5 @@
 #include "zapis.h"
 
-#include "bledy.h"
 #include "czas.h"
 #include "edytor.h"
 #include "globalne.h"
@@ -23,11 +22,7 @@ QString bladSciezki()
     return "Nie można zapisać pliku planu pracy. Ścieżka dostępu do plików planu pracy jest błędna.";
 }
 
-void zapisano()
-{
-    seams::messageBox("Plan pracy został poprawnie zapisany do pliku.", seams::Buttons::Ok,
-                      seams::Icon::Information, globalne().TytulProgramu);
-}
+void zapisano() { globalne().Komunikat("Plan pracy został poprawnie zapisany do pliku.", seams::Icon::Information); }
 
 // A failure always has a number: one the file layer could not name is an
 // I/O error.
@@ -77,7 +72,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
     const libbind::VelbaseApi& velbase = libbind::velbase();
     if (velbase.ZGRB_SetDir(doBiblioteki(g.KatalogTymczasowy).c_str()) != 0) {
         if (komunikaty)
-            komunikatKrytyczny(bladSciezki());
+            g.Komunikat(bladSciezki());
         return false;
     }
     if (g.TablicaDni.empty())
@@ -108,7 +103,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
     if (!built.ok() && built.error != planfile::BuildError::Overlap) {
         // The field checks let nothing else through; a value that still does
         // not fit is a field to correct.
-        PokazBladHarmonogramu(1, static_cast<uint8_t>(built.schedule < 0 ? 0 : built.schedule));
+        PokazBladHarmonogramu(BladHarmonogramu::Wpis, static_cast<uint8_t>(built.schedule < 0 ? 0 : built.schedule));
         return false;
     }
     planfile::PlanFile& f = built.file;
@@ -137,7 +132,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
         if (!plik.isOpen() || !plik.write(bajty)) {
             if (plik.isOpen())
                 blad = plik.lastError();
-            PokazBladPliku(numerBledu(blad), QString(), QString(), komunikaty);
+            g.PokazBladPliku(numerBledu(blad), QString(), QString(), komunikaty);
             return false;
         }
     }
@@ -145,20 +140,20 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
     // laid-out file stays for a look, and the editor goes to the day.
     if (built.error == planfile::BuildError::Overlap) {
         if (komunikaty)
-            komunikatKrytyczny(QString::fromStdString(planfile::overlapMessage(built.overlapEntry)));
+            g.Komunikat(QString::fromStdString(planfile::overlapMessage(built.overlapEntry)));
         pokazDzienBledu(built.overlapEntry.minute);
         return false;
     }
     // Published in one step: a reader opening the plan meanwhile gets the
     // old file or the new one, never a half-copied one.
-    const std::string docelowy = sciezka(katalogPlanow() + nazwaPliku);
+    const std::string docelowy = sciezka(katalogPlanow(g) + nazwaPliku);
     if (!platform::rewriteFile(docelowy, bajty, nullptr, pozostalosci(blokada))) {
         if (komunikaty)
-            komunikatKrytyczny(bladSciezki());
+            g.Komunikat(bladSciezki());
         return false;
     }
     // The laid-out copy has done its work; the plan is saved.
-    files::UsunPlik(tymczasowy, false, reporterBleduPliku, files::BrakPliku::Usuniety);
+    files::UsunPlik(tymczasowy, false, g.reporterBledu(), files::BrakPliku::Usuniety);
     if (komunikaty)
         zapisano();
     g.ZmianyNiezapisane = false;
@@ -188,15 +183,15 @@ bool ZapiszPlanBezPlanuPracy(const QString& nazwa, bool komunikat, bool nowyPlan
     const planfile::BuildResult built = planfile::buildPresencePlan(plan);
     if (!built.ok()) {
         // Only a range or start of day no picker or field lets through.
-        PokazBladPliku(75, QString(), QString(), komunikat);
+        g.PokazBladPliku(75, QString(), QString(), komunikat);
         return false;
     }
     // The old plan is replaced in one step: never deleted before the new one
     // is complete.
-    const std::string docelowy = sciezka(katalogPlanow() + nazwa + ".PLN");
+    const std::string docelowy = sciezka(katalogPlanow(g) + nazwa + ".PLN");
     platform::FileError blad = platform::FileError::None;
     if (!platform::rewriteFile(docelowy, planfile::encodePlanFile(built.file), &blad, pozostalosci(blokada))) {
-        PokazBladPliku(numerBledu(blad), QString(), QString(), komunikat);
+        g.PokazBladPliku(numerBledu(blad), QString(), QString(), komunikat);
         return false;
     }
     e->zatrzymajMiganie();

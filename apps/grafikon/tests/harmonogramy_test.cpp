@@ -98,5 +98,21 @@ TEST_F(Harmonogramy, UnusedFaultyScheduleBlocksTheSave)
     EXPECT_TRUE(g.ZmianyNiezapisane);
 }
 
+TEST_F(Harmonogramy, ScheduleFieldReset)
+{
+    edytor.wpisz(Pole::Od, 6, "08:00");
+    edytor.wpisz(Pole::Pozostale, 3, "01:00");
+    edytor.wpisz(Pole::Norma, 0, "08:00");
+    grafikon::WyczyscHarmonogramy();
+    for (Pole p : {Pole::Od, Pole::Do, Pole::PrzeOd, Pole::PrzeDo})
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(edytor.wpisany(p, i), "");
+            EXPECT_EQ(edytor.wartosc(p, i), "-1");
+        }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(edytor.wartosc(Pole::Pozostale, i), "-1");
+    EXPECT_EQ(edytor.tekst(Pole::Norma, 0), "08:00");  // not a schedule field
+}
+
 } // namespace
 } // namespace grafikon_test

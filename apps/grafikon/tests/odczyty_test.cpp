@@ -25,11 +25,11 @@ protected:
     }
     bool otworz(const QString& nazwa)
     {
-        const uint8_t typ = grafikon::SprawdzTypPlanu(nazwa);
+        const std::optional<grafikon::TypPlanu> typ = grafikon::SprawdzTypPlanu(nazwa);
         const bool nowy = grafikon::globalne().NowyFormat;
-        if (typ == 1)
+        if (typ == grafikon::TypPlanu::Harmonogramowy)
             return nowy ? grafikon::OtworzPlanHarmonogramowy(nazwa) : grafikon::OtworzPlanHarmonogramowyStary(nazwa);
-        if (typ == 0)
+        if (typ == grafikon::TypPlanu::BezPlanuPracy)
             return nowy ? grafikon::OtworzPlanBezPlanuPracy(nazwa) : grafikon::OtworzPlanBezPlanuPracyStary(nazwa);
         return false;
     }
@@ -42,8 +42,6 @@ TEST_F(Odczyt, TimeTexts)
     EXPECT_EQ(grafikon::CzasBezZer(-1), "23:59");
     EXPECT_EQ(grafikon::MinutyNaGodzine(1440), "00:00");
     EXPECT_EQ(grafikon::MinutyNaGodzine(545), "09:05");
-    EXPECT_EQ(grafikon::MinutyNaDate(0), "01-01-2000");
-    EXPECT_EQ(grafikon::MinutyNaDate(31 * 1440 + 600), "01-02-2000");
     EXPECT_EQ(grafikon::CzasNaMinuty("  "), -1);
     EXPECT_EQ(grafikon::CzasNaMinuty("08:30"), 510);
     EXPECT_EQ(grafikon::CzasNaMinuty("8:00"), 480);
@@ -70,7 +68,7 @@ TEST_F(Odczyt, SchedulePlanComesBackAsWritten)
     auto& h = grafikon::globalne();
     h.SciezkaDanych = root();
     h.edytor = &drugi;
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("ZMIANY"), 1);
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("ZMIANY"), grafikon::TypPlanu::Harmonogramowy);
     EXPECT_TRUE(h.NowyFormat);
     h.ZmianyNiezapisane = true;
     ASSERT_TRUE(grafikon::OtworzPlanHarmonogramowy("ZMIANY"));
@@ -122,7 +120,7 @@ TEST_F(Odczyt, PresencePlanComesBackAsWritten)
     EdytorFake drugi;
     auto& g = grafikon::globalne();
     g.edytor = &drugi;
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("OBECNOSC"), 0);
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("OBECNOSC"), grafikon::TypPlanu::BezPlanuPracy);
     EXPECT_TRUE(g.NowyFormat);
     ASSERT_TRUE(grafikon::OtworzPlanBezPlanuPracy("OBECNOSC"));
     EXPECT_EQ(drugi.zakresOd(Zakres::Edytor), QDate(2000, 1, 1));
@@ -188,7 +186,7 @@ TEST_F(Odczyt, OldPresencePlan)
     s.dniTabeli = 14;
     writeFile(plan("STARY"), s.bajty());
     edytor.wpisz(Pole::StartDnia, 0, "05:00");
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), 0);
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), grafikon::TypPlanu::BezPlanuPracy);
     EXPECT_FALSE(grafikon::globalne().NowyFormat);
     ASSERT_TRUE(grafikon::OtworzPlanBezPlanuPracyStary("STARY"));
     const char* oczekiwane[7] = {"1", "2", "2", "2", "2", "2", "1"};
@@ -204,7 +202,7 @@ TEST_F(Odczyt, OldPresencePlan)
 
     // Saved, it is a current file.
     ASSERT_TRUE(grafikon::ZapiszPlanBezPlanuPracy("STARY", false, false));
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), 0);
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), grafikon::TypPlanu::BezPlanuPracy);
     EXPECT_TRUE(grafikon::globalne().NowyFormat);
 }
 
@@ -228,7 +226,7 @@ TEST_F(StaryHarmonogramowy, OpensWithFourSchedulesAndLeavesTheOthers)
     writeFile(plan("STARY"), plan4().bajty());
     edytor.wpisz(Pole::Od, 5, "09:15");  // schedules 4..6 keep what they held
     edytor.wpisz(Pole::Do, 6, "17:45");
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), 1);
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), grafikon::TypPlanu::Harmonogramowy);
     EXPECT_FALSE(grafikon::globalne().NowyFormat);
     ASSERT_TRUE(grafikon::OtworzPlanHarmonogramowyStary("STARY"));
     auto& g = grafikon::globalne();
@@ -248,7 +246,7 @@ TEST_F(StaryHarmonogramowy, OpensWithFourSchedulesAndLeavesTheOthers)
 
     // Saved, it is a current file that probes as such.
     ASSERT_TRUE(grafikon::ZapiszPlanHarmonogramowy("STARY", false));
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), 1);
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), grafikon::TypPlanu::Harmonogramowy);
     EXPECT_TRUE(g.NowyFormat);
 }
 
@@ -271,7 +269,7 @@ TEST_F(StaryHarmonogramowy, OldFileWhoseTimesLookLikeTheMarkProbesAsCurrent)
     s.wiersze[0][1] = 0;
     writeFile(plan("STARY"), s.bajty());
     grafikon::globalne().NowyFormat = false;
-    EXPECT_NE(grafikon::SprawdzTypPlanu("STARY"), 5);
+    EXPECT_TRUE(grafikon::SprawdzTypPlanu("STARY").has_value());
     EXPECT_TRUE(grafikon::globalne().NowyFormat);
 }
 
@@ -282,14 +280,14 @@ TEST_F(Odczyt, ProbeTakesTheKindFromBitZeroOnly)
     ASSERT_TRUE(b.ok());
     b.file.planFlags = 3;
     writeFile(plan("TRZY"), planfile::encodePlanFile(b.file));
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("TRZY"), 1);
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("TRZY"), grafikon::TypPlanu::Harmonogramowy);
 }
 
 TEST_F(Odczyt, ProbeOfAMissingFile)
 {
     edytor.plany = {"A", "<BRAK>"};
     edytor.tekstPlanow = "A";
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("BRAK"), 5);
+    EXPECT_FALSE(grafikon::SprawdzTypPlanu("BRAK").has_value());
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(lastBox().text, "Plik BRAK nieistnieje \r");
     EXPECT_EQ(edytor.tekstPlanow, "<BRAK>");
@@ -335,7 +333,7 @@ TEST_F(Odczyt, NormOutsideOneDayIsADamagedHeader)
             writeFile(plan("NORMA"), b);
             EdytorFake okno;
             g.edytor = &okno;
-            ASSERT_EQ(grafikon::SprawdzTypPlanu("NORMA"), 0);
+            ASSERT_EQ(grafikon::SprawdzTypPlanu("NORMA"), grafikon::TypPlanu::BezPlanuPracy);
             ASSERT_EQ(g.NowyFormat, !stary);
             const bool otwarty = otworz("NORMA");
             EXPECT_EQ(otwarty, p.norma != nullptr);

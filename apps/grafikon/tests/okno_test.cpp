@@ -1,10 +1,10 @@
 // The editor window over temporary data trees: the time fields, the month
 // calendar, opening plans, the plan commands and dialogs, and the exit.
-#include "bledy.h"
 #include "blokada/blokada.h"
 #include "dialogi.h"
 #include "edytor_fake.h"
 #include "frm_edytor.h"
+#include "harmonogramy.h"
 #include "odczyty.h"
 #include "pola.h"
 #include "stary_plan.h"
@@ -568,7 +568,7 @@ TEST_F(Okno, PresencePlanClickMarksTheWholeWeekdayColumn)
     lista();
     wybierz("OBECNOSC");
     auto& g = grafikon::globalne();
-    ASSERT_EQ(g.BiezacyTypPlanu, 0);
+    ASSERT_EQ(g.BiezacyTypPlanu, grafikon::TypPlanu::BezPlanuPracy);
     EXPECT_TRUE(w().ramZakresPlanu->isVisibleTo(okno.get()));
     EXPECT_FALSE(w().txtOd[0]->isVisibleTo(okno.get()));
     EXPECT_FALSE(w().cmdZakres->isVisibleTo(okno.get()));
@@ -683,7 +683,7 @@ TEST_F(Okno, PlanHeldElsewhereAndDamagedPlan)
     zrobPlan("ZAJETY", QDate(2001, 3, 1), QDate(2001, 3, 31));
     testing_support::writeFile(plan("ZLY"), std::string(120, '\0'));
     lista();
-    libbind::velbase().ZGRB_SetDir(grafikon::doBiblioteki(grafikon::katalogDanych()).c_str());
+    libbind::velbase().ZGRB_SetDir(grafikon::doBiblioteki(grafikon::katalogDanych(grafikon::globalne())).c_str());
     seams.setUser("inny", "PC02");
     const blokada::Wynik obcy = blokada::Zajmij("PlnEdit", "ZAJETY.PLN");
     ASSERT_GT(obcy.uchwyt, 0);
@@ -856,13 +856,13 @@ TEST_F(Okno, NewPlansGetTheirDefaultsAndBecomeTheOpenPlan)
     });
     w().cmdNowy_Click();
     EXPECT_EQ(g.BiezacyPlan, "Obecnosc");
-    EXPECT_EQ(g.BiezacyTypPlanu, 0);
+    EXPECT_EQ(g.BiezacyTypPlanu, grafikon::TypPlanu::BezPlanuPracy);
     EXPECT_EQ(w().dtpOd->date(), QDate(2001, 1, 1));
     EXPECT_EQ(w().dtpDo->date(), QDate(2002, 1, 1));
     EXPECT_EQ(w().tekst(Pole::Norma, 0), "08:00");
     EXPECT_EQ(w().tekst(Pole::StartDnia, 0), "00:00");
     EXPECT_EQ(w().tagDnia(0), "1");
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("Obecnosc"), 0);
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("Obecnosc"), grafikon::TypPlanu::BezPlanuPracy);
 }
 
 // Every row of the dialog's Enter table, with each "if enabled" both ways;

@@ -44,7 +44,6 @@ TEST_F(Wczytywanie, ListsEveryEmployeeTrimmedWithItsPlanAndGroup)
     EXPECT_EQ(lista.wiersze[3], (QStringList{"123", "Żak", "Łucja", "NOC", ""}));
     EXPECT_EQ(pasek.wartosci, (std::vector<int>{0, 20, 40, 60, 80}));
     EXPECT_EQ(grafikon::globalne().WybraniPracownicy, std::vector<bool>(5, false));
-    EXPECT_EQ(fs::current_path(), personel());
 }
 
 TEST_F(Wczytywanie, AnEmptyFolderGivesAnEmptyList)

@@ -208,7 +208,6 @@ TEST_F(Przydzial, DamagedFilesAndAFailedCommitLeaveTheFileAsItWas)
                 errno = ENOSPC;
                 return -1;
             });
-        grafikon::UstawKatalogPersonel();
         EXPECT_FALSE(grafikon::ZapiszPlanPracownika("AAA", "001", "RANO"));
         platform::setWriteHook(nullptr);
         EXPECT_EQ(bajty("AAA.001"), p.bajty);
@@ -222,8 +221,6 @@ TEST_F(Przydzial, RowHelpers)
     grafikon::WpiszDoListy(2, 1, "  Wiśniewski-Kowalska ");
     EXPECT_EQ(grafikon::NazwaPlikuPracownika(1), "WI_NIEWS");
     EXPECT_EQ(grafikon::DanePracownikaZListy(1), "007");
-    grafikon::UstawKatalogPersonel();
-    EXPECT_EQ(fs::current_path(), personel());
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 // employee and assignment modules behind it: what the user meets at start,
 // Przydziel, an older plan and the about box.
 #include "adaptery.h"
-#include "aplikacja.h"
 #include "frm_edytor.h"
 #include "frm_progress.h"
+#include "globalne.h"
 #include "lista_fake.h"
 #include "odczyty.h"
+#include "powloka/start.h"
 #include "stary_plan.h"
 #include "testing/teksty_qt.h"
 #include "zapis.h"
@@ -282,7 +283,7 @@ TEST_F(Uruchomienie, OldFormatSchedulePlanOpensInTheWindow)
     // Saved from the window, it becomes a current file with the same days.
     w().cmdZapisz_Click();
     EXPECT_EQ(lastBox().text, "Plan pracy został poprawnie zapisany do pliku.");
-    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), 1);
+    EXPECT_EQ(grafikon::SprawdzTypPlanu("STARY"), grafikon::TypPlanu::Harmonogramowy);
     EXPECT_TRUE(g.NowyFormat);
 }
 
@@ -306,6 +307,7 @@ TEST_F(Uruchomienie, AboutBoxShowsTheVersionsAndThePackage)
 // After the program's own start-up, Qt's standard dialogs speak Polish.
 TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
 {
-    EXPECT_EQ(testing_support::przyciskiPoStarcie(grafikon::PrzygotujAplikacje), (QStringList{"Anuluj", "Otwórz"}))
+    const auto start = [](QApplication& app) { powloka::PrzygotujAplikacje(app, grafikon::kTytulProgramu); };
+    EXPECT_EQ(testing_support::przyciskiPoStarcie(start), (QStringList{"Anuluj", "Otwórz"}))
         << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
 }

@@ -1,6 +1,6 @@
 #include <planfile/plan_build.h>
 
-#include <cstdio>
+#include <textcode/textcode.h>
 
 using velbase::time::dateOfDay;
 
@@ -28,13 +28,6 @@ int32_t dayNumberOf(const Date& date)
 }
 
 int32_t masked(int64_t minute) { return static_cast<int32_t>(minute & kMinuteMask); }
-
-std::string two(int v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
-}
 
 bool isDayOff(const std::vector<DayOff>& daysOff, const Date& date)
 {
@@ -291,8 +284,10 @@ std::string overlapMessage(const PlanEntry& entry)
     const Date date = dateOfDay(minute / kMinutesPerDay);
     const int32_t timeOfDay = minute % kMinutesPerDay;
     return std::string("Zapis planu niemożliwy.") + '\r' + "Obszar" + std::string(areaKindText(entry.area)) +
-           "zaczynający się w dniu " + two(date.day) + "-" + two(date.month) + "-" + std::to_string(date.year) +
-           " o godzinie " + two(timeOfDay / 60) + ":" + two(timeOfDay % 60) + " nakłada się na poprzednie obszary.";
+           "zaczynający się w dniu " + textcode::padWithZeros(date.day, 2) + "-" +
+           textcode::padWithZeros(date.month, 2) + "-" + std::to_string(date.year) + " o godzinie " +
+           textcode::padWithZeros(timeOfDay / 60, 2) + ":" + textcode::padWithZeros(timeOfDay % 60, 2) +
+           " nakłada się na poprzednie obszary.";
 }
 
 SchedulePlan weekdaySchedulePlan(const Date& first, const Date& last, const DaySchedule& workday,

@@ -25,6 +25,11 @@ bool Kontekst::PokazBladBiblioteki(uint8_t code, bool show) const
     return blad;
 }
 
+seams::Answer Kontekst::Komunikat(const QString& tekst, seams::Icon ikona, seams::Buttons przyciski) const
+{
+    return seams::messageBox(tekst, przyciski, ikona, TytulProgramu);
+}
+
 files::ReporterBledu Kontekst::reporterBledu() const
 {
     // A copy of the context: a reporter may outlive the values it was taken from.

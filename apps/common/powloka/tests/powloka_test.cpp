@@ -45,6 +45,28 @@ TEST(Powloka, FileErrorsShowUnderTheProgramsTitleWithItsOwnText70)
     EXPECT_EQ(seams.boxes[1].text, "Nie odnaleziono pliku A.DAT\rB");
 }
 
+TEST(Powloka, TheProgramsOwnBoxesShowUnderItsTitle)
+{
+    seams::ScriptedSeams seams;
+    Kontekst k;
+    k.TytulProgramu = "Edytor planu pracy";
+    int zgloszenia = 0;
+    k.poZgloszeniu = [&] { ++zgloszenia; };
+    seams.answer(seams::Answer::Ok);
+    EXPECT_EQ(k.Komunikat("Brak dostepu do plików planu pracy."), seams::Answer::Ok);
+    seams.answer(seams::Answer::No);
+    EXPECT_EQ(k.Komunikat("Czy kontynuować?", seams::Icon::Exclamation, seams::Buttons::YesNo), seams::Answer::No);
+    ASSERT_EQ(seams.boxes.size(), 2u);
+    EXPECT_EQ(seams.boxes[0].title, "Edytor planu pracy");
+    EXPECT_EQ(seams.boxes[0].text, "Brak dostepu do plików planu pracy.");
+    EXPECT_EQ(seams.boxes[0].icon, seams::Icon::Critical);
+    EXPECT_EQ(seams.boxes[0].buttons, seams::Buttons::Ok);
+    EXPECT_EQ(seams.boxes[1].title, "Edytor planu pracy");
+    EXPECT_EQ(seams.boxes[1].icon, seams::Icon::Exclamation);
+    EXPECT_EQ(seams.boxes[1].buttons, seams::Buttons::YesNo);
+    EXPECT_EQ(zgloszenia, 0);  // not an error report: nothing to clear after it
+}
+
 TEST(Powloka, LibraryResultsFollowEachProgramsRules)
 {
     const QString nieznany = "Wystąpił błąd biblioteki numer: ";

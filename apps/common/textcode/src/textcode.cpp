@@ -42,6 +42,14 @@ std::string trimSpaces(std::string_view text)
     return std::string(text.substr(b, e - b + 1));
 }
 
+std::string padWithZeros(int number, int width)
+{
+    std::string digits = std::to_string(number);
+    if (width > 0 && digits.size() < static_cast<size_t>(width))
+        digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    return digits;
+}
+
 std::string NumerTrzycyfrowy(int16_t number)
 {
     std::string digits = std::to_string(number);

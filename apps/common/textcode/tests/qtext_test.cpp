@@ -26,18 +26,31 @@ TEST(TrimSpacesQString, RemovesOnlySpacesAtBothEnds)
         EXPECT_EQ(textcode::trimSpaces(c.text), c.trimmed) << c.text.toStdString();
 }
 
+struct PadCase {
+    int number;
+    int width;
+    const char* text;
+};
+
+const PadCase kPadCases[] = {
+    {0, 2, "00"}, {7, 2, "07"}, {12, 2, "12"}, {2026, 2, "2026"}, {7, 3, "007"},
+    {42, 3, "042"}, {250, 3, "250"}, {1234, 3, "1234"}, {-5, 3, "0-5"},
+};
+
 TEST(ZeroPadded, PadsToTheWidthAndKeepsLongerNumbersWhole)
 {
-    const struct {
-        int number;
-        int width;
-        const char* text;
-    } cases[] = {
-        {0, 2, "00"}, {7, 2, "07"}, {12, 2, "12"}, {2026, 2, "2026"}, {7, 3, "007"},
-        {42, 3, "042"}, {250, 3, "250"}, {1234, 3, "1234"}, {-5, 3, "0-5"},
-    };
-    for (const auto& c : cases)
+    for (const PadCase& c : kPadCases)
         EXPECT_EQ(textcode::zeroPadded(c.number, c.width), QString::fromLatin1(c.text)) << c.number;
+}
+
+TEST(PadWithZeros, GivesTheBytesOfZeroPadded)
+{
+    for (const PadCase& c : kPadCases)
+        EXPECT_EQ(textcode::padWithZeros(c.number, c.width), c.text) << c.number;
+    for (int width : {0, 1, 5})
+        for (int number : {0, 9, -9, 12345, -123456})
+            EXPECT_EQ(textcode::padWithZeros(number, width), textcode::zeroPadded(number, width).toStdString())
+                << number << " " << width;
 }
 
 TEST(TrzyCyfry, IsNumerTrzycyfrowyAsAQtText)

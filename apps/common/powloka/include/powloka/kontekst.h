@@ -6,6 +6,7 @@
 #include "admindata/kontekst.h"
 #include "files/files.h"
 #include "komunikaty/komunikaty.h"
+#include "seams/seams_core.h"
 
 #include <QString>
 #include <cstdint>
@@ -38,6 +39,9 @@ struct Kontekst {
     // Library result: false for 0, true for any other, the box as
     // komunikaty::PokazBladBiblioteki shows it under this program's rules.
     bool PokazBladBiblioteki(uint8_t code, bool show) const;
+    // A box of the program's own text under its title; the button pressed.
+    seams::Answer Komunikat(const QString& tekst, seams::Icon ikona = seams::Icon::Critical,
+                            seams::Buttons przyciski = seams::Buttons::Ok) const;
     // The file-error table as the shared file helpers take it.
     files::ReporterBledu reporterBledu() const;
     // What the shared data modules need: the data root, the title, the table.

@@ -29,6 +29,11 @@ std::string decodeField(std::string_view data, size_t& pos);
 // line ends and other blanks stay, as the data files and fields carry them.
 std::string trimSpaces(std::string_view text);
 
+// The decimal number with zeros before it up to `width` characters, a longer
+// number whole: the bytes of zeroPadded (textcode/qtext.h) for the modules
+// that hold their texts as std::string.
+std::string padWithZeros(int number, int width);
+
 // A number as three digits: "00" before one digit, "0" before two, the
 // number alone with three, the empty text from four characters on.
 std::string NumerTrzycyfrowy(int16_t number);
