@@ -1,6 +1,7 @@
 #pragma once
 // Recording stand-ins for the employee list and the progress bars, and a
 // fixture that writes employee files.
+#include "testing/inny_program.h"
 #include "edytor_fake.h"
 #include "pracownicy.h"
 #include "przydziel.h"
@@ -51,19 +52,7 @@ public:
     QStringList log;
 };
 
-// Holds a file the way another program does, for as long as it lives.
-class InnyProgram {
-public:
-    explicit InnyProgram(const fs::path& path)
-        : file_(platform::File::open(path.string(), platform::Access::ReadWrite, platform::Share::None,
-                                     platform::Disposition::OpenExisting))
-    {
-        EXPECT_TRUE(file_.isOpen()) << path;
-    }
-
-private:
-    platform::File file_;
-};
+using testing_support::InnyProgram;
 
 class PracownicyFixture : public GrafikonFixture {
 protected:

@@ -2,6 +2,7 @@
 // The groups and RFID windows on a temporary data tree, with the built base
 // library (file-name stems, the progress window) and a clock whose waits
 // take no time.
+#include "testing/inny_program.h"
 #include "admin_fixture.h"
 #include "admindata/grupy.h"
 #include "admindata/plik_pracownika.h"
@@ -116,18 +117,6 @@ protected:
     platform::ScopedClock scopedClock{clock};
 };
 
-// Holds a file the way another program does (an exclusive lock) while it lives.
-class InnyProgram {
-public:
-    explicit InnyProgram(const fs::path& path)
-        : file_(platform::File::open(path.string(), platform::Access::ReadWrite, platform::Share::None,
-                                     platform::Disposition::OpenExisting))
-    {
-        EXPECT_TRUE(file_.isOpen()) << path;
-    }
-
-private:
-    platform::File file_;
-};
+using testing_support::InnyProgram;
 
 } // namespace grupy_test

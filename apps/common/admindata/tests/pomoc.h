@@ -1,6 +1,7 @@
 #pragma once
 // Shared test fixture: a data tree, the scripted seams, a fake clock, a
 // recording file-error table, and builders of employee files.
+#include "testing/inny_program.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
 #include "libbind/libbind.h"
@@ -77,19 +78,6 @@ private:
     fs::path savedCwd_;
 };
 
-// Holds a file the way another program does (an exclusive flock), for as
-// long as the object lives.
-class InnyProgram {
-public:
-    explicit InnyProgram(const fs::path& path)
-        : file_(platform::File::open(path.string(), platform::Access::ReadWrite, platform::Share::None,
-                                     platform::Disposition::OpenExisting))
-    {
-        EXPECT_TRUE(file_.isOpen()) << path;
-    }
-
-private:
-    platform::File file_;
-};
+using testing_support::InnyProgram;
 
 } // namespace admindata_test
