@@ -173,14 +173,17 @@ function(zelvaro_pch_hosts)
   zelvaro_pchs(${CMAKE_SOURCE_DIR})
 endfunction()
 
-# zelvaro_program(<program> [CORE <core>] [EXCLUDE <regex>] LIBS <libs>...)
+# zelvaro_program(<program> [CORE <core>] [EXCLUDE <regex>] LIBS <libs>...
+#                 [LOGIKA <stems>... LOGIKA_LIBS <libs>...])
 # One program: <core> (default <program>_core) is a static library of every
-# source in src/ but main.cpp and those EXCLUDE matches, linked publicly to
-# LIBS; <program> is main.cpp linked to <core>, built into the program
-# folder. With the tests, the program's tests/ folder comes along and
+# source in src/ but main.cpp, those EXCLUDE matches and the LOGIKA modules,
+# linked publicly to LIBS; <program>_logika holds the LOGIKA modules (the
+# program's code that draws nothing), links only LOGIKA_LIBS and is checked
+# to stay free of widgets; <program> is main.cpp linked to <core>, built into
+# the program folder. With the tests, the program's tests/ folder comes along and
 # must exist.
 function(zelvaro_program name)
-  cmake_parse_arguments(P "" "CORE;EXCLUDE" "LIBS" ${ARGN})
+  cmake_parse_arguments(P "" "CORE;EXCLUDE" "LIBS;LOGIKA;LOGIKA_LIBS" ${ARGN})
   if(NOT P_CORE)
     set(P_CORE ${name}_core)
   endif()
@@ -190,9 +193,32 @@ function(zelvaro_program name)
   if(P_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${P_EXCLUDE}")
   endif()
+  # LOGIKA names the program's modules that draw nothing (stems in src/,
+  # each a .cpp and its .h where there is one): they form ${name}_logika,
+  # which links LOGIKA_LIBS and is checked to stay free of widgets.
+  set(logic "")
+  foreach(stem IN LISTS P_LOGIKA)
+    if(NOT EXISTS ${src}/${stem}.cpp)
+      message(FATAL_ERROR "zelvaro_program(${name}): no ${src}/${stem}.cpp")
+    endif()
+    list(APPEND logic ${src}/${stem}.cpp)
+    if(EXISTS ${src}/${stem}.h)
+      list(APPEND logic ${src}/${stem}.h)
+    endif()
+  endforeach()
+  if(logic)
+    list(REMOVE_ITEM sources ${logic})
+    add_library(${name}_logika STATIC ${logic})
+    target_include_directories(${name}_logika PUBLIC ${src})
+    target_link_libraries(${name}_logika PUBLIC Qt6::Core ${P_LOGIKA_LIBS})
+    zelvaro_bez_widzetow(${name}_logika)
+  endif()
   add_library(${P_CORE} STATIC ${sources})
   target_include_directories(${P_CORE} PUBLIC ${src})
   target_link_libraries(${P_CORE} PUBLIC ${P_LIBS})
+  if(logic)
+    target_link_libraries(${P_CORE} PUBLIC ${name}_logika)
+  endif()
 
   add_executable(${name} ${src}/main.cpp)
   target_link_libraries(${name} PRIVATE ${P_CORE})

@@ -6,6 +6,7 @@
 #include "filtr_cyfr.h"
 #include "frm_czyt_wew.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "konfiguracja.h"
 #include "listy/porzadek.h"
 #include "platform/clock.h"
@@ -756,7 +757,7 @@ diaTestuj::diaTestuj(diaCzytniki& lista, QWidget* parent)
 diaCzytniki* otwartaListaCzytnikow()
 {
     AdminGlobals& g = globalne();
-    return g.okna.isLoaded<diaCzytniki>() ? &g.okna.get<diaCzytniki>() : nullptr;
+    return oknaProgramu().isLoaded<diaCzytniki>() ? &oknaProgramu().get<diaCzytniki>() : nullptr;
 }
 
 void PokazListeCzytnikow(QWidget*)
@@ -764,8 +765,8 @@ void PokazListeCzytnikow(QWidget*)
     if (OtwarciePortu())
         return;
     AdminGlobals& g = globalne();
-    seams::execDialog(g.okna.get<diaCzytniki>());
-    g.okna.unload<diaCzytniki>();
+    seams::execDialog(oknaProgramu().get<diaCzytniki>());
+    oknaProgramu().unload<diaCzytniki>();
 }
 
 void SynchronizujCzytniki()

@@ -7,6 +7,7 @@
 #include "files/files.h"
 #include "filtr_cyfr.h"
 #include "globalne.h"
+#include "seams/seams.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/paths.h"

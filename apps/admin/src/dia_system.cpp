@@ -5,6 +5,7 @@
 #include "dia_wzorzec.h"
 #include "filtr_cyfr.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "konfiguracja.h"
 #include "platform/clock.h"
 #include "widzety.h"
@@ -583,7 +584,7 @@ void frmPotwierdzZmianeSystemu::cmdAnuluj_Click() { reject(); }
 
 // ---- the live settings -------------------------------------------------------
 
-DiaSystem& ustawieniaSystemu() { return globalne().okna.get<DiaSystem>(); }
+DiaSystem& ustawieniaSystemu() { return oknaProgramu().get<DiaSystem>(); }
 
 bool OtwarciePortu() { return ustawieniaSystemu().OtwarciePortu(); }
 

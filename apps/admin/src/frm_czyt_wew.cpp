@@ -3,6 +3,7 @@
 #include "bledy.h"
 #include "dia_system.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/seams.h"
@@ -497,7 +498,7 @@ void frmCzytWew::cmdZablokowanie_Click()
     InformacjeOKarcie();
 }
 
-frmCzytWew& oknoKart() { return globalne().okna.get<frmCzytWew>(); }
+frmCzytWew& oknoKart() { return oknaProgramu().get<frmCzytWew>(); }
 
 bool EmulowanieWewnetrznego() { return oknoKart().EmulowanieWewnetrznego(); }
 
@@ -507,7 +508,7 @@ void PokazCzytnikWewnetrzny(QWidget* parent)
     if (parent && okno.parentWidget() != parent)
         okno.setParent(parent, okno.windowFlags());
     seams::execDialog(okno);
-    globalne().okna.unload<frmCzytWew>();
+    oknaProgramu().unload<frmCzytWew>();
 }
 
 void OtworzCzytnikWewnetrzny(QWidget* parent)

@@ -3,6 +3,7 @@
 #include "frm_lista_plikow.h"
 #include "frm_progress.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "lista.h"
 #include "listy/porzadek.h"
 #include "przydziel_grupy.h"
@@ -86,7 +87,7 @@ class PostepOknaGrup : public admindata::PostepWczytywania {
 public:
     void pokaz(const QString& opis) override
     {
-        frmProgress& p = globalne().okna.get<frmProgress>();
+        frmProgress& p = oknaProgramu().get<frmProgress>();
         p.lblCzytnik->hide();
         p.lblNazwa->hide();
         QFont f = p.lblOpis->font();
@@ -97,11 +98,11 @@ public:
         p.prgBar->setValue(0);
         p.show();
     }
-    void ustaw(int pozycja) override { globalne().okna.get<frmProgress>().prgBar->setValue(pozycja); }
+    void ustaw(int pozycja) override { oknaProgramu().get<frmProgress>().prgBar->setValue(pozycja); }
     void ukryj() override
     {
-        if (globalne().okna.isLoaded<frmProgress>())
-            globalne().okna.get<frmProgress>().hide();
+        if (oknaProgramu().isLoaded<frmProgress>())
+            oknaProgramu().get<frmProgress>().hide();
     }
     void wyczyscPrzerwanie() override { globalne().PrzerwanieWczytywania = false; }
     bool przerwano() const override { return globalne().PrzerwanieWczytywania; }
@@ -281,8 +282,8 @@ frmGrupy::frmGrupy(QWidget* parent) : QWidget(parent)
             &frmGrupy::lstListaPracownikow_ColumnClick);
 
     // The list helpers reach the two lists through the window registry.
-    ZarejestrujListe(kListaPracownikow, [] { return globalne().okna.get<frmGrupy>().lstListaPracownikow; });
-    ZarejestrujListe(kListaGrup, [] { return globalne().okna.get<frmGrupy>().lstListaGrup; });
+    ZarejestrujListe(kListaPracownikow, [] { return oknaProgramu().get<frmGrupy>().lstListaPracownikow; });
+    ZarejestrujListe(kListaGrup, [] { return oknaProgramu().get<frmGrupy>().lstListaGrup; });
 }
 
 void frmGrupy::Form_Load()
@@ -311,7 +312,7 @@ void frmGrupy::Form_Load()
         }
     });
     postep.ukryj();
-    g.okna.unload<frmProgress>();
+    oknaProgramu().unload<frmProgress>();
     if (!loaded || g.PrzerwanieWczytywania || g.PozostalyUszkodzone) {
         zamknij_ = true;
         return;
@@ -380,7 +381,7 @@ void frmGrupy::lstListaPracownikow_ColumnClick(int column)
 
 void frmGrupy::Otworz(QWidget* glowne)
 {
-    frmGrupy& okno = globalne().okna.get<frmGrupy>();
+    frmGrupy& okno = oknaProgramu().get<frmGrupy>();
     if (glowne)
         connect(&okno, &frmGrupy::zamkniety, glowne, &QWidget::show);
     if (okno.zamknij_) {

@@ -2,6 +2,7 @@
 
 #include "files/files.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "import_maska.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"
@@ -179,7 +180,7 @@ void frmImport::Form_Load()
 
 void frmImport::Otworz()
 {
-    frmImport& okno = globalne().okna.get<frmImport>();
+    frmImport& okno = oknaProgramu().get<frmImport>();
     if (okno.doZaladowania_) {
         okno.doZaladowania_ = false;
         okno.Form_Load();

@@ -2,6 +2,7 @@
 
 #include "frm_pracownicy.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "lista.h"
 #include "pracownicy_wspolne.h"
 #include "files/files.h"
@@ -65,7 +66,7 @@ void UstawNazwePlikuUszkodzonego(int16_t wiersz, const std::string& nazwa)
 
 void zarejestrujListePlikow()
 {
-    ZarejestrujListe(kLista, [] { return globalne().okna.get<frmListaPlikow>().lstListaPlikow; });
+    ZarejestrujListe(kLista, [] { return oknaProgramu().get<frmListaPlikow>().lstListaPlikow; });
 }
 
 // ---- frmListaPlikow ----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "bledy.h"
 #include "frm_odczyt_zdarzen.h"
 #include "globalne.h"
+#include "seams/seams.h"
 #include "lista.h"
 #include "files/files.h"
 #include "platform/clock.h"

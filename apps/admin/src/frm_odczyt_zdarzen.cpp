@@ -2,6 +2,7 @@
 
 #include "frm_odczyt.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "lista.h"
 #include "admindata/czytniki.h"
 #include "textcode/textcode.h"
@@ -79,7 +80,7 @@ frmOdczytZdarzen::frmOdczytZdarzen(QWidget* parent) : QWidget(parent)
             &frmOdczytZdarzen::lstListaCzytnikow_ColumnClick);
 
     // The list helpers reach this list through the window registry.
-    ZarejestrujListe(kLista, [] { return globalne().okna.get<frmOdczytZdarzen>().lstListaCzytnikow; });
+    ZarejestrujListe(kLista, [] { return oknaProgramu().get<frmOdczytZdarzen>().lstListaCzytnikow; });
 }
 
 frmOdczytZdarzen::~frmOdczytZdarzen()

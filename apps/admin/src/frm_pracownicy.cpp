@@ -10,6 +10,7 @@
 #include "frm_progress.h"
 #include "frm_utworz_karty.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "lista.h"
 #include "pracownicy_wspolne.h"
 #include "admindata/pracownicy.h"
@@ -72,10 +73,10 @@ void opisA(const QString& t)
     libbind::velbase().ZGRB_SetAboutA(a.c_str());
 }
 
-frmProgress& postep() { return globalne().okna.get<frmProgress>(); }
+frmProgress& postep() { return oknaProgramu().get<frmProgress>(); }
 void ukryjPostep()
 {
-    if (globalne().okna.isLoaded<frmProgress>())
+    if (oknaProgramu().isLoaded<frmProgress>())
         postep().hide();
 }
 
@@ -132,8 +133,8 @@ public:
     }
     void pokazUszkodzone() override
     {
-        globalne().okna.get<frmListaPlikow>().Pokaz();
-        globalne().okna.unload<frmListaPlikow>();
+        oknaProgramu().get<frmListaPlikow>().Pokaz();
+        oknaProgramu().unload<frmListaPlikow>();
     }
 };
 
@@ -197,8 +198,8 @@ QString Uprawnienie(uint8_t right)
     }
 }
 
-frmPracownicy& oknoPracownikow() { return globalne().okna.get<frmPracownicy>(); }
-bool oknoPracownikowZaladowane() { return globalne().okna.isLoaded<frmPracownicy>(); }
+frmPracownicy& oknoPracownikow() { return oknaProgramu().get<frmPracownicy>(); }
+bool oknoPracownikowZaladowane() { return oknaProgramu().isLoaded<frmPracownicy>(); }
 
 void zarejestrujListyPracownikow()
 {
@@ -667,7 +668,7 @@ void frmPracownicy::cmdUtworz_Click()
     const bool gotowy = EmulowanieWewnetrznego();
     // Its window was only loaded for that: it goes without its own closing,
     // since this window ends the emulation itself.
-    globalne().okna.unload<frmCzytWew>();
+    oknaProgramu().unload<frmCzytWew>();
     if (!gotowy)
         return;
     ZaznaczonePozycje(lstListaPracownikow);
@@ -748,10 +749,10 @@ bool frmPracownicy::Zamykanie()
     AdminGlobals& gl = globalne();
     // The reader list loaded for the reader options goes without its closing
     // (no table to the time standard, the link stays open).
-    gl.okna.unload<diaCzytniki>();
+    oknaProgramu().unload<diaCzytniki>();
     if (oknoGlowne_)
         oknoGlowne_->show();
-    gl.okna.unload<frmPracownicy>();
+    oknaProgramu().unload<frmPracownicy>();
     return true;
 }
 
@@ -1158,7 +1159,7 @@ void frmPracownicy::OpcjeCzytnika()
 
     // The reader options take their reader from the reader list's chosen
     // node; that list is loaded hidden and stays loaded while this window is.
-    diaCzytniki& lista = gl.okna.get<diaCzytniki>();
+    diaCzytniki& lista = oknaProgramu().get<diaCzytniki>();
     gl.OpcjeZOknaPracownikow = true;
     for (QTreeWidgetItem* w : lista.wezly())
         if (w->data(0, diaCzytniki::RolaKlucza).toString() != "S0" &&
@@ -1242,8 +1243,8 @@ void OtworzOknoPracownikow(QWidget* oknoGlowne)
         return;
     if (!ok || gl.PrzerwanieWczytywania || gl.PozostalyUszkodzone) {
         ukryjPostep();
-        gl.okna.unload<frmPracownicy>();
-        gl.okna.unload<frmProgress>();
+        oknaProgramu().unload<frmPracownicy>();
+        oknaProgramu().unload<frmProgress>();
         if (glowne)
             glowne->show();
         return;
@@ -1253,7 +1254,7 @@ void OtworzOknoPracownikow(QWidget* oknoGlowne)
     okno.ustawOknoGlowne(glowne);
     okno.PrzygotujPoWczytaniu();
     okno.show();
-    gl.okna.unload<frmProgress>();
+    oknaProgramu().unload<frmProgress>();
     if (glowne)
         glowne->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #include "frm_rfid.h"
 
 #include "globalne.h"
+#include "okna_programu.h"
 #include "lista.h"
 #include "listy/porzadek.h"
 #include "admindata/pracownicy.h"
@@ -221,7 +222,7 @@ frmRFID::frmRFID(QWidget* parent) : QWidget(parent)
     connect(lstRFID->header(), &QHeaderView::sectionClicked, this, &frmRFID::lstRFID_ColumnClick);
 
     // The list helpers reach the list through the window registry.
-    ZarejestrujListe(kLista, [] { return globalne().okna.get<frmRFID>().lstRFID; });
+    ZarejestrujListe(kLista, [] { return oknaProgramu().get<frmRFID>().lstRFID; });
 }
 
 void frmRFID::Form_Load()
@@ -232,7 +233,7 @@ void frmRFID::Form_Load()
 
 void frmRFID::Otworz(QWidget* glowne)
 {
-    frmRFID& okno = globalne().okna.get<frmRFID>();
+    frmRFID& okno = oknaProgramu().get<frmRFID>();
     if (glowne)
         connect(&okno, &frmRFID::zamkniety, glowne, &QWidget::show);
     okno.ustawWynikWczytania(admindata::WczytajRFID(globalne().kontekstDanych(), okno));

@@ -24,11 +24,7 @@ AdminGlobals::AdminGlobals()
 
 AdminGlobals& globalne() { return *instance(); }
 
-void resetGlobalne()
-{
-    instance()->okna.unloadAll();
-    instance() = std::make_unique<AdminGlobals>();
-}
+void noweWartosci() { instance() = std::make_unique<AdminGlobals>(); }
 
 std::string doBiblioteki(const QString& text)
 {

@@ -2,7 +2,6 @@
 // The administrator program's program-wide values, one instance for the run.
 #include "libbind/libbind.h"
 #include "powloka/kontekst.h"
-#include "seams/seams.h"
 
 #include <QString>
 #include <array>
@@ -63,9 +62,6 @@ struct AdminGlobals : powloka::Kontekst {
     uint8_t ListaNaprawionych = 0;
     bool PozostalyUszkodzone = false;
 
-    // Windows loaded without being shown.
-    seams::WindowRegistry okna;
-
     AdminGlobals();
 
     // The data directory: <data root>/DANE.
@@ -73,20 +69,8 @@ struct AdminGlobals : powloka::Kontekst {
 };
 
 AdminGlobals& globalne();
-
-// A closing window goes: out of the window registry when it is the
-// registry's instance, otherwise (a window made on its own) deleted later.
-template <class Okno>
-void zwolnijOkno(Okno* okno)
-{
-    seams::WindowRegistry& okna = globalne().okna;
-    if (okna.isLoaded<Okno>() && &okna.get<Okno>() == okno)
-        okna.unload<Okno>();
-    else
-        okno->deleteLater();
-}
-// Fresh values (tests).
-void resetGlobalne();
+// Fresh values (tests; the windows go with okna_programu.h's resetGlobalne).
+void noweWartosci();
 
 // Texts and paths go to the libraries in code page 1250.
 std::string doBiblioteki(const QString& text);

@@ -10,6 +10,7 @@
 #include "frm_pracownicy.h"
 #include "frm_rfid.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "powloka/start.h"
 #include "konfiguracja.h"
 #include "libcheck/libcheck.h"
@@ -212,7 +213,7 @@ void OknoGlowne::cmdOdczytZdarzen_Click()
     if (OtwarciePortu())
         return;
     hide();
-    frmOdczytZdarzen& wybor = globalne().okna.get<frmOdczytZdarzen>();
+    frmOdczytZdarzen& wybor = oknaProgramu().get<frmOdczytZdarzen>();
     connect(&wybor, &frmOdczytZdarzen::zamkniety, this, &QWidget::show, Qt::UniqueConnection);
     wybor.show();
 }

@@ -1,6 +1,7 @@
 #include "przydziel_grupy.h"
 
 #include "globalne.h"
+#include "seams/seams.h"
 #include "admindata/kontekst.h"
 #include "admindata/plik_pracownika.h"
 #include "admindata/pracownicy.h"

@@ -6,6 +6,7 @@
 #include "admin_fixture.h"
 #include "admindata/kontekst.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "libbind/libbind.h"
 #include "reader_sim/simulator.h"
 #include "testing/pty.h"
@@ -38,7 +39,7 @@ inline void zamknijLacze()
 // Unloads every window and deletes at once what that left for later.
 inline void zamknijOkna()
 {
-    admin::globalne().okna.unloadAll();
+    admin::oknaProgramu().unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -7,6 +7,7 @@
 #include "admindata/grupy.h"
 #include "admindata/plik_pracownika.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
@@ -51,7 +52,7 @@ protected:
     void TearDown() override
     {
         // Windows left open by a test go before the next one.
-        admin::globalne().okna.unloadAll();
+        admin::oknaProgramu().unloadAll();
         QApplication::processEvents();
         AdminFixture::TearDown();
     }

@@ -1,4 +1,5 @@
 // The card service window against the simulated internal reader.
+#include "okna_programu.h"
 #include "frm_czyt_wew.h"
 #include "karty_fixture.h"
 
@@ -396,7 +397,7 @@ TEST_F(CzytWew, TheReaderListOpensTheWindowOnlyWhenTheReaderIsUsable)
     OtworzCzytnikWewnetrzny();
     EXPECT_EQ(otwarcia, 1);
     EXPECT_EQ(seams.dialogsOpened, QStringList{"frmCzytWew"});
-    EXPECT_FALSE(globalne().okna.isLoaded<frmCzytWew>());
+    EXPECT_FALSE(oknaProgramu().isLoaded<frmCzytWew>());
     EXPECT_EQ(oknoKart().windowTitle(), "Karty");
 
     sim->removeDevice(255);

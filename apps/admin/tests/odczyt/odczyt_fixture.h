@@ -7,6 +7,7 @@
 #include "frm_odczyt.h"
 #include "frm_odczyt_zdarzen.h"
 #include "globalne.h"
+#include "okna_programu.h"
 #include "platform/clock.h"
 #include "reader_sim/devices.h"
 #include "reader_sim/simulator.h"
@@ -96,8 +97,8 @@ protected:
     {
         ASSERT_TRUE(admindata::DodajCzytnik(kontekst(), numer, nazwa, rcp));
     }
-    admin::frmOdczytZdarzen& wybor() { return admin::globalne().okna.get<admin::frmOdczytZdarzen>(); }
-    bool wyborZaladowany() const { return admin::globalne().okna.isLoaded<admin::frmOdczytZdarzen>(); }
+    admin::frmOdczytZdarzen& wybor() { return admin::oknaProgramu().get<admin::frmOdczytZdarzen>(); }
+    bool wyborZaladowany() const { return admin::oknaProgramu().isLoaded<admin::frmOdczytZdarzen>(); }
     admin::frmOdczyt* okno() { return wyborZaladowany() ? wybor().oknoOdczytu() : nullptr; }
 
     void zaznacz(int row, bool on = true)

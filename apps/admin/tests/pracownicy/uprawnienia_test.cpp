@@ -1,6 +1,7 @@
 // Access rights per employee against the simulated readers: reading,
 // display, pending changes, writing, clearing, closing, and the switch-off
 // of the internal reader's emulation.
+#include "okna_programu.h"
 #include "dia_czytniki.h"
 #include "dia_system.h"
 #include "frm_progress.h"
@@ -63,7 +64,7 @@ TEST_F(Uprawnienia, OpeningReadsEveryReaderAndShowsTheFirstEmployeesRights)
     EXPECT_EQ(kolumna(czytniki(), 3), QStringList({"Karta", "Klawiatura", "Brak"}));  // card 3
     EXPECT_EQ(admin::globalne().AdresCzytnika, 2);
     EXPECT_TRUE(okno().cmdKarty->isEnabled());
-    EXPECT_FALSE(admin::globalne().okna.get<admin::frmProgress>().isVisible());
+    EXPECT_FALSE(admin::oknaProgramu().get<admin::frmProgress>().isVisible());
 }
 
 TEST_F(Uprawnienia, AReaderIgnoredAtTheReadingIsLeftOut)
@@ -81,7 +82,7 @@ TEST_F(Uprawnienia, AReaderIgnoredAtTheReadingIsLeftOut)
 TEST_F(Uprawnienia, CancelOfTheProgressWindowStopsTheReading)
 {
     seams.onPump = [](int) {
-        admin::frmProgress& p = admin::globalne().okna.get<admin::frmProgress>();
+        admin::frmProgress& p = admin::oknaProgramu().get<admin::frmProgress>();
         if (p.isVisible() && p.lblCzytnik->text() == "002")
             QTest::mouseClick(p.cmdPrzerwij, Qt::LeftButton);
     };
@@ -309,7 +310,7 @@ TEST_F(Uprawnienia, ReaderOptionsGoThroughTheReaderListAndReadTheReaderAgain)
     // The reader list loaded for it goes with this window; the link stays.
     okno().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(admin::globalne().okna.isLoaded<admin::diaCzytniki>());
+    EXPECT_FALSE(admin::oknaProgramu().isLoaded<admin::diaCzytniki>());
     EXPECT_NE(admin::globalne().LinkHandle, nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include "okna_programu.h"
 #include "system_fixture.h"
 
 using namespace admin;
@@ -13,7 +14,7 @@ protected:
     diaCzytniki& otworz()
     {
         EXPECT_FALSE(OtwarciePortu());
-        return globalne().okna.get<diaCzytniki>();
+        return oknaProgramu().get<diaCzytniki>();
     }
     static QStringList drzewo(const diaCzytniki& d)
     {

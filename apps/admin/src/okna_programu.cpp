@@ -1,0 +1,17 @@
+#include "okna_programu.h"
+
+namespace admin {
+
+seams::WindowRegistry& oknaProgramu()
+{
+    static seams::WindowRegistry okna;
+    return okna;
+}
+
+void resetGlobalne()
+{
+    oknaProgramu().unloadAll();
+    noweWartosci();
+}
+
+} // namespace admin
