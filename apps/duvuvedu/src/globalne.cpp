@@ -1,7 +1,7 @@
 #include "globalne.h"
 
 #include "komunikaty/komunikaty.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <memory>
 

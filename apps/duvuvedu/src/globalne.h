@@ -3,13 +3,15 @@
 // Each value keeps the name the program's windows and modules know it by;
 // where two names are in use for one value, the second is a reference.
 #include "powloka/kontekst.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <QDate>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
+
+class QWidget;
 
 namespace duvuvedu {
 

@@ -5,7 +5,7 @@
 #include "platform/cp1250.h"
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <QDir>
 #include <QFile>
