@@ -99,6 +99,16 @@ QString CzytajZnacznik(int16_t /*column*/, int16_t row, uint8_t selector)
     return item ? item->data(0, kRolaZnacznika).toString() : QString();
 }
 
+QTreeWidgetItem* DodajWiersz(QTreeWidget* lista, const QStringList& komorki, bool zaznaczony)
+{
+    auto* item = new Wiersz();
+    for (int c = 0; c < komorki.size(); ++c)
+        item->setText(c, textcode::trimSpaces(komorki[c]));
+    item->setCheckState(0, zaznaczony ? Qt::Checked : Qt::Unchecked);
+    lista->addTopLevelItem(item);
+    return item;
+}
+
 int32_t LiczbaWierszy(uint8_t selector)
 {
     QTreeWidget* l = lista(selector);
