@@ -28,7 +28,7 @@ protected:
         eksport::resetGlobalne();
         seams.setProgramDir(progDir());
         seams.setUser("operator", "PC01");
-        eksport::globalne().sciezkaDanych = progDir();
+        eksport::globalne().SciezkaDanych = progDir();
     }
     ~EksportFixture() override
     {
