@@ -21,23 +21,12 @@ void KolorWiersza(int16_t column, int16_t row, int kod, uint8_t selector)
     item->setFont(0, f);
 }
 
-int16_t kodKlawiszaListy(int key, Qt::KeyboardModifiers modifiers)
+bool KlawiszListy(QTreeWidget* lista, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    if (key == Qt::Key_Insert)
-        return 45;
-    if (key == Qt::Key_Asterisk && modifiers.testFlag(Qt::KeypadModifier))
-        return 106;
-    if (key == Qt::Key_Escape)
-        return 27;
-    return 0;
-}
-
-void KlawiszListy(QTreeWidget* lista, int16_t kod)
-{
-    if (kod == 45) {
+    if (key == Qt::Key_Insert) {
         QTreeWidgetItem* biezacy = lista->currentItem();
         if (!biezacy)
-            return;
+            return true;
         biezacy->setCheckState(0, biezacy->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         biezacy->setSelected(false);
         lista->setFocus();
@@ -49,12 +38,16 @@ void KlawiszListy(QTreeWidget* lista, int16_t kod)
         } else {
             lista->clearSelection();
         }
-    } else if (kod == 106) {
+        return true;
+    }
+    if (key == Qt::Key_Asterisk && modifiers.testFlag(Qt::KeypadModifier)) {
         for (int i = 0; i < lista->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = lista->topLevelItem(i);
             item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         }
+        return true;
     }
+    return false;
 }
 
 void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz)

@@ -37,9 +37,9 @@ void PodlaczWydruk(frmRoot& okno)
         return listy::CzytajZListy(static_cast<int16_t>(kolumna), static_cast<int16_t>(wiersz), kListaRaportu);
     };
     d->ustawienia = {&g.KanalWydruku, &g.NazwaPortu, &g.StandardOgonkow,
-                     &g.sciezkaDanych, &g.CzcionkaDrukarki, g.ProgramTitle};
+                     &g.SciezkaDanych, &g.CzcionkaDrukarki, g.TytulProgramu};
     d->oknoPortu = []() -> wydruk::frmWyborDrukarki& { return OknoPortu(); };
-    d->raportBledu = reporterBledu();
+    d->raportBledu = g.reporterBledu();
     OknoPortu();
     okno.drukujRaport = [d] { d->DrukujRaport(); };
 }
