@@ -78,6 +78,30 @@ TEST_F(ListHelpers, AWindowAppendsItsOwnRowsAsTheHelpersWriteThem)
     EXPECT_EQ(CzytajZListy(1, 3, 3), "Mak");
 }
 
+TEST(ListaZaznaczen, HighlightedRowsAreTickedOrUntickedTheOthersKeepTheirs)
+{
+    seams::ScriptedSeams seams;
+    QWidget okno;
+    QTreeWidget* l = ListaZaznaczen("lstCzytniki", {"Numer", "Nazwa"}, &okno);
+    EXPECT_EQ(l->objectName(), "lstCzytniki");
+    EXPECT_EQ(l->parent(), &okno);
+    EXPECT_EQ(l->columnCount(), 2);
+    EXPECT_EQ(l->headerItem()->text(1), "Nazwa");
+    EXPECT_EQ(l->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (const char* n : {"001", "002", "003"})
+        DodajWiersz(l, {n}, n == std::string("003"));
+    l->topLevelItem(0)->setSelected(true);
+    l->topLevelItem(2)->setSelected(true);
+    ZaznaczPodswietlone(l, true);
+    EXPECT_EQ(l->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(l->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(l->topLevelItem(2)->checkState(0), Qt::Checked);
+    l->topLevelItem(0)->setSelected(false);
+    ZaznaczPodswietlone(l, false);
+    EXPECT_EQ(l->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(l->topLevelItem(2)->checkState(0), Qt::Unchecked);
+}
+
 TEST_F(ListHelpers, AnUnknownSelectorReachesNoList)
 {
     WpiszDoListy(1, 1, "x", 9);

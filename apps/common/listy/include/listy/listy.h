@@ -39,6 +39,12 @@ QString CzytajZnacznik(int16_t column, int16_t row, uint8_t selector);
 
 int32_t LiczbaWierszy(uint8_t selector);
 
+// A list of check-box rows in report form: several rows may be highlighted,
+// a click on a column title reaches the window.
+QTreeWidget* ListaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic);
+// Ticks (zaznacz) or unticks the highlighted rows; the others keep theirs.
+void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz);
+
 // For a window filling its own list: a row at the end of `lista`, its cells
 // without their outer spaces as WpiszDoListy writes them, its check box set
 // or cleared. The row, which sorts as the helpers' rows do.
