@@ -49,16 +49,6 @@ bool w1250(const QString& text)
     return true;
 }
 
-QTreeWidget* listaZPolami(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
-{
-    auto* l = new QTreeWidget(rodzic);
-    l->setObjectName(nazwa);
-    l->setRootIsDecorated(false);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setHeaderLabels(kolumny);
-    l->header()->setSectionsClickable(true);
-    return l;
-}
 
 
 } // namespace
@@ -83,9 +73,9 @@ frmEdycjaEksportu::frmEdycjaEksportu(QWidget* parent) : QDialog(parent)
     lblFormat = new EtykietaSkracana(this);
     lblFormat->setObjectName("lblFormat");
     cmdWybierz = okna::przycisk("cmdWybierz", "&Wybierz", this);
-    lstListaCzytnikow = listaZPolami("lstListaCzytnikow", {"Numer", "Nazwa rejestratora", "Rcp"}, this);
+    lstListaCzytnikow = listy::ListaZaznaczen("lstListaCzytnikow", {"Numer", "Nazwa rejestratora", "Rcp"}, this);
     lstListaPracownikow =
-        listaZPolami("lstListaPracownikow", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
+        listy::ListaZaznaczen("lstListaPracownikow", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
     cmdOdznaczC[0] = okna::przycisk("cmdOdznaczC_0", "&Zaznacz", this);
     cmdOdznaczC[1] = okna::przycisk("cmdOdznaczC_1", "&Odznacz", this);
     cmdOdznaczP[0] = okna::przycisk("cmdOdznaczP_0", "Z&aznacz", this);
@@ -248,18 +238,9 @@ bool frmEdycjaEksportu::Klawisz(Qt::Key key)
     }
 }
 
-void frmEdycjaEksportu::zaznacz(QTreeWidget* lista, bool zaznaczony)
-{
-    for (int r = 0; r < lista->topLevelItemCount(); ++r) {
-        QTreeWidgetItem* item = lista->topLevelItem(r);
-        if (item->isSelected())
-            item->setCheckState(0, zaznaczony ? Qt::Checked : Qt::Unchecked);
-    }
-}
+void frmEdycjaEksportu::cmdOdznaczC_Click(int Index) { listy::ZaznaczPodswietlone(lstListaCzytnikow, Index == 0); }
 
-void frmEdycjaEksportu::cmdOdznaczC_Click(int Index) { zaznacz(lstListaCzytnikow, Index == 0); }
-
-void frmEdycjaEksportu::cmdOdznaczP_Click(int Index) { zaznacz(lstListaPracownikow, Index == 0); }
+void frmEdycjaEksportu::cmdOdznaczP_Click(int Index) { listy::ZaznaczPodswietlone(lstListaPracownikow, Index == 0); }
 
 void frmEdycjaEksportu::cmdAnuluj_Click() { reject(); }
 

@@ -50,7 +50,6 @@ protected:
 
 private:
     void Form_Load();
-    void zaznacz(QTreeWidget* lista, bool zaznaczony);
     void ustawSortowanie(QTreeWidget* lista, int klucz);
 };
 

@@ -20,7 +20,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmGrupy");
     setWindowTitle("JZ - grupy");
-    lstGrupy = listaZaznaczen("lstGrupy", {"Grupy"}, this);
+    lstGrupy = listy::ListaZaznaczen("lstGrupy", {"Grupy"}, this);
     okna::UstawKolumny(lstGrupy, {{"Bez przydzielonej grupy"}}, true);
     cmdZG[0] = okna::przycisk("cmdZG_0", "&Zaznacz", this);
     cmdZG[1] = okna::przycisk("cmdZG_1", "&Odznacz", this);
@@ -44,7 +44,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
 
 frmGrupy::~frmGrupy() = default;
 
-void frmGrupy::cmdZG_Click(int index) { ZaznaczPodswietlone(lstGrupy, index == 0); }
+void frmGrupy::cmdZG_Click(int index) { listy::ZaznaczPodswietlone(lstGrupy, index == 0); }
 
 void frmGrupy::cmdWyswietl_Click()
 {

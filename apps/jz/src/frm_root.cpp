@@ -70,9 +70,9 @@ std::string wKataloguProgramu(const char* nazwa)
 frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frmRoot");
-    lstCzytniki = listaZaznaczen("lstCzytniki", {"Numer", "Nazwa rejestratora"}, this);
-    lstPracownicy = listaZaznaczen("lstPracownicy", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
-    lstPracownicyTemp = listaZaznaczen("lstPracownicyTemp", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
+    lstCzytniki = listy::ListaZaznaczen("lstCzytniki", {"Numer", "Nazwa rejestratora"}, this);
+    lstPracownicy = listy::ListaZaznaczen("lstPracownicy", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
+    lstPracownicyTemp = listy::ListaZaznaczen("lstPracownicyTemp", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
     lstPracownicyTemp->hide();
     cmdZC[0] = okna::przycisk("cmdZC_0", "&Zaznacz", this);
     cmdZC[1] = okna::przycisk("cmdZC_1", "&Odznacz", this);
@@ -319,9 +319,9 @@ bool frmRoot::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmRoot::cmdZC_Click(int index) { ZaznaczPodswietlone(lstCzytniki, index == 0); }
+void frmRoot::cmdZC_Click(int index) { listy::ZaznaczPodswietlone(lstCzytniki, index == 0); }
 
-void frmRoot::cmdZP_Click(int index) { ZaznaczPodswietlone(lstPracownicy, index == 0); }
+void frmRoot::cmdZP_Click(int index) { listy::ZaznaczPodswietlone(lstPracownicy, index == 0); }
 
 void frmRoot::dtpOd_Change() { okna::PoprawPoczatek(*dtpOd, *dtpDo); }
 
@@ -433,31 +433,26 @@ void frmRoot::cmdPrzelicz_Click()
         setEnabled(true);
         return;
     }
-    // The masks: nothing ticked means everyone. Reader 0 (events added by hand) is always asked for: the library
-    // applies the user's deletions only then. With a reader ticked its
-    // records are dropped while the file is read.
-    g.MaskaKart.fill(0);
-    g.MaskaCzytnikow.fill(0);
-    bool jakasKarta = false;
-    for (int i = 0; i < lstPracownicy->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lstPracownicy->topLevelItem(i);
-        const int c = item->text(0).toInt();
-        if (item->checkState(0) == Qt::Checked && c >= 0 && c <= 999) {
-            g.MaskaKart[static_cast<size_t>(c)] = 1;
-            jakasKarta = true;
+    // The masks: a mask marks the numbers of the ticked rows, and nothing
+    // ticked means everyone. Reader 0 (events added by hand) is always asked
+    // for: the library applies the user's deletions only then. With a reader
+    // ticked its records are dropped while the file is read.
+    const auto zaznaczone = [](QTreeWidget* lista, auto& maska) {
+        maska.fill(0);
+        bool jakis = false;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = lista->topLevelItem(i);
+            const int n = item->text(0).toInt();
+            if (item->checkState(0) == Qt::Checked && n >= 0 && static_cast<size_t>(n) < maska.size()) {
+                maska[static_cast<size_t>(n)] = 1;
+                jakis = true;
+            }
         }
-    }
-    if (!jakasKarta)
+        return jakis;
+    };
+    if (!zaznaczone(lstPracownicy, g.MaskaKart))
         g.MaskaKart.fill(1);
-    bool jakisCzytnik = false;
-    for (int i = 0; i < lstCzytniki->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lstCzytniki->topLevelItem(i);
-        const int r = item->text(0).toInt();
-        if (item->checkState(0) == Qt::Checked && r >= 0 && r <= 250) {
-            g.MaskaCzytnikow[static_cast<size_t>(r)] = 1;
-            jakisCzytnik = true;
-        }
-    }
+    const bool jakisCzytnik = zaznaczone(lstCzytniki, g.MaskaCzytnikow);
     if (!jakisCzytnik)
         g.MaskaCzytnikow.fill(1);
     g.MaskaCzytnikow[0] = 1;

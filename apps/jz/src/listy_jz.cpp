@@ -3,8 +3,6 @@
 #include "listy/listy.h"
 #include "zdarzenia.h"
 
-#include <QHeaderView>
-
 namespace jz {
 
 void KolorWiersza(int16_t column, int16_t row, int kod, uint8_t selector)
@@ -48,27 +46,6 @@ bool KlawiszListy(QTreeWidget* lista, Qt::Key key, Qt::KeyboardModifiers modifie
         return true;
     }
     return false;
-}
-
-void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz)
-{
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lista->topLevelItem(i);
-        if (item->isSelected())
-            item->setCheckState(0, zaznacz ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-QTreeWidget* listaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
-{
-    auto* l = new QTreeWidget(rodzic);
-    l->setObjectName(nazwa);
-    l->setRootIsDecorated(false);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setHeaderLabels(kolumny);
-    l->header()->setSectionsClickable(true);
-    l->header()->setSortIndicatorShown(false);
-    return l;
 }
 
 } // namespace jz

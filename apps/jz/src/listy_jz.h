@@ -1,6 +1,6 @@
 #pragma once
 // The program's own list routines beside the shared list helpers: the row
-// colour, and the keys and tick buttons of its check-box lists.
+// colour and the keys of its check-box lists.
 #include <QTreeWidget>
 #include <cstdint>
 
@@ -14,9 +14,5 @@ void KolorWiersza(int16_t column, int16_t row, int kod, uint8_t selector);
 // the last). Keypad multiply: every tick reversed. False for every other key,
 // which does nothing here.
 bool KlawiszListy(QTreeWidget* lista, Qt::Key key, Qt::KeyboardModifiers modifiers);
-// Ticks (zaznacz) or unticks the highlighted rows; the others keep theirs.
-void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz);
-// A check-box list in report form with these column titles.
-QTreeWidget* listaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic);
 
 } // namespace jz
