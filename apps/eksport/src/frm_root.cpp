@@ -260,13 +260,9 @@ void frmRoot::cmdCopyright_Click()
     EksportGlobals& g = globalne();
     okna::frmAbout about(g.TytulProgramu, kWersjaProgramu, this);
     about.lblPakiet->setText(g.NazwaPakietu);
-    uint8_t major = 0;
-    uint8_t minor = 0;
-    int32_t iface = 0;
-    libbind::velevedt().ZGRE_GetVersion(&major, &minor, &iface);
-    about.lblCommVersion->setText("Biblioteka edytora zdarzeń " + okna::tekstWersjiBiblioteki(major, minor));
-    libbind::velbase().ZGRB_GetVersion(&major, &minor, &iface);
-    about.lblBaseVersion->setText("Biblioteka podstawowa " + okna::tekstWersjiBiblioteki(major, minor));
+    about.lblCommVersion->setText(
+        okna::wierszBiblioteki("Biblioteka edytora zdarzeń ", libbind::velevedt().ZGRE_GetVersion));
+    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
     seams::execDialog(about);
 }
 
