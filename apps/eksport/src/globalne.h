@@ -55,10 +55,11 @@ void resetGlobalne();
 // <data root>/DANE/EKSPORTY, found under any letter case.
 std::string katalogEksportow();
 
-// A file of the data tree held by another program is tried again: up to six
-// attempts, one second apart on the clock, pumping between them. After the
-// last refusal the lock message is shown ("Dane eksporu są zablokowane przez
-// inny program." / "Poczekaj chwilę i powtórz operację.").
+// A file of the data tree that another program may hold, opened by the house
+// retry (files::OtworzZPonowieniami: six tries a second apart, pumping);
+// after the last refusal the program's own lock message is shown ("Dane
+// eksporu są zablokowane przez inny program." / "Poczekaj chwilę i powtórz
+// operację.").
 platform::File otworzZPonowieniami(const std::string& path, platform::Access access,
                                    platform::Share share, platform::Disposition disposition,
                                    platform::FileError* error);
