@@ -11,6 +11,8 @@ namespace eksport {
 namespace {
 
 constexpr int64_t kNajmniejszyPlik = 230;
+constexpr const char* kBladOtwarcia = "Błąd otwarcia pliku formatów.\r"
+                                      "Poczekaj chwilę i uruchom program ponownie.";
 
 void tylkoZaslepka()
 {
@@ -44,16 +46,12 @@ void WczytajFormaty()
     if (!f.isOpen()) {
         if (error != platform::FileError::SharingViolation &&
             g.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", false))
-            seams::messageBox(QStringLiteral("Błąd otwarcia pliku formatów.\r"
-                                             "Poczekaj chwilę i uruchom program ponownie."),
-                              seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu);
+            g.Komunikat(kBladOtwarcia);
         return;
     }
     std::string content;
     if (!f.readAll(content)) {
-        seams::messageBox(QStringLiteral("Błąd otwarcia pliku formatów.\r"
-                                         "Poczekaj chwilę i uruchom program ponownie."),
-                          seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu);
+        g.Komunikat(kBladOtwarcia);
         return;
     }
     std::vector<exportfile::ExportFormat> formaty = exportfile::decodeFormats(content);

@@ -39,9 +39,8 @@ platform::File otworzZPonowieniami(const std::string& path, platform::Access acc
     platform::FileError e = platform::FileError::None;
     platform::File f = files::OtworzZPonowieniami(path, access, share, disposition, &e, seams::pump);
     if (!f.isOpen() && e == platform::FileError::SharingViolation)
-        seams::messageBox(QStringLiteral("Dane eksporu są zablokowane przez inny program.\r"
-                                         "Poczekaj chwilę i powtórz operację."),
-                          seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu);
+        globalne().Komunikat("Dane eksporu są zablokowane przez inny program.\r"
+                             "Poczekaj chwilę i powtórz operację.");
     if (error)
         *error = e;
     return f;
