@@ -11,7 +11,6 @@
 #include "textcode/qtext.h"
 
 #include <QDateEdit>
-#include <QDir>
 #include <QFileDialog>
 #include <QTreeWidget>
 
@@ -26,7 +25,7 @@ std::optional<QString> WybierzPlikEksportu(QWidget* parent, const QString& capti
     Plik.setNameFilters({"Plik eksportu (*.txt)", " Wszystkie pliki (*)"});
     Plik.setDefaultSuffix("txt");
     const std::string folder = platform::resolvePath(
-        platform::joinPath(QDir(seams::programDir()).absolutePath().toStdString(), "EKSPORTY.TXT"));
+        platform::joinPath(powloka::KatalogProgramu().toStdString(), "EKSPORTY.TXT"));
     Plik.setDirectory(QString::fromStdString(folder));
     const int wynik = seams::execDialog(Plik);
     if (wynik != QDialog::Accepted || Plik.selectedFiles().isEmpty())
@@ -41,27 +40,27 @@ formaty::Formaty formatyProgramu()
     f.tabela = &g.TabelaFormatow;
     f.bladWczytania = g.wczytanieFormatow == WczytanieFormatow::Nieudane;
     f.sciezka = platform::resolvePath(platform::joinPath(katalogEksportow(), "FORMAT.DAT"));
-    f.tytul = g.ProgramTitle;
+    f.tytul = g.TytulProgramu;
     return f;
 }
 
 przebieg::Tabele tabeleUruchomienia()
 {
     const EksportGlobals& g = globalne();
+    const auto przyciety1250 = [](const QString& tekst) { return admindata::do1250(textcode::trimSpaces(tekst)); };
     przebieg::Tabele t;
     for (size_t c = 0; c < g.pracownicy.size() && c < t.pracownicy.size(); ++c) {
         const auto& p = g.pracownicy[c];
         if (!p.present)
             continue;
-        t.pracownicy[c] = {do1250(textcode::trimSpaces(p.imie)), do1250(textcode::trimSpaces(p.nazwisko)),
-                           do1250(textcode::trimSpaces(p.grupa)), do1250(textcode::trimSpaces(p.plan))};
+        t.pracownicy[c] = {przyciety1250(p.imie), przyciety1250(p.nazwisko), przyciety1250(p.grupa),
+                           przyciety1250(p.plan)};
     }
     for (size_t r = 0; r < g.czytniki.size() && r < t.czytniki.size(); ++r) {
         const auto& c = g.czytniki[r];
         if (!c.present)
             continue;
-        t.czytniki[r] = {do1250(textcode::trimSpaces(c.nazwa)),
-                         textcode::trimSpaces(c.rcp).toUpper() == "TAK"};
+        t.czytniki[r] = {przyciety1250(c.nazwa), textcode::trimSpaces(c.rcp).toUpper() == "TAK"};
     }
     return t;
 }
@@ -73,19 +72,17 @@ void UruchomEksport(frmRoot& okno)
     EksportGlobals& g = globalne();
     std::optional<formaty::WybranyEksport> wiersz;
     const QList<QTreeWidgetItem*> wybrane = okno.lstEksport->selectedItems();
-    if (!wybrane.isEmpty()) {
-        const int16_t nr = static_cast<int16_t>(okno.lstEksport->indexOfTopLevelItem(wybrane.front()) + 1);
-        wiersz = formaty::WybranyEksport{listy::CzytajZListy(2, nr, kListaEksportow),
-                                         listy::CzytajZnacznik(1, nr, kListaEksportow)};
-    }
+    if (!wybrane.isEmpty())
+        wiersz = formaty::WybranyEksport{textcode::trimSpaces(wybrane.front()->text(1)),
+                                         wybrane.front()->data(0, listy::kRolaZnacznika).toString()};
     const przebieg::Tabele tabele = tabeleUruchomienia();
     frm_eksportuj::frmEksportuj& postep = g.okna.get<frm_eksportuj::frmEksportuj>();
     postep.ustawGlowneOkno(&okno);
 
     formaty::Uruchomienie u;
-    u.tytul = g.ProgramTitle;
-    u.katalogProgramu = QDir(seams::programDir()).absolutePath();
-    u.katalogDanych = QString::fromStdString(kontekst().dane());
+    u.tytul = g.TytulProgramu;
+    u.katalogProgramu = powloka::KatalogProgramu();
+    u.katalogDanych = QString::fromStdString(g.kontekstDanych().dane());
     const QDate od = okno.dtpOd->date();
     const QDate do_ = okno.dtpDo->date();
     u.od = {od.year(), od.month(), od.day()};
@@ -94,8 +91,8 @@ void UruchomEksport(frmRoot& okno)
     u.okno = &postep;
     u.tabelaFormatow = &g.TabelaFormatow;
     u.tabele = &tabele;
-    u.czytajEksport = [](const QString& plik, exportfile::ExportDefinition& d) { return CzytajEksport(plik, d) != 0; };
-    u.wybierzPlik = [&okno, &g] { return WybierzPlikEksportu(&okno, g.ProgramTitle); };
+    u.czytajEksport = CzytajEksport;
+    u.wybierzPlik = [&okno, &g] { return WybierzPlikEksportu(&okno, g.TytulProgramu); };
     formaty::Eksportuj(u, wiersz, g.BiezacyEksport);
 }
 

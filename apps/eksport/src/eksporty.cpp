@@ -63,7 +63,7 @@ QString PierwszyWolnyNumer()
     return {};
 }
 
-int16_t CzytajEksport(const QString& plik, exportfile::ExportDefinition& d)
+bool CzytajEksport(const QString& plik, exportfile::ExportDefinition& d)
 {
     const std::string path =
         platform::resolvePath(platform::joinPath(katalogEksportow(), plik.toStdString()));
@@ -72,12 +72,12 @@ int16_t CzytajEksport(const QString& plik, exportfile::ExportDefinition& d)
                                            platform::Disposition::OpenExisting, &error);
     std::string bytes;
     if (!f.isOpen() || !f.readAll(bytes))
-        return 0;
+        return false;
     auto decoded = exportfile::decodeDefinition(bytes);
     if (!decoded)
-        return 0;
+        return false;
     d = std::move(*decoded);
-    return -1;
+    return true;
 }
 
 QString ZapiszEksport(const exportfile::ExportDefinition& d)
@@ -119,8 +119,8 @@ void ListaEksportow()
         QString nazwa = plik;
         QString format;
         if (CzytajEksport(plik, g.BiezacyEksport)) {
-            nazwa = z1250(textcode::trimSpaces(g.BiezacyEksport.name));
-            const QString formatEksportu = z1250(textcode::trimSpaces(g.BiezacyEksport.formatName));
+            nazwa = admindata::z1250(textcode::trimSpaces(g.BiezacyEksport.name));
+            const QString formatEksportu = admindata::z1250(textcode::trimSpaces(g.BiezacyEksport.formatName));
             if (ZnajdzFormat(formatEksportu) >= 0)
                 format = formatEksportu;
         }

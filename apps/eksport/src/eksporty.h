@@ -14,9 +14,9 @@ QString PierwszyWolnyNumer();
 
 // Reads DANE/EKSPORTY/<plik> into `d`, held against writers meanwhile; a
 // file held by another program is tried six times (then the lock message).
-// -1 when read; 0 when it cannot be opened or holds fewer than 3076 bytes
-// (no message of its own), `d` then unchanged.
-int16_t CzytajEksport(const QString& plik, exportfile::ExportDefinition& d);
+// True when read; false when it cannot be opened or holds fewer than 3076
+// bytes (no message of its own), `d` then unchanged.
+bool CzytajEksport(const QString& plik, exportfile::ExportDefinition& d);
 
 // Writes the definition as a new file under the first free number: the
 // bytes go to a temporary name that no listing sees and are moved to NNN.EXP

@@ -11,6 +11,8 @@ namespace eksport {
 namespace {
 
 constexpr int64_t kNajmniejszyPlik = 230;
+constexpr const char* kBladOtwarcia = "Błąd otwarcia pliku formatów.\r"
+                                      "Poczekaj chwilę i uruchom program ponownie.";
 
 void tylkoZaslepka()
 {
@@ -21,7 +23,7 @@ void tylkoZaslepka()
 
 std::string klucz(const QString& nazwa)
 {
-    return exportfile::upper1250(textcode::trimSpaces(do1250(nazwa)));
+    return exportfile::upper1250(textcode::trimSpaces(admindata::do1250(nazwa)));
 }
 
 } // namespace
@@ -43,17 +45,13 @@ void WczytajFormaty()
                                            platform::Disposition::OpenExisting, &error);
     if (!f.isOpen()) {
         if (error != platform::FileError::SharingViolation &&
-            PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", false))
-            seams::messageBox(QStringLiteral("Błąd otwarcia pliku formatów.\r"
-                                             "Poczekaj chwilę i uruchom program ponownie."),
-                              seams::Buttons::Ok, seams::Icon::Critical, g.ProgramTitle);
+            g.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "", "", false))
+            g.Komunikat(kBladOtwarcia);
         return;
     }
     std::string content;
     if (!f.readAll(content)) {
-        seams::messageBox(QStringLiteral("Błąd otwarcia pliku formatów.\r"
-                                         "Poczekaj chwilę i uruchom program ponownie."),
-                          seams::Buttons::Ok, seams::Icon::Critical, g.ProgramTitle);
+        g.Komunikat(kBladOtwarcia);
         return;
     }
     std::vector<exportfile::ExportFormat> formaty = exportfile::decodeFormats(content);
@@ -79,7 +77,7 @@ int16_t ZnajdzZywyFormat(const QString& nazwa)
     // The same lookup a run makes, so the editor accepts exactly the formats
     // a run will find.
     const auto& t = globalne().TabelaFormatow;
-    const exportfile::ExportFormat* f = przebieg::znajdzFormatUruchomienia(t, do1250(nazwa));
+    const exportfile::ExportFormat* f = przebieg::znajdzFormatUruchomienia(t, admindata::do1250(nazwa));
     return f ? static_cast<int16_t>(f - t.data()) : int16_t(-1);
 }
 

@@ -49,45 +49,6 @@ bool w1250(const QString& text)
     return true;
 }
 
-QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* b = new okna::Przycisk(tekst, rodzic);
-    b->setObjectName(nazwa);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* l = new QLabel(tekst, rodzic);
-    l->setObjectName(nazwa);
-    return l;
-}
-
-QTreeWidget* listaZPolami(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
-{
-    auto* l = new QTreeWidget(rodzic);
-    l->setObjectName(nazwa);
-    l->setRootIsDecorated(false);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setHeaderLabels(kolumny);
-    l->header()->setSectionsClickable(true);
-    return l;
-}
-
-void komunikat(QWidget* rodzic, const QString& tekst, seams::Icon icon = seams::Icon::Information)
-{
-    seams::messageBox(tekst, seams::Buttons::Ok, icon, globalne().ProgramTitle, rodzic);
-}
-
-void dodajWiersz(uint8_t lista, const QStringList& komorki, bool zaznaczony)
-{
-    const auto wiersz = static_cast<int16_t>(listy::LiczbaWierszy(lista) + 1);
-    listy::WpiszDoListy(1, wiersz, komorki.value(0), lista);
-    for (int c = 1; c < komorki.size(); ++c)
-        listy::WpiszDoListy(static_cast<int16_t>(c + 1), wiersz, komorki[c], lista);
-    listy::UstawZaznaczenie(wiersz, zaznaczony ? -1 : 0, lista);
-}
 
 
 } // namespace
@@ -103,41 +64,41 @@ frmEdycjaEksportu::frmEdycjaEksportu(QWidget* parent) : QDialog(parent)
     txtSciezka->setObjectName("txtSciezka");
     for (QLineEdit* e : {txtNazwaE, txtSciezka})
         e->setValidator(new Walidator1250(e));
-    cmdUstalSciezke = przycisk("cmdUstalSciezke", "...", this);
+    cmdUstalSciezke = okna::przycisk("cmdUstalSciezke", "...", this);
     chkNadpisuj = new QCheckBox("Nadpisuj", this);
     chkNadpisuj->setObjectName("chkNadpisuj");
-    lblNazwaform = etykieta("lblNazwaform", "Nazwa formatu : ", this);
-    lblNazwaF = etykieta("lblNazwaF", "", this);
+    lblNazwaform = okna::etykieta("lblNazwaform", "Nazwa formatu : ", this);
+    lblNazwaF = okna::etykieta("lblNazwaF", "", this);
     // A definition may hold 1000 characters: shown cut, whole in its tool tip.
     lblFormat = new EtykietaSkracana(this);
     lblFormat->setObjectName("lblFormat");
-    cmdWybierz = przycisk("cmdWybierz", "&Wybierz", this);
-    lstListaCzytnikow = listaZPolami("lstListaCzytnikow", {"Numer", "Nazwa rejestratora", "Rcp"}, this);
+    cmdWybierz = okna::przycisk("cmdWybierz", "&Wybierz", this);
+    lstListaCzytnikow = listy::ListaZaznaczen("lstListaCzytnikow", {"Numer", "Nazwa rejestratora", "Rcp"}, this);
     lstListaPracownikow =
-        listaZPolami("lstListaPracownikow", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
-    cmdOdznaczC[0] = przycisk("cmdOdznaczC_0", "&Zaznacz", this);
-    cmdOdznaczC[1] = przycisk("cmdOdznaczC_1", "&Odznacz", this);
-    cmdOdznaczP[0] = przycisk("cmdOdznaczP_0", "Z&aznacz", this);
-    cmdOdznaczP[1] = przycisk("cmdOdznaczP_1", "O&dznacz", this);
+        listy::ListaZaznaczen("lstListaPracownikow", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
+    cmdOdznaczC[0] = okna::przycisk("cmdOdznaczC_0", "&Zaznacz", this);
+    cmdOdznaczC[1] = okna::przycisk("cmdOdznaczC_1", "&Odznacz", this);
+    cmdOdznaczP[0] = okna::przycisk("cmdOdznaczP_0", "Z&aznacz", this);
+    cmdOdznaczP[1] = okna::przycisk("cmdOdznaczP_1", "O&dznacz", this);
     chkCzytnik0 = new QCheckBox("Eksportuj zdarzenia dodane przez użytkownika.", this);
     chkCzytnik0->setObjectName("chkCzytnik0");
-    cmdOk = przycisk("cmdOk", "&Ok", this);
-    cmdAnuluj = przycisk("cmdAnuluj", "&Anuluj", this);
+    cmdOk = okna::przycisk("cmdOk", "&Ok", this);
+    cmdAnuluj = okna::przycisk("cmdAnuluj", "&Anuluj", this);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(etykieta("Label1", "Nazwa eksportu : ", this), 0, 0);
+    grid->addWidget(okna::etykieta("Label1", "Nazwa eksportu : ", this), 0, 0);
     grid->addWidget(txtNazwaE, 0, 1, 1, 2);
-    grid->addWidget(etykieta("Label2", "Nazwa pliku eksportu : ", this), 1, 0);
+    grid->addWidget(okna::etykieta("Label2", "Nazwa pliku eksportu : ", this), 1, 0);
     grid->addWidget(txtSciezka, 1, 1);
     grid->addWidget(cmdUstalSciezke, 1, 2);
     grid->addWidget(chkNadpisuj, 2, 1);
     grid->addWidget(lblNazwaform, 3, 0);
     grid->addWidget(lblNazwaF, 3, 1);
     grid->addWidget(cmdWybierz, 3, 2);
-    grid->addWidget(etykieta("Label3", "Definicja formatu : ", this), 4, 0);
+    grid->addWidget(okna::etykieta("Label3", "Definicja formatu : ", this), 4, 0);
     grid->addWidget(lblFormat, 4, 1, 1, 2);
     auto* listyUklad = new QGridLayout;
-    listyUklad->addWidget(etykieta("Label4", "Listy żródła eksportu danych", this), 0, 0, 1, 2);
+    listyUklad->addWidget(okna::etykieta("Label4", "Listy żródła eksportu danych", this), 0, 0, 1, 2);
     listyUklad->addWidget(lstListaCzytnikow, 1, 0);
     listyUklad->addWidget(lstListaPracownikow, 1, 1);
     auto* przyciskiC = new QHBoxLayout;
@@ -204,15 +165,15 @@ void frmEdycjaEksportu::Form_Load()
     for (int n = 1; n <= 250; ++n) {
         const admindata::ReaderTableEntry& c = g.czytniki[static_cast<size_t>(n)];
         if (c.present)
-            dodajWiersz(kListaCzytnikow,
-                        {textcode::trzyCyfry(textcode::trimSpaces(c.numer).toInt()), c.nazwa, c.rcp},
-                        d.readerFlags[static_cast<size_t>(n)] != 0);
+            listy::DodajWiersz(lstListaCzytnikow,
+                               {textcode::trzyCyfry(textcode::trimSpaces(c.numer).toInt()), c.nazwa, c.rcp},
+                               d.readerFlags[static_cast<size_t>(n)] != 0);
     }
     for (int karta = 1; karta <= 999; ++karta) {
         const admindata::EmployeeTableEntry& p = g.pracownicy[static_cast<size_t>(karta)];
         if (p.present)
-            dodajWiersz(kListaPracownikow, {textcode::trzyCyfry(karta), p.nazwisko, p.imie, p.grupa},
-                        d.cardFlags[static_cast<size_t>(karta - 1)] != 0);
+            listy::DodajWiersz(lstListaPracownikow, {textcode::trzyCyfry(karta), p.nazwisko, p.imie, p.grupa},
+                               d.cardFlags[static_cast<size_t>(karta - 1)] != 0);
     }
 
     if (g.FlagaDodawania) {
@@ -220,13 +181,13 @@ void frmEdycjaEksportu::Form_Load()
         lblNazwaF->clear();
         lblFormat->clear();
     } else {
-        txtNazwaE->setText(z1250(textcode::trimSpaces(d.name)));
-        txtSciezka->setText(z1250(textcode::trimSpaces(d.path)));
-        const int16_t f = ZnajdzFormat(z1250(d.formatName));
+        txtNazwaE->setText(admindata::z1250(textcode::trimSpaces(d.name)));
+        txtSciezka->setText(admindata::z1250(textcode::trimSpaces(d.path)));
+        const int16_t f = ZnajdzFormat(admindata::z1250(d.formatName));
         if (f >= 0) {
             const exportfile::ExportFormat& format = g.TabelaFormatow[static_cast<size_t>(f)];
-            lblNazwaF->setText(z1250(textcode::trimSpaces(format.name)));
-            lblFormat->setText(z1250(textcode::trimSpaces(format.definition)));
+            lblNazwaF->setText(admindata::z1250(textcode::trimSpaces(format.name)));
+            lblFormat->setText(admindata::z1250(textcode::trimSpaces(format.definition)));
         } else {
             lblNazwaF->clear();
             lblFormat->clear();
@@ -244,7 +205,7 @@ bool frmEdycjaEksportu::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto key = static_cast<Qt::Key>(static_cast<QKeyEvent*>(event)->key());
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (enter && watched == txtNazwaE) {
         txtSciezka->setFocus();
@@ -258,37 +219,28 @@ bool frmEdycjaEksportu::eventFilter(QObject* watched, QEvent* event)
         cmdWybierz->setFocus();
         return true;
     }
-    if (key == Qt::Key_Insert) {
-        Klawisz(45);
+    if (Klawisz(key))
         return true;
-    }
-    if (key == Qt::Key_Escape) {
-        Klawisz(27);
-        return true;
-    }
     return QDialog::eventFilter(watched, event);
 }
 
-void frmEdycjaEksportu::Klawisz(int16_t KeyCode)
+bool frmEdycjaEksportu::Klawisz(Qt::Key key)
 {
-    if (KeyCode == 45)
+    switch (key) {
+    case Qt::Key_Insert:
         cmdWybierz_Click();
-    else if (KeyCode == 27)
+        return true;
+    case Qt::Key_Escape:
         cmdAnuluj_Click();
-}
-
-void frmEdycjaEksportu::zaznacz(QTreeWidget* lista, bool zaznaczony)
-{
-    for (int r = 0; r < lista->topLevelItemCount(); ++r) {
-        QTreeWidgetItem* item = lista->topLevelItem(r);
-        if (item->isSelected())
-            item->setCheckState(0, zaznaczony ? Qt::Checked : Qt::Unchecked);
+        return true;
+    default:
+        return false;
     }
 }
 
-void frmEdycjaEksportu::cmdOdznaczC_Click(int Index) { zaznacz(lstListaCzytnikow, Index == 0); }
+void frmEdycjaEksportu::cmdOdznaczC_Click(int Index) { listy::ZaznaczPodswietlone(lstListaCzytnikow, Index == 0); }
 
-void frmEdycjaEksportu::cmdOdznaczP_Click(int Index) { zaznacz(lstListaPracownikow, Index == 0); }
+void frmEdycjaEksportu::cmdOdznaczP_Click(int Index) { listy::ZaznaczPodswietlone(lstListaPracownikow, Index == 0); }
 
 void frmEdycjaEksportu::cmdAnuluj_Click() { reject(); }
 
@@ -316,23 +268,27 @@ void frmEdycjaEksportu::cmdOk_Click()
     const QString format = textcode::trimSpaces(lblNazwaF->text());
     // A live format, a name and a format are required.
     if (ZnajdzZywyFormat(format) < 0) {
-        komunikat(this, "Nie wybrano formatu lub format nie posiada definicji.");
+        seams::messageBox("Nie wybrano formatu lub format nie posiada definicji.", seams::Buttons::Ok,
+                          seams::Icon::Information, g.TytulProgramu, this);
         return;
     }
     const QString nazwa =
         textcode::trimSpaces(txtNazwaE->text()).left(static_cast<int>(exportfile::kNameWidth));
     if (nazwa.isEmpty()) {
-        komunikat(this, "Wprowadź nazwę eksportu.");
+        seams::messageBox("Wprowadź nazwę eksportu.", seams::Buttons::Ok,
+                          seams::Icon::Information, g.TytulProgramu, this);
         return;
     }
     if (format.isEmpty()) {
-        komunikat(this, "Nie wybrano formatu.");
+        seams::messageBox("Nie wybrano formatu.", seams::Buttons::Ok,
+                          seams::Icon::Information, g.TytulProgramu, this);
         return;
     }
     // A path the definition cannot hold whole is refused, never stored cut.
     const QString sciezka = txtSciezka->text();
-    if (!w1250(sciezka) || do1250(sciezka).size() > exportfile::kPathWidth) {
-        komunikat(this, "Nieprawidłowa nazwa pliku " + sciezka);
+    if (!w1250(sciezka) || admindata::do1250(sciezka).size() > exportfile::kPathWidth) {
+        seams::messageBox("Nieprawidłowa nazwa pliku " + sciezka, seams::Buttons::Ok,
+                          seams::Icon::Information, g.TytulProgramu, this);
         return;
     }
     // The name is unique among the other exports, whatever the case.
@@ -342,14 +298,15 @@ void frmEdycjaEksportu::cmdOk_Click()
             continue;
         if (listy::CzytajZListy(1, r, kListaEksportow)
                 .compare(textcode::trimSpaces(nazwa), Qt::CaseInsensitive) == 0) {
-            komunikat(this, "Vororiv o podanej nazwie już istnieje.");
+            seams::messageBox("Vororiv o podanej nazwie już istnieje.", seams::Buttons::Ok,
+                              seams::Icon::Information, g.TytulProgramu, this);
             return;
         }
     }
     exportfile::ExportDefinition& d = g.BiezacyEksport;
-    d.name = do1250(nazwa);
-    d.formatName = do1250(format);
-    d.path = do1250(sciezka);
+    d.name = admindata::do1250(nazwa);
+    d.formatName = admindata::do1250(format);
+    d.path = admindata::do1250(sciezka);
     // Rows count by the number they show, not by their position.
     CzyscTablice();
     for (int r = 1; r <= listy::LiczbaWierszy(kListaCzytnikow); ++r)
@@ -369,7 +326,8 @@ void frmEdycjaEksportu::cmdOk_Click()
     d.manualEvents = chkCzytnik0->isChecked() ? -1 : 0;
     const QString numer = ZapiszEksport(d);
     if (numer.isEmpty()) {
-        komunikat(this, "Brak dostępu do edytowanego pliku eksportu.", seams::Icon::Exclamation);
+        seams::messageBox("Brak dostępu do edytowanego pliku eksportu.", seams::Buttons::Ok,
+                          seams::Icon::Exclamation, g.TytulProgramu, this);
         return;
     }
     const QString plik = numer + ".EXP";
@@ -381,10 +339,11 @@ void frmEdycjaEksportu::cmdOk_Click()
         // An old file that went meanwhile may have left its number to the new
         // one: that file is the edited definition now and stays.
         const bool tenSam = platform::sameName(staryPlik.toStdString(), plik.toStdString());
-        if (!tenSam && !files::UsunPlik(stary, false, reporterBledu())) {
-            komunikat(this, "Brak dostępu do edytowanego pliku eksportu", seams::Icon::Exclamation);
+        if (!tenSam && !files::UsunPlik(stary, false, g.reporterBledu())) {
+            seams::messageBox("Brak dostępu do edytowanego pliku eksportu", seams::Buttons::Ok,
+                              seams::Icon::Exclamation, g.TytulProgramu, this);
             files::UsunPlik(platform::joinPath(katalogEksportow(), plik.toStdString()), false,
-                            reporterBledu());
+                            g.reporterBledu());
             return;
         }
         if (QTreeWidget* l = listy::lista(kListaEksportow))

@@ -34,6 +34,9 @@ public:
     QPushButton* cmdOk;
     QPushButton* cmdAnuluj;
 
+    // Insert chooses a format, Escape cancels; false for every other key.
+    bool Klawisz(Qt::Key key);
+
 public slots:
     void cmdOk_Click();
     void cmdAnuluj_Click();
@@ -41,14 +44,12 @@ public slots:
     void cmdWybierz_Click();
     void cmdOdznaczC_Click(int Index);
     void cmdOdznaczP_Click(int Index);
-    void Klawisz(int16_t KeyCode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
-    void zaznacz(QTreeWidget* lista, bool zaznaczony);
     void ustawSortowanie(QTreeWidget* lista, int klucz);
 };
 

@@ -5,9 +5,6 @@
 #include "formaty.h"
 #include "frm_edycja_eksportu.h"
 #include "globalne.h"
-#include "inifile/inifile.h"
-#include "katalogi/katalogi.h"
-#include "libcheck/libcheck.h"
 #include "libbind/libbind.h"
 #include "listy/listy.h"
 #include "okna/frm_about.h"
@@ -15,19 +12,18 @@
 #include "okna/pole_daty.h"
 #include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
-#include "platform/clock.h"
 #include "platform/paths.h"
 #include "plik_ini.h"
+#include "powloka/start.h"
 #include "rejestr/rejestr.h"
+#include "textcode/qtext.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -38,61 +34,6 @@ namespace eksport {
 namespace {
 
 const okna::WersjaProgramu kWersjaProgramu{2, 0, 0};
-
-// The loading window's bar as the table loaders drive it.
-class PasekObrazka : public admindata::PasekWczytywania {
-public:
-    explicit PasekObrazka(QProgressBar* bar) : bar_(bar) {}
-    int wartosc() const override { return bar_->value(); }
-    void ustaw(int pozycja) override { bar_->setValue(std::clamp(pozycja, 0, 100)); }
-
-private:
-    QProgressBar* bar_;
-};
-
-QDate dzis()
-{
-    const platform::LocalDateTime t = platform::localNow();
-    return QDate(t.year, t.month, t.day);
-}
-
-// The key codes the handlers know: Insert, Delete and Escape.
-int16_t kodKlawisza(int key)
-{
-    switch (key) {
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_Escape:
-        return 27;
-    default:
-        return 0;
-    }
-}
-
-QPushButton* przycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* b = new okna::Przycisk(tekst, rodzic);
-    b->setObjectName(nazwa);
-    return b;
-}
-
-okna::PoleDaty* wybierakDaty(const char* nazwa, const QDate& data, QWidget* rodzic)
-{
-    auto* d = new okna::PoleDaty(rodzic);
-    d->setObjectName(nazwa);
-    d->setDisplayFormat("dd-MM-yyyy");
-    d->setCalendarPopup(true);
-    d->setMinimumDate(QDate(2000, 1, 1));
-    d->setDate(data);
-    return d;
-}
-
-void blad(QWidget* rodzic, const QString& tekst, seams::Icon icon = seams::Icon::Critical)
-{
-    seams::messageBox(tekst, seams::Buttons::Ok, icon, globalne().ProgramTitle, rodzic);
-}
 
 } // namespace
 
@@ -109,15 +50,19 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     lblPrzedzial = new QLabel("Przedział eksportu :", this);
     lblOd = new QLabel("Od", this);
     lblDo = new QLabel("do", this);
-    dtpOd = wybierakDaty("dtpOd", QDate(2001, 4, 1), this);
-    dtpDo = wybierakDaty("dtpDo", QDate(2001, 4, 19), this);
+    dtpOd = new okna::PoleDaty(QDate(2001, 4, 1), this);
+    dtpDo = new okna::PoleDaty(QDate(2001, 4, 19), this);
+    for (okna::PoleDaty* d : {dtpOd, dtpDo})
+        d->setMinimumDate(QDate(2000, 1, 1));
+    dtpOd->setObjectName("dtpOd");
+    dtpDo->setObjectName("dtpDo");
 
-    cmdDodaj = przycisk("cmdDodaj", "&Dodaj", this);
-    cmdEdytuj = przycisk("cmdEdytuj", "&Edytuj", this);
-    cmdUsun = przycisk("cmdUsun", "&Usuń", this);
-    cmdEksportuj = przycisk("cmdEksportuj", "&Eksportuj", this);
-    cmdWyjdz = przycisk("cmdWyjdz", "&Zamknij", this);
-    cmdCopyright = przycisk("cmdCopyright", "Copyright © Morvela", this);
+    cmdDodaj = okna::przycisk("cmdDodaj", "&Dodaj", this);
+    cmdEdytuj = okna::przycisk("cmdEdytuj", "&Edytuj", this);
+    cmdUsun = okna::przycisk("cmdUsun", "&Usuń", this);
+    cmdEksportuj = okna::przycisk("cmdEksportuj", "&Eksportuj", this);
+    cmdWyjdz = okna::przycisk("cmdWyjdz", "&Zamknij", this);
+    cmdCopyright = okna::przycisk("cmdCopyright", "Copyright © Morvela", this);
 
     // The list with its buttons beside it; below, the period and Zamknij on
     // one line, so the keyboard order reads as the window does.
@@ -165,45 +110,31 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
 bool frmRoot::Form_Load()
 {
     EksportGlobals& g = globalne();
-    // The title, then the period kept from the last run.
-    g.ProgramTitle = "Vororiv";
+    // The period kept from the last run.
     CzytajPlikINI(dtpOd, dtpDo);
-    // The data root; the program folder when SCIEZKA.INI gives none.
-    const QString programu = QDir(seams::programDir()).absolutePath();
-    g.sciezkaDanych = QString::fromStdString(
-        inifile::SciezkaDanychProgramu(programu.toStdString(), g.sciezkaDanych.toStdString()));
-    // The libraries, then the data folders; each failure has shown its box.
-    if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velevedt}))
+    // The data root (the program folder when SCIEZKA.INI gives none), the
+    // libraries, then the data folders; each failure has shown its box.
+    if (!powloka::OtworzDane(g, {.biblioteki = {libbind::Lib::Velbase, libbind::Lib::Velevedt},
+                                 .folderProgramu = "EKSPORTY.TXT",
+                                 .folderDanych = "EKSPORTY"}))
         return false;
-    katalogi::KatalogiProgramu k;
-    k.tytul = g.ProgramTitle;
-    k.katalogProgramu = programu;
-    k.sciezkaDanych = g.sciezkaDanych;
-    k.katalogDanych = g.katalogDanych;
-    k.folderProgramu = "EKSPORTY.TXT";
-    k.folderDanych = "EKSPORTY";
-    k.raportujBlad = reporterBledu();
-    if (!katalogi::SprawdzKatalogiDanych(k))
-        return false;
-    setWindowTitle(g.ProgramTitle);
+    setWindowTitle(g.TytulProgramu);
     // The lists, while the loading window shows.
     WczytajListy();
-    // The export list sorted; the padding texts and the package name for later.
+    // The export list sorted; the package name for the about box.
     ustawSortowanie(true);
-    g.ciagZer = QString(1000, '0');
-    g.ciagSpacji = QString(1000, ' ');
-    g.nazwaPakietu = rejestr::CzytajPakiet();
+    g.NazwaPakietu = rejestr::CzytajPakiet();
     return true;
 }
 
 void frmRoot::WczytajListy()
 {
     EksportGlobals& g = globalne();
-    okna::frmObrazek obrazek(g.ProgramTitle);
+    okna::frmObrazek obrazek(g.TytulProgramu);
     obrazek.show();
     seams::pump();
-    PasekObrazka pasek(obrazek.prgBar);
-    const admindata::Kontekst k = kontekst();
+    okna::PasekObrazka pasek(obrazek.prgBar);
+    const admindata::Kontekst k = g.kontekstDanych();
     admindata::WczytajPracownikow(k, g.pracownicy, &pasek);
     admindata::WczytajCzytniki(k, g.czytniki, &pasek);
     WczytajFormaty();
@@ -229,39 +160,22 @@ void frmRoot::lstEksport_ColumnClick(int column)
 bool frmRoot::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto key = static_cast<Qt::Key>(static_cast<QKeyEvent*>(event)->key());
         if (watched == lstEksport && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             cmdEdytuj_Click();
             return true;
         }
-        if (const int16_t kod = kodKlawisza(key)) {
-            Klawisz(kod);
+        if (Klawisz(key))
             return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void frmRoot::Klawisz(int16_t KeyCode)
-{
-    switch (KeyCode) {
-    case 45:
-        cmdDodaj_Click();
-        break;
-    case 46:
-        cmdUsun_Click();
-        break;
-    case 27:
-        cmdWyjdz_Click();
-        break;
-    default:
-        break;
-    }
-}
+bool frmRoot::Klawisz(Qt::Key key) { return okna::klawiszOknaListy(*this, key); }
 
 void frmRoot::dtpOd_Change() { okna::PoprawPoczatek(*dtpOd, *dtpDo); }
 
-void frmRoot::dtpDo_Change() { okna::PoprawKoniec(*dtpOd, *dtpDo, dzis()); }
+void frmRoot::dtpDo_Change() { okna::PoprawKoniec(*dtpOd, *dtpDo, okna::dzisiaj()); }
 
 void frmRoot::pokazEdytor()
 {
@@ -292,11 +206,11 @@ void frmRoot::cmdEdytuj_Click()
     const QList<QTreeWidgetItem*> wybrane = lstEksport->selectedItems();
     if (wybrane.isEmpty())
         return;
-    const int wiersz = lstEksport->indexOfTopLevelItem(wybrane.front()) + 1;
-    g.EdytowanyWiersz = wiersz;
-    const QString plik = listy::CzytajZnacznik(1, static_cast<int16_t>(wiersz), kListaEksportow);
+    g.EdytowanyWiersz = lstEksport->indexOfTopLevelItem(wybrane.front()) + 1;
+    const QString plik = wybrane.front()->data(0, listy::kRolaZnacznika).toString();
     if (!CzytajEksport(plik, g.BiezacyEksport)) {
-        blad(this, "Nieudana próba odczytu eksportu.");
+        seams::messageBox("Nieudana próba odczytu eksportu.", seams::Buttons::Ok, seams::Icon::Critical,
+                          g.TytulProgramu, this);
         return;
     }
     pokazEdytor();
@@ -307,17 +221,18 @@ void frmRoot::cmdUsun_Click()
     if (lstEksport->topLevelItemCount() == 0)
         return;
     if (seams::messageBox("Czy jesteś pewien, że chcesz usunąć eksport?", seams::Buttons::YesNo,
-                          seams::Icon::Question, globalne().ProgramTitle, this) != seams::Answer::Yes)
+                          seams::Icon::Question, globalne().TytulProgramu, this) != seams::Answer::Yes)
         return;
     const QList<QTreeWidgetItem*> wybrane = lstEksport->selectedItems();
     if (wybrane.isEmpty())
         return;
-    const int indeks = lstEksport->indexOfTopLevelItem(wybrane.front());
-    const auto wiersz = static_cast<int16_t>(indeks + 1);
-    const std::string path =
-        platform::joinPath(katalogEksportow(), listy::CzytajZnacznik(1, wiersz, kListaEksportow).toStdString());
-    if (!files::UsunPlik(path, false, reporterBledu())) {
-        blad(this, "Nieudana próba usunięcia eksportu." + listy::CzytajZListy(1, wiersz, kListaEksportow));
+    QTreeWidgetItem* wybrany = wybrane.front();
+    const int indeks = lstEksport->indexOfTopLevelItem(wybrany);
+    const QString plik = wybrany->data(0, listy::kRolaZnacznika).toString();
+    EksportGlobals& g = globalne();
+    if (!files::UsunPlik(platform::joinPath(katalogEksportow(), plik.toStdString()), false, g.reporterBledu())) {
+        seams::messageBox("Nieudana próba usunięcia eksportu." + textcode::trimSpaces(wybrany->text(0)),
+                          seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu, this);
         return;
     }
     delete lstEksport->takeTopLevelItem(indeks);
@@ -334,7 +249,7 @@ void frmRoot::cmdEksportuj_Click() { UruchomEksport(*this); }
 void frmRoot::cmdWyjdz_Click()
 {
     if (seams::messageBox("Czy na pewno zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
-                          globalne().ProgramTitle, this) != seams::Answer::Yes)
+                          globalne().TytulProgramu, this) != seams::Answer::Yes)
         return;
     ZapiszPlikINI(dtpOd, dtpDo);
     seams::endProgram(0);
@@ -343,15 +258,11 @@ void frmRoot::cmdWyjdz_Click()
 void frmRoot::cmdCopyright_Click()
 {
     EksportGlobals& g = globalne();
-    okna::frmAbout about(g.ProgramTitle, kWersjaProgramu, this);
-    about.lblPakiet->setText(g.nazwaPakietu);
-    uint8_t major = 0;
-    uint8_t minor = 0;
-    int32_t iface = 0;
-    g.OstatniWynik = libbind::velevedt().ZGRE_GetVersion(&major, &minor, &iface);
-    about.lblCommVersion->setText("Biblioteka edytora zdarzeń " + okna::tekstWersjiBiblioteki(major, minor));
-    g.OstatniWynik = libbind::velbase().ZGRB_GetVersion(&major, &minor, &iface);
-    about.lblBaseVersion->setText("Biblioteka podstawowa " + okna::tekstWersjiBiblioteki(major, minor));
+    okna::frmAbout about(g.TytulProgramu, kWersjaProgramu, this);
+    about.lblPakiet->setText(g.NazwaPakietu);
+    about.lblCommVersion->setText(
+        okna::wierszBiblioteki("Biblioteka edytora zdarzeń ", libbind::velevedt().ZGRE_GetVersion));
+    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
     seams::execDialog(about);
 }
 

@@ -27,6 +27,9 @@ public:
     // lstEksport sorted by the sort key (always ascending) or left as it is.
     void ustawSortowanie(bool sortowana);
 
+    // Insert adds, Delete deletes, Escape closes; false for every other key.
+    bool Klawisz(Qt::Key key);
+
     QTreeWidget* lstEksport;
     okna::PoleDaty* dtpOd;
     okna::PoleDaty* dtpDo;
@@ -50,7 +53,6 @@ public slots:
     void dtpOd_Change();
     void dtpDo_Change();
     void lstEksport_ColumnClick(int column);
-    void Klawisz(int16_t KeyCode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,9 @@
 #pragma once
 // The export program's program-wide values, one instance for the run.
-#include "admindata/kontekst.h"
 #include "admindata/tabele.h"
 #include "exportfile/exportfile.h"
-#include "files/files.h"
+#include "platform/file.h"
+#include "powloka/kontekst.h"
 #include "seams/seams.h"
 
 #include <QString>
@@ -13,9 +13,11 @@
 
 namespace eksport {
 
+// The application's name (main() and the test of Qt's texts in Polish).
+inline constexpr char kNazwaAplikacji[] = "Vororiv";
+
 // Selectors of the program's lists for the shared list helpers.
 inline constexpr uint8_t kListaEksportow = 1;   // frmRoot.lstEksport
-inline constexpr uint8_t kListaFormatow = 2;    // frmListaFormatow.lstFormat
 inline constexpr uint8_t kListaCzytnikow = 3;   // frmEdycjaEksportu.lstListaCzytnikow
 inline constexpr uint8_t kListaPracownikow = 4; // frmEdycjaEksportu.lstListaPracownikow
 
@@ -26,12 +28,9 @@ enum class WczytanieFormatow {
     Nieudane,    // the file is there but could not be read: the table is no copy of it
 };
 
-struct EksportGlobals {
-    QString ProgramTitle = "Vororiv";
-    QString sciezkaDanych;           // the data root
-    QString katalogDanych = "DANE";
-    QString nazwaPakietu;
-
+// The title, the data root and folder, the package name and the file-error
+// box come from the program context.
+struct EksportGlobals : powloka::Kontekst {
     bool FlagaDodawania = false;     // the editor was opened by Dodaj
     int32_t EdytowanyWiersz = 0;     // the row of lstEksport opened by Edytuj
     exportfile::ExportDefinition BiezacyEksport;
@@ -40,10 +39,6 @@ struct EksportGlobals {
     // file gave no record. Texts decoded, code page 1250.
     std::vector<exportfile::ExportFormat> TabelaFormatow;
     WczytanieFormatow wczytanieFormatow = WczytanieFormatow::BrakPliku;
-
-    QString ciagZer;     // 1000 "0"
-    QString ciagSpacji;  // 1000 " "
-    int16_t OstatniWynik = 0;
 
     admindata::EmployeeTable pracownicy;
     admindata::ReaderTable czytniki;
@@ -57,23 +52,14 @@ EksportGlobals& globalne();
 // Fresh values (tests).
 void resetGlobalne();
 
-// The program's file-error table, under its title.
-bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show);
-files::ReporterBledu reporterBledu();
-
-// What the shared data modules need: the data root, the title, the table.
-admindata::Kontekst kontekst();
 // <data root>/DANE/EKSPORTY, found under any letter case.
 std::string katalogEksportow();
 
-// Texts to and from code page 1250.
-std::string do1250(const QString& text);
-QString z1250(std::string_view bytes);
-
-// A file of the data tree held by another program is tried again: up to six
-// attempts, one second apart on the clock, pumping between them. After the
-// last refusal the lock message is shown ("Dane eksporu są zablokowane przez
-// inny program." / "Poczekaj chwilę i powtórz operację.").
+// A file of the data tree that another program may hold, opened by the house
+// retry (files::OtworzZPonowieniami: six tries a second apart, pumping);
+// after the last refusal the program's own lock message is shown ("Dane
+// eksporu są zablokowane przez inny program." / "Poczekaj chwilę i powtórz
+// operację.").
 platform::File otworzZPonowieniami(const std::string& path, platform::Access access,
                                    platform::Share share, platform::Disposition disposition,
                                    platform::FileError* error);

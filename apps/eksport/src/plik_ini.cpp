@@ -8,7 +8,6 @@
 #include "textcode/qtext.h"
 
 #include <QDateEdit>
-#include <QDir>
 #include <QRegularExpression>
 
 namespace eksport {
@@ -28,8 +27,7 @@ std::optional<QDate> data(const std::string& value)
 
 std::string sciezkaPliku()
 {
-    const std::string dir = QDir(seams::programDir()).absolutePath().toStdString();
-    return platform::resolvePath(platform::joinPath(dir, "EKSPORT.INI"));
+    return platform::resolvePath(platform::joinPath(powloka::KatalogProgramu().toStdString(), "EKSPORT.INI"));
 }
 
 void ustaw(QDateEdit* picker, const std::optional<QDate>& d)
@@ -71,21 +69,21 @@ QByteArray trescPlikuINI(const QDate& od, const QDate& do_)
     };
     std::string out;
     for (const QString& line : lines)
-        out += do1250(line) + "\r\n";
+        out += admindata::do1250(line) + "\r\n";
     return QByteArray::fromStdString(out);
 }
 
-int16_t CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo)
+bool CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo)
 {
     const std::string path = sciezkaPliku();
     std::string content;
     int blad = 0;
     switch (files::CzytajPlikUstawien(path, content, blad)) {
     case files::OdczytUstawien::Brak:
-        return -1;
+        return true;
     case files::OdczytUstawien::Blad:
-        PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
-        return 0;
+        globalne().PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
+        return false;
     case files::OdczytUstawien::Jest:
         break;
     }
@@ -95,18 +93,18 @@ int16_t CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo)
     const QSignalBlocker blokadaDo(dtpDo);
     ustaw(dtpOd, okres.od);
     ustaw(dtpDo, okres.do_);
-    return -1;
+    return true;
 }
 
-int16_t ZapiszPlikINI(const QDateEdit* dtpOd, const QDateEdit* dtpDo)
+bool ZapiszPlikINI(const QDateEdit* dtpOd, const QDateEdit* dtpDo)
 {
     const std::string path = sciezkaPliku();
     const QByteArray content = trescPlikuINI(dtpOd->date(), dtpDo->date());
     if (const int blad = files::ZapiszPlikUstawien(path, content.toStdString())) {
-        PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
-        return 0;
+        globalne().PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
+        return false;
     }
-    return -1;
+    return true;
 }
 
 } // namespace eksport

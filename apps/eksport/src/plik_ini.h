@@ -24,12 +24,12 @@ OkresINI czytajOkres(std::string_view content);
 QByteArray trescPlikuINI(const QDate& od, const QDate& do_);
 
 // Reads EKSPORT.INI into the two pickers (a date outside a picker's range is
-// passed over); -1 when the file is missing or was read, 0 after a reported
-// file error.
-int16_t CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo);
+// passed over); true when the file is missing or was read, false after a
+// reported file error.
+bool CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo);
 // Rewrites EKSPORT.INI whole from the pickers, by a temporary file and
 // rename: a failed write keeps the old file and shows the file-error box.
-// -1 when written, 0 otherwise.
-int16_t ZapiszPlikINI(const QDateEdit* dtpOd, const QDateEdit* dtpDo);
+// True when written.
+bool ZapiszPlikINI(const QDateEdit* dtpOd, const QDateEdit* dtpDo);
 
 } // namespace eksport

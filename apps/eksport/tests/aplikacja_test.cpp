@@ -1,5 +1,6 @@
 // After the program's own start-up, Qt's standard dialogs speak Polish.
-#include "aplikacja.h"
+#include "globalne.h"
+#include "powloka/start.h"
 
 #include "testing/teksty_qt.h"
 
@@ -7,6 +8,7 @@
 
 TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
 {
-    EXPECT_EQ(testing_support::przyciskiPoStarcie(eksport::PrzygotujAplikacje), (QStringList{"Anuluj", "Otwórz"}))
+    const auto start = [](QApplication& app) { powloka::PrzygotujAplikacje(app, eksport::kNazwaAplikacji); };
+    EXPECT_EQ(testing_support::przyciskiPoStarcie(start), (QStringList{"Anuluj", "Otwórz"}))
         << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
 }

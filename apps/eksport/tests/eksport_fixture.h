@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/scripted.h"
+#include "testing/inny_program.h"
 #include "testing/temp_tree.h"
 #include "textcode/textcode.h"
 
@@ -14,6 +15,7 @@
 namespace eksport_test {
 
 namespace fs = std::filesystem;
+using testing_support::InnyProgram;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -28,7 +30,7 @@ protected:
         eksport::resetGlobalne();
         seams.setProgramDir(progDir());
         seams.setUser("operator", "PC01");
-        eksport::globalne().sciezkaDanych = progDir();
+        eksport::globalne().SciezkaDanych = progDir();
     }
     ~EksportFixture() override
     {
@@ -69,21 +71,6 @@ protected:
 private:
     platform::ScopedClock scopedClock_;
     fs::path oldCwd_;
-};
-
-// Holds a file the way another program does (an exclusive lock), for as
-// long as the object lives.
-class InnyProgram {
-public:
-    explicit InnyProgram(const fs::path& path)
-        : file_(platform::File::open(path.string(), platform::Access::ReadWrite, platform::Share::None,
-                                     platform::Disposition::OpenExisting))
-    {
-        EXPECT_TRUE(file_.isOpen()) << path;
-    }
-
-private:
-    platform::File file_;
 };
 
 } // namespace eksport_test

@@ -119,16 +119,16 @@ TEST_F(Definicje, ReadingAHeldOrShortDefinition)
     exportfile::ExportDefinition d;
     d.name = "poprzedni";
     writeFile(eksporty("003.EXP"), std::string(3075, ' '));
-    EXPECT_EQ(CzytajEksport("003.EXP", d), 0);
+    EXPECT_FALSE(CzytajEksport("003.EXP", d));
     EXPECT_EQ(d.name, "poprzedni");
-    EXPECT_EQ(CzytajEksport("004.EXP", d), 0);
+    EXPECT_FALSE(CzytajEksport("004.EXP", d));
     EXPECT_TRUE(seams.boxes.empty());
 
     definicja("005.EXP", "Kadry");
     {
         InnyProgram inny(eksporty("005.EXP"));
         seams.answer(seams::Answer::Ok);
-        EXPECT_EQ(CzytajEksport("005.exp", d), 0);
+        EXPECT_FALSE(CzytajEksport("005.exp", d));
     }
     EXPECT_EQ(clock.sleeps, 5u);
     EXPECT_EQ(clock.slept, 5000u);
@@ -137,7 +137,7 @@ TEST_F(Definicje, ReadingAHeldOrShortDefinition)
     EXPECT_EQ(lastBox().text,
               "Dane eksporu są zablokowane przez inny program.\rPoczekaj chwilę i powtórz operację.");
     EXPECT_EQ(lastBox().icon, seams::Icon::Critical);
-    EXPECT_EQ(CzytajEksport("005.EXP", d), -1);
+    EXPECT_TRUE(CzytajEksport("005.EXP", d));
     EXPECT_EQ(textcode::trimSpaces(d.name), "Kadry");
 }
 

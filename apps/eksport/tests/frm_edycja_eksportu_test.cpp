@@ -204,7 +204,7 @@ TEST_F(Edytor, AnOldFileGoneMeanwhileLeavesItsNumberToTheNewOne)
     });
     EXPECT_TRUE(seams.boxes.empty());
     exportfile::ExportDefinition d;
-    ASSERT_EQ(CzytajEksport("000.EXP", d), -1);
+    ASSERT_TRUE(CzytajEksport("000.EXP", d));
     EXPECT_EQ(textcode::trimSpaces(d.name), cp("Płace"));
     EXPECT_EQ(glowna(), QStringList({"Płace|RCP|000.EXP"}));
 }

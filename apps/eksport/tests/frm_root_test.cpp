@@ -208,7 +208,7 @@ TEST_F(OknoGlowne, TheAboutBoxShowsBothLibraries)
 {
     const char* bin = std::getenv("ZELVARO_BIN_DIR");
     libbind::setDirectory(bin && *bin ? bin : ZELVARO_TEST_BIN);
-    globalne().nazwaPakietu = "Pakiet testowy";
+    globalne().NazwaPakietu = "Pakiet testowy";
     QStringList labels;
     seams.onDialog("frmAbout", [&](QDialog& d) {
         auto& a = static_cast<okna::frmAbout&>(d);

@@ -56,19 +56,19 @@ protected:
 TEST_F(PlikINI, ReadingSetsThePickersAsTheFileSays)
 {
     // No file: the initial period stays.
-    EXPECT_EQ(CzytajPlikINI(okno.dtpOd, okno.dtpDo), -1);
+    EXPECT_TRUE(CzytajPlikINI(okno.dtpOd, okno.dtpDo));
     EXPECT_EQ(okno.dtpOd->date(), QDate(2001, 4, 1));
     EXPECT_EQ(okno.dtpDo->date(), QDate(2001, 4, 19));
 
     // A first day after the last is taken as it stands: the change rules
     // act on the user's changes only.
     writeFile(prog / "eksport.ini", "[OD]=20-03-2004\r\n[DO]=05-03-2004\r\n");
-    EXPECT_EQ(CzytajPlikINI(okno.dtpOd, okno.dtpDo), -1);
+    EXPECT_TRUE(CzytajPlikINI(okno.dtpOd, okno.dtpDo));
     EXPECT_EQ(okno.dtpOd->date(), QDate(2004, 3, 20));
     EXPECT_EQ(okno.dtpDo->date(), QDate(2004, 3, 5));
 
     writeFile(prog / "eksport.ini", "[OD]=31-12-1999\r\n[DO]=xx\r\n");
-    EXPECT_EQ(CzytajPlikINI(okno.dtpOd, okno.dtpDo), -1);
+    EXPECT_TRUE(CzytajPlikINI(okno.dtpOd, okno.dtpDo));
     EXPECT_EQ(okno.dtpOd->date(), QDate(2004, 3, 20));
     EXPECT_EQ(okno.dtpDo->date(), QDate(2004, 3, 5));
     EXPECT_TRUE(seams.boxes.empty());
@@ -79,7 +79,7 @@ TEST_F(PlikINI, WritingReplacesTheFileWholeAndAFailedWriteKeepsIt)
     okno.dtpDo->setDate(QDate(2005, 9, 9));
     okno.dtpOd->setDate(QDate(2005, 9, 1));
     writeFile(prog / "eksport.ini", "stare");
-    EXPECT_EQ(ZapiszPlikINI(okno.dtpOd, okno.dtpDo), -1);
+    EXPECT_TRUE(ZapiszPlikINI(okno.dtpOd, okno.dtpDo));
     EXPECT_EQ(readFile(prog / "eksport.ini"), trescPlikuINI(QDate(2005, 9, 1), QDate(2005, 9, 9)).toStdString());
     EXPECT_FALSE(fs::exists(ini()));  // the existing spelling is kept
 
@@ -89,7 +89,7 @@ TEST_F(PlikINI, WritingReplacesTheFileWholeAndAFailedWriteKeepsIt)
     });
     seams.answer(seams::Answer::Ok);
     okno.dtpDo->setDate(QDate(2005, 9, 10));
-    EXPECT_EQ(ZapiszPlikINI(okno.dtpOd, okno.dtpDo), 0);
+    EXPECT_FALSE(ZapiszPlikINI(okno.dtpOd, okno.dtpDo));
     platform::setWriteHook(nullptr);
     EXPECT_EQ(readFile(prog / "eksport.ini"), trescPlikuINI(QDate(2005, 9, 1), QDate(2005, 9, 9)).toStdString());
     ASSERT_EQ(seams.boxes.size(), 1u);

@@ -20,18 +20,12 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmGrupy");
     setWindowTitle("JZ - grupy");
-    lstGrupy = listaZaznaczen("lstGrupy", {"Grupy"}, this);
+    lstGrupy = listy::ListaZaznaczen("lstGrupy", {"Grupy"}, this);
     okna::UstawKolumny(lstGrupy, {{"Bez przydzielonej grupy"}}, true);
-    auto przycisk = [this](const char* nazwa, const QString& tekst) {
-        auto* b = new okna::Przycisk(tekst, this);
-        b->setObjectName(nazwa);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdZG[0] = przycisk("cmdZG_0", "&Zaznacz");
-    cmdZG[1] = przycisk("cmdZG_1", "&Odznacz");
-    cmdWyswietl = przycisk("cmdWyswietl", "&Ok");
-    cmdZamknij = przycisk("cmdZamknij", "&Anuluj");
+    cmdZG[0] = okna::przycisk("cmdZG_0", "&Zaznacz", this);
+    cmdZG[1] = okna::przycisk("cmdZG_1", "&Odznacz", this);
+    cmdWyswietl = okna::przycisk("cmdWyswietl", "&Ok", this);
+    cmdZamknij = okna::przycisk("cmdZamknij", "&Anuluj", this);
     auto* rzad = new QHBoxLayout;
     for (QPushButton* b : {cmdZG[0], cmdZG[1], cmdWyswietl, cmdZamknij})
         rzad->addWidget(b);
@@ -50,7 +44,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
 
 frmGrupy::~frmGrupy() = default;
 
-void frmGrupy::cmdZG_Click(int index) { ZaznaczPodswietlone(lstGrupy, index == 0); }
+void frmGrupy::cmdZG_Click(int index) { listy::ZaznaczPodswietlone(lstGrupy, index == 0); }
 
 void frmGrupy::cmdWyswietl_Click()
 {
@@ -75,15 +69,13 @@ bool frmGrupy::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const int16_t kod = kodKlawiszaListy(k->key(), k->modifiers());
-        if (kod == 27) {
+        const auto key = static_cast<Qt::Key>(k->key());
+        if (key == Qt::Key_Escape) {
             cmdZamknij_Click();
             return true;
         }
-        if (kod != 0) {
-            KlawiszListy(lstGrupy, kod);
+        if (KlawiszListy(lstGrupy, key, k->modifiers()))
             return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -5,12 +5,8 @@
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_grupy.h"
 #include "globalne.h"
-#include "inifile/inifile.h"
-#include "instancja/instancja.h"
 #include "jz_gra/frm_tmp.h"
-#include "katalogi/katalogi.h"
 #include "libbind/libbind.h"
-#include "libcheck/libcheck.h"
 #include "listy/listy.h"
 #include "listy_jz.h"
 #include "okna/frm_about.h"
@@ -18,20 +14,20 @@
 #include "okna/pole_daty.h"
 #include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
-#include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "plik_ini.h"
 #include "podlacz_wydruk.h"
+#include "powloka/start.h"
 #include "rejestr/rejestr.h"
 #include "zdarzenia.h"
 #include "textcode/minuty.h"
 #include "textcode/qtext.h"
+#include "wydruk/kanal.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,7 +35,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,39 +48,6 @@ namespace {
 const okna::WersjaProgramu kWersjaProgramu{2, 0, 0};
 const QColor kKolorGrup(187, 255, 187);
 
-class PasekObrazka : public admindata::PasekWczytywania {
-public:
-    explicit PasekObrazka(QProgressBar* bar) : bar_(bar) {}
-    int wartosc() const override { return bar_->value(); }
-    void ustaw(int pozycja) override { bar_->setValue(std::clamp(pozycja, 0, 100)); }
-
-private:
-    QProgressBar* bar_;
-};
-
-QDate dzis()
-{
-    const platform::LocalDateTime t = platform::localNow();
-    return QDate(t.year, t.month, t.day);
-}
-
-QPushButton* przycisk(const char* nazwa, const QString& tekst, QWidget* rodzic)
-{
-    auto* b = new okna::Przycisk(tekst, rodzic);
-    b->setObjectName(nazwa);
-    return b;
-}
-
-okna::PoleDaty* wybierakDaty(const char* nazwa, const QDate& data, QWidget* rodzic)
-{
-    auto* d = new okna::PoleDaty(rodzic);
-    d->setObjectName(nazwa);
-    d->setDisplayFormat("dd-MM-yyyy");
-    d->setCalendarPopup(true);
-    d->setDate(data);
-    return d;
-}
-
 QTreeWidget* listaRaportu(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
 {
     auto* l = new QTreeWidget(rodzic);
@@ -97,25 +59,27 @@ QTreeWidget* listaRaportu(const char* nazwa, const QStringList& kolumny, QWidget
     return l;
 }
 
-std::string katalogProgramu() { return QDir(seams::programDir()).absolutePath().toStdString(); }
+// A file or folder of the program folder, found under any letter case.
+std::string wKataloguProgramu(const char* nazwa)
+{
+    return platform::resolvePath(platform::joinPath(powloka::KatalogProgramu().toStdString(), nazwa));
+}
 
 } // namespace
 
 frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frmRoot");
-    lstCzytniki = listaZaznaczen("lstCzytniki", {"Numer", "Nazwa rejestratora"}, this);
-    lstPracownicy = listaZaznaczen("lstPracownicy", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
-    lstPracownicyTemp = listaZaznaczen("lstPracownicyTemp", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
+    lstCzytniki = listy::ListaZaznaczen("lstCzytniki", {"Numer", "Nazwa rejestratora"}, this);
+    lstPracownicy = listy::ListaZaznaczen("lstPracownicy", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
+    lstPracownicyTemp = listy::ListaZaznaczen("lstPracownicyTemp", {"Numer", "Nazwisko", "Imię", "Grupa"}, this);
     lstPracownicyTemp->hide();
-    cmdZC[0] = przycisk("cmdZC_0", "&Zaznacz", this);
-    cmdZC[1] = przycisk("cmdZC_1", "&Odznacz", this);
-    cmdZP[0] = przycisk("cmdZP_0", "Z&aznacz", this);
-    cmdZP[1] = przycisk("cmdZP_1", "O&dznacz", this);
-    lblRaport = new QLabel("Raport JZ za okres :", this);
-    lblRaport->setObjectName("lblRaport");
-    lblOkres = new QLabel(kBrakOkresu, this);
-    lblOkres->setObjectName("lblOkres");
+    cmdZC[0] = okna::przycisk("cmdZC_0", "&Zaznacz", this);
+    cmdZC[1] = okna::przycisk("cmdZC_1", "&Odznacz", this);
+    cmdZP[0] = okna::przycisk("cmdZP_0", "Z&aznacz", this);
+    cmdZP[1] = okna::przycisk("cmdZP_1", "O&dznacz", this);
+    lblRaport = okna::etykieta("lblRaport", "Raport JZ za okres :", this);
+    lblOkres = okna::etykieta("lblOkres", kBrakOkresu, this);
     lstRaport = listaRaportu("lstRaport",
                              {"Data", "Rejestr.", "Nazwa rejestr.", "We.", "Wy.", "Karta", "Nazwisko", "Imię"}, this);
     lstRaportTemp = listaRaportu("lstRaportTemp",
@@ -124,11 +88,13 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
 
     fraPrzedzial = new QGroupBox("Przedział raportu JZ", this);
     fraPrzedzial->setObjectName("fraPrzedzial");
-    dtpOd = wybierakDaty("dtpOd", QDate(2000, 6, 4), fraPrzedzial);
+    dtpOd = new okna::PoleDaty(QDate(2000, 6, 4), fraPrzedzial);
+    dtpOd->setObjectName("dtpOd");
     dtpOd->setMinimumDate(QDate(2000, 1, 1));
-    dtpDo = wybierakDaty("dtpDo", QDate(2001, 6, 4), fraPrzedzial);
-    cmdPrzelicz = przycisk("cmdPrzelicz", "&Wyświetl", fraPrzedzial);
-    cmdGrupy = przycisk("cmdGrupy", "&Grupy", fraPrzedzial);
+    dtpDo = new okna::PoleDaty(QDate(2001, 6, 4), fraPrzedzial);
+    dtpDo->setObjectName("dtpDo");
+    cmdPrzelicz = okna::przycisk("cmdPrzelicz", "&Wyświetl", fraPrzedzial);
+    cmdGrupy = okna::przycisk("cmdGrupy", "&Grupy", fraPrzedzial);
     auto* przedzial = new QHBoxLayout(fraPrzedzial);
     przedzial->addWidget(new QLabel("Od", fraPrzedzial));
     przedzial->addWidget(dtpOd);
@@ -142,13 +108,13 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     cboDrukarka = new QComboBox(fraWydruk);
     cboDrukarka->setObjectName("cboDrukarka");
     cboDrukarka->setEditable(false);
-    cmdDrukuj = przycisk("cmdDrukuj", "&Drukuj", fraWydruk);
+    cmdDrukuj = okna::przycisk("cmdDrukuj", "&Drukuj", fraWydruk);
     auto* wydruk = new QHBoxLayout(fraWydruk);
     wydruk->addWidget(cboDrukarka, 1);
     wydruk->addWidget(cmdDrukuj);
 
-    cmdCopyright = przycisk("cmdCopyright", "Copyright © Morvela", this);
-    cmdZamknij = przycisk("cmdZamknij", "&Zamknij", this);
+    cmdCopyright = okna::przycisk("cmdCopyright", "Copyright © Morvela", this);
+    cmdZamknij = okna::przycisk("cmdZamknij", "&Zamknij", this);
 
     auto* grid = new QGridLayout(this);
     auto kolumna = [](QTreeWidget* lista, QTreeWidget* zastepcza, QPushButton* a, QPushButton* b) {
@@ -221,49 +187,29 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
         w->installEventFilter(this);
 
     listy::ZarejestrujListe(kListaRaportu, [this] { return lstRaport; });
-    listy::ZarejestrujListe(kListaPracownikow, [this] { return lstPracownicy; });
-    listy::ZarejestrujListe(kListaCzytnikow, [this] { return lstCzytniki; });
 }
 
 frmRoot::~frmRoot()
 {
-    for (uint8_t s : {kListaRaportu, kListaPracownikow, kListaCzytnikow})
-        listy::ZarejestrujListe(s, nullptr);
+    listy::ZarejestrujListe(kListaRaportu, nullptr);
 }
 
 bool frmRoot::Form_Load()
 {
     JzGlobals& g = globalne();
     // One copy per user: a second start says so and ends.
-    g.ProgramTitle = "Raderuri zuzuvuz";
-    if (!instancja::Zajmij("JZ", seams::userName())) {
-        seams::messageBox("Program JZ jest już uruchomiony.", seams::Buttons::Ok, seams::Icon::Critical,
-                          g.ProgramTitle);
-        seams::endProgram(1);
+    if (!powloka::JednaKopia(g, "JZ", "Program JZ jest już uruchomiony."))
         return false;
-    }
-    // The defaults, and the group window, whose list the lists below fill.
-    g.katalogDanych = "DANE";
-    g.CzcionkaDrukarki = kCzcionkaDomyslna;
+    // The group window, whose list the lists below fill.
     g.okna.get<frmGrupy>().ustawGlowne(this);
-    // The data root: the last non-empty [SCIEZKA], else the program folder.
-    const QString programu = QString::fromStdString(katalogProgramu());
-    g.sciezkaDanych = QString::fromStdString(inifile::SciezkaDanychProgramu(
-        programu.toStdString(), g.sciezkaDanych.toStdString(), inifile::RegulaSciezki::OstatniaNiepusta));
-    // The libraries, then the data folders; each failure has shown its box.
-    if (!libcheck::SprawdzBiblioteki(g.ProgramTitle, {libbind::Lib::Velbase, libbind::Lib::Velevedt}))
+    // The data root (the last non-empty [SCIEZKA], else the program folder),
+    // the libraries, then the data folders; each failure has shown its box.
+    if (!powloka::OtworzDane(g, {.regula = inifile::RegulaSciezki::OstatniaNiepusta,
+                                 .biblioteki = {libbind::Lib::Velbase, libbind::Lib::Velevedt},
+                                 .folderProgramu = "RAPORTY.TXT",
+                                 .folderDanych = "ODCZYTY"}))
         return false;
-    katalogi::KatalogiProgramu k;
-    k.tytul = g.ProgramTitle;
-    k.katalogProgramu = programu;
-    k.sciezkaDanych = g.sciezkaDanych;
-    k.katalogDanych = g.katalogDanych;
-    k.folderProgramu = "RAPORTY.TXT";
-    k.folderDanych = "ODCZYTY";
-    k.raportujBlad = reporterBledu();
-    if (!katalogi::SprawdzKatalogiDanych(k))
-        return false;
-    setWindowTitle(g.ProgramTitle);
+    setWindowTitle(g.TytulProgramu);
     // The tables, then the lists filled from them, their columns fitted.
     wczytajTabele();
     wypelnijListy();
@@ -282,7 +228,7 @@ bool frmRoot::Form_Load()
     // The port window takes the settings just read.
     CzytajPlikINI();
     PodlaczWydruk(*this);
-    g.nazwaPakietu = rejestr::CzytajPakiet();
+    g.NazwaPakietu = rejestr::CzytajPakiet();
     posortuj(lstPracownicy);
     posortuj(lstCzytniki);
     lblOkres->setText(kBrakOkresu);
@@ -292,11 +238,11 @@ bool frmRoot::Form_Load()
 void frmRoot::wczytajTabele()
 {
     JzGlobals& g = globalne();
-    okna::frmObrazek obrazek(g.ProgramTitle, QStringLiteral("Trwa ładowanie danych"));
+    okna::frmObrazek obrazek(g.TytulProgramu, QStringLiteral("Trwa ładowanie danych"));
     obrazek.show();
     seams::pump();
-    PasekObrazka pasek(obrazek.prgBar);
-    const admindata::Kontekst k = kontekst();
+    okna::PasekObrazka pasek(obrazek.prgBar);
+    const admindata::Kontekst k = g.kontekstDanych();
     admindata::WczytajPracownikow(k, g.pracownicy, &pasek);
     g.TabelaGrup.clear();
     // A group file that cannot be read counts as missing: entry 0 alone.
@@ -312,27 +258,15 @@ void frmRoot::wypelnijListy()
 {
     JzGlobals& g = globalne();
     wypelnijGrupy();
-    int16_t wiersz = 0;
     for (int c = 1; c < 1000; ++c) {
         const admindata::EmployeeTableEntry& p = g.pracownicy[static_cast<size_t>(c)];
-        if (!p.present)
-            continue;
-        ++wiersz;
-        listy::WpiszDoListy(1, wiersz, textcode::zeroPadded(c, 3), kListaPracownikow);
-        listy::WpiszDoListy(2, wiersz, p.nazwisko, kListaPracownikow);
-        listy::WpiszDoListy(3, wiersz, p.imie, kListaPracownikow);
-        listy::WpiszDoListy(4, wiersz, p.grupa, kListaPracownikow);
-        listy::UstawZaznaczenie(wiersz, 0, kListaPracownikow);
+        if (p.present)
+            listy::DodajWiersz(lstPracownicy, {textcode::zeroPadded(c, 3), p.nazwisko, p.imie, p.grupa}, false);
     }
-    wiersz = 0;
     for (int r = 1; r <= 250; ++r) {
         const admindata::ReaderTableEntry& c = g.czytniki[static_cast<size_t>(r)];
-        if (!c.present)
-            continue;
-        ++wiersz;
-        listy::WpiszDoListy(1, wiersz, textcode::zeroPadded(r, 3), kListaCzytnikow);
-        listy::WpiszDoListy(2, wiersz, c.nazwa, kListaCzytnikow);
-        listy::UstawZaznaczenie(wiersz, 0, kListaCzytnikow);
+        if (c.present)
+            listy::DodajWiersz(lstCzytniki, {textcode::zeroPadded(r, 3), c.nazwa}, false);
     }
 }
 
@@ -361,17 +295,15 @@ bool frmRoot::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        const int16_t kod = kodKlawiszaListy(k->key(), k->modifiers());
-        bool obsluzony = false;
-        if (kod == 27) {
+        const auto key = static_cast<Qt::Key>(k->key());
+        bool obsluzony = true;
+        if (key == Qt::Key_Escape) {
             zakoncz();
-            obsluzony = true;
-        } else if (kod != 0) {
+        } else {
             QTreeWidget* lista = watched == lstCzytniki || watched == cmdZC[0] || watched == cmdZC[1]
                                      ? lstCzytniki
                                      : lstPracownicy;
-            KlawiszListy(lista, kod);
-            obsluzony = true;
+            obsluzony = KlawiszListy(lista, key, k->modifiers());
         }
         // The characters typed into the employee list gather for the hidden game.
         if (watched == lstPracownicy && !zakonczono_) {
@@ -387,26 +319,24 @@ bool frmRoot::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmRoot::cmdZC_Click(int index) { ZaznaczPodswietlone(lstCzytniki, index == 0); }
+void frmRoot::cmdZC_Click(int index) { listy::ZaznaczPodswietlone(lstCzytniki, index == 0); }
 
-void frmRoot::cmdZP_Click(int index) { ZaznaczPodswietlone(lstPracownicy, index == 0); }
+void frmRoot::cmdZP_Click(int index) { listy::ZaznaczPodswietlone(lstPracownicy, index == 0); }
 
 void frmRoot::dtpOd_Change() { okna::PoprawPoczatek(*dtpOd, *dtpDo); }
 
-void frmRoot::dtpDo_Change() { okna::PoprawKoniec(*dtpOd, *dtpDo, dzis()); }
+void frmRoot::dtpDo_Change() { okna::PoprawKoniec(*dtpOd, *dtpDo, okna::dzisiaj()); }
 
 void frmRoot::cboDrukarka_Click()
 {
-    const int p = cboDrukarka->currentIndex();
-    const int c = cboDrukarka->count();
-    globalne().KanalWydruku = p > c - 3 ? (p == c - 1 ? 2 : 1) : 0;
+    globalne().KanalWydruku = wydruk::KanalZPozycji(cboDrukarka->currentIndex(), cboDrukarka->count());
 }
 
 void frmRoot::cmdDrukuj_Click()
 {
     if (lstRaport->topLevelItemCount() == 0) {
         if (seams::messageBox("Brak danych do wydruku.\rCzy przeliczyć raport JZ dla ustawionych parametrów?",
-                              seams::Buttons::YesNo, seams::Icon::Information, globalne().ProgramTitle,
+                              seams::Buttons::YesNo, seams::Icon::Information, globalne().TytulProgramu,
                               this) != seams::Answer::Yes)
             return;
         cmdPrzelicz_Click();
@@ -460,18 +390,12 @@ void frmRoot::PrzebudujPracownikow()
     lstPracownicy->hide();
     lstPracownicy->clear();
     seams::pump();
-    int16_t wiersz = 0;
     for (int c = 1; c < 1000; ++c) {
         const admindata::EmployeeTableEntry& p = g.pracownicy[static_cast<size_t>(c)];
         const auto k = static_cast<size_t>(g.indeksGrupy[static_cast<size_t>(c)]);
-        if (!p.present || k >= g.WyborGrup.size() || !g.WyborGrup[k])
-            continue;
-        ++wiersz;
-        listy::WpiszDoListy(1, wiersz, textcode::zeroPadded(c, 3), kListaPracownikow);
-        listy::WpiszDoListy(2, wiersz, p.nazwisko, kListaPracownikow);
-        listy::WpiszDoListy(3, wiersz, p.imie, kListaPracownikow);
-        listy::WpiszDoListy(4, wiersz, p.grupa, kListaPracownikow);
-        listy::UstawZaznaczenie(wiersz, g.ZaznaczeniPracownicy[static_cast<size_t>(c)] ? 1 : 0, kListaPracownikow);
+        if (p.present && k < g.WyborGrup.size() && g.WyborGrup[k])
+            listy::DodajWiersz(lstPracownicy, {textcode::zeroPadded(c, 3), p.nazwisko, p.imie, p.grupa},
+                               g.ZaznaczeniPracownicy[static_cast<size_t>(c)]);
     }
     posortuj(lstPracownicy);
     okna::DopasujKolumny(lstPracownicy);
@@ -497,7 +421,7 @@ void frmRoot::cmdPrzelicz_Click()
         postep_->ustawGlowneOkno(this);
     }
     postep_->wyczyscPrzerwanie();
-    const std::string temp = platform::resolvePath(platform::joinPath(katalogProgramu(), "TEMP"));
+    const std::string temp = wKataloguProgramu("TEMP");
     // The period, as shown and in minutes; an inverted one stops here.
     g.OkresOd = dtpOd->date().toString("dd-MM-yyyy");
     g.OkresDo = dtpDo->date().toString("dd-MM-yyyy");
@@ -505,35 +429,30 @@ void frmRoot::cmdPrzelicz_Click()
     const int32_t do_ = textcode::minutyDnia(dtpDo->date());
     if (od > do_) {
         seams::messageBox("Niepoprawny zakres eksportowania.", seams::Buttons::Ok, seams::Icon::Information,
-                          g.ProgramTitle, this);
+                          g.TytulProgramu, this);
         setEnabled(true);
         return;
     }
-    // The masks: nothing ticked means everyone. Reader 0 (events added by hand) is always asked for: the library
-    // applies the user's deletions only then. With a reader ticked its
-    // records are dropped while the file is read.
-    g.MaskaKart.fill(0);
-    g.MaskaCzytnikow.fill(0);
-    bool jakasKarta = false;
-    for (int i = 0; i < lstPracownicy->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lstPracownicy->topLevelItem(i);
-        const int c = item->text(0).toInt();
-        if (item->checkState(0) == Qt::Checked && c >= 0 && c <= 999) {
-            g.MaskaKart[static_cast<size_t>(c)] = 1;
-            jakasKarta = true;
+    // The masks: a mask marks the numbers of the ticked rows, and nothing
+    // ticked means everyone. Reader 0 (events added by hand) is always asked
+    // for: the library applies the user's deletions only then. With a reader
+    // ticked its records are dropped while the file is read.
+    const auto zaznaczone = [](QTreeWidget* lista, auto& maska) {
+        maska.fill(0);
+        bool jakis = false;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = lista->topLevelItem(i);
+            const int n = item->text(0).toInt();
+            if (item->checkState(0) == Qt::Checked && n >= 0 && static_cast<size_t>(n) < maska.size()) {
+                maska[static_cast<size_t>(n)] = 1;
+                jakis = true;
+            }
         }
-    }
-    if (!jakasKarta)
+        return jakis;
+    };
+    if (!zaznaczone(lstPracownicy, g.MaskaKart))
         g.MaskaKart.fill(1);
-    bool jakisCzytnik = false;
-    for (int i = 0; i < lstCzytniki->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lstCzytniki->topLevelItem(i);
-        const int r = item->text(0).toInt();
-        if (item->checkState(0) == Qt::Checked && r >= 0 && r <= 250) {
-            g.MaskaCzytnikow[static_cast<size_t>(r)] = 1;
-            jakisCzytnik = true;
-        }
-    }
+    const bool jakisCzytnik = zaznaczone(lstCzytniki, g.MaskaCzytnikow);
     if (!jakisCzytnik)
         g.MaskaCzytnikow.fill(1);
     g.MaskaCzytnikow[0] = 1;
@@ -541,7 +460,7 @@ void frmRoot::cmdPrzelicz_Click()
     // window is shown and painted once the file exists, before the library works.
     eksport_zdarzen::Zadanie z;
     z.katalogTemp = temp;
-    z.katalogDanych = kontekst().dane();
+    z.katalogDanych = g.kontekstDanych().dane();
     z.od = od;
     z.do_ = do_ + 1440;
     z.maski.karty = g.MaskaKart;
@@ -577,26 +496,26 @@ void frmRoot::cmdPrzelicz_Click()
         files::UsunPlik(w.plikTymczasowy, false, {});
     switch (w.wynik) {
     case eksport_zdarzen::Wynik::BladPlikuTymczasowego:
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(static_cast<platform::FileError>(w.kod))), "",
+        g.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(static_cast<platform::FileError>(w.kod))), "",
                        "", true);
         setEnabled(true);
         return;
     case eksport_zdarzen::Wynik::BladKatalogu:
-        PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(w.kod, z.katalogDanych)), "", "", true);
+        g.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(w.kod, z.katalogDanych)), "", "", true);
         zakonczPrzebieg();
         return;
     case eksport_zdarzen::Wynik::BladBiblioteki:
-        PokazBladBiblioteki(static_cast<uint8_t>(w.kod), true);
+        g.PokazBladBiblioteki(static_cast<uint8_t>(w.kod), true);
         zakonczPrzebieg();
         return;
     case eksport_zdarzen::Wynik::BladPrzygotowania:
         seams::messageBox("Nieudana próba przygotowania danych do raportu.", seams::Buttons::Ok,
-                          seams::Icon::Critical, g.ProgramTitle, this);
+                          seams::Icon::Critical, g.TytulProgramu, this);
         zakonczPrzebieg();
         return;
     case eksport_zdarzen::Wynik::BrakDanych:
         seams::messageBox("Brak danych dla ustawionych parametrów raportu.", seams::Buttons::Ok,
-                          seams::Icon::Information, g.ProgramTitle, this);
+                          seams::Icon::Information, g.TytulProgramu, this);
         zakonczPrzebieg();
         return;
     case eksport_zdarzen::Wynik::Przerwano:
@@ -654,15 +573,11 @@ void frmRoot::cmdPrzelicz_Click()
 void frmRoot::cmdCopyright_Click()
 {
     JzGlobals& g = globalne();
-    okna::frmAbout about(g.ProgramTitle, kWersjaProgramu, this);
-    about.lblPakiet->setText(g.nazwaPakietu);
-    uint8_t major = 0;
-    uint8_t minor = 0;
-    int32_t iface = 0;
-    libbind::velevedt().ZGRE_GetVersion(&major, &minor, &iface);
-    about.lblCommVersion->setText("Biblioteka edytora zdarzeń " + okna::tekstWersjiBiblioteki(major, minor));
-    libbind::velbase().ZGRB_GetVersion(&major, &minor, &iface);
-    about.lblBaseVersion->setText("Biblioteka podstawowa " + okna::tekstWersjiBiblioteki(major, minor));
+    okna::frmAbout about(g.TytulProgramu, kWersjaProgramu, this);
+    about.lblPakiet->setText(g.NazwaPakietu);
+    about.lblCommVersion->setText(
+        okna::wierszBiblioteki("Biblioteka edytora zdarzeń ", libbind::velevedt().ZGRE_GetVersion));
+    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
     seams::execDialog(about);
 }
 
@@ -671,7 +586,7 @@ bool frmRoot::zakoncz()
     if (zakonczono_)
         return true;
     if (seams::messageBox("Czy na pewno zakończyć program?", seams::Buttons::YesNo, seams::Icon::Question,
-                          globalne().ProgramTitle, this) != seams::Answer::Yes)
+                          globalne().TytulProgramu, this) != seams::Answer::Yes)
         return false;
     ZapiszPlikINI();
     zakonczono_ = true;
@@ -689,18 +604,18 @@ void frmRoot::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-int16_t frmRoot::CzytajPlikINI()
+bool frmRoot::CzytajPlikINI()
 {
     JzGlobals& g = globalne();
-    const std::string path = platform::resolvePath(platform::joinPath(katalogProgramu(), "JZ.INI"));
+    const std::string path = wKataloguProgramu("JZ.INI");
     std::string content;
     int blad = 0;
     switch (files::CzytajPlikUstawien(path, content, blad)) {
     case files::OdczytUstawien::Brak:
-        return -1;
+        return true;
     case files::OdczytUstawien::Blad:
-        PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
-        return 0;
+        g.PokazBladPliku(static_cast<int16_t>(blad), "", "", true);
+        return false;
     case files::OdczytUstawien::Jest:
         break;
     }
@@ -726,10 +641,10 @@ int16_t frmRoot::CzytajPlikINI()
         g.StandardOgonkow = *u.ogonki;
     if (u.czcionka)
         g.CzcionkaDrukarki = *u.czcionka;
-    return -1;
+    return true;
 }
 
-int16_t frmRoot::ZapiszPlikINI()
+bool frmRoot::ZapiszPlikINI()
 {
     JzGlobals& g = globalne();
     ZapisINI z;
@@ -740,12 +655,12 @@ int16_t frmRoot::ZapiszPlikINI()
     z.inny = g.InnyPort;
     z.ogonki = g.StandardOgonkow;
     z.czcionka = g.CzcionkaDrukarki;
-    const std::string path = platform::resolvePath(platform::joinPath(katalogProgramu(), "JZ.INI"));
+    const std::string path = wKataloguProgramu("JZ.INI");
     if (const int blad = files::ZapiszPlikUstawien(path, trescPlikuINI(z).toStdString())) {
-        PokazBladPliku(static_cast<int16_t>(blad), "", "Utworzenie pliku JZ.INI niemożliwe.", true);
-        return 0;
+        g.PokazBladPliku(static_cast<int16_t>(blad), "", "Utworzenie pliku JZ.INI niemożliwe.", true);
+        return false;
     }
-    return -1;
+    return true;
 }
 
 } // namespace jz

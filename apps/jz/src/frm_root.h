@@ -53,9 +53,9 @@ public:
     // What prints the passage list; the start-up fills it.
     std::function<void()> drukujRaport;
 
-    // JZ.INI: -1 when missing or read, 0 after a reported error.
-    int16_t CzytajPlikINI();
-    int16_t ZapiszPlikINI();
+    // JZ.INI: true when missing or read (written), false after a reported error.
+    bool CzytajPlikINI();
+    bool ZapiszPlikINI();
 
     // Refills lstPracownicy with the employees of the chosen groups, each
     // ticked as the snapshot says (the group window's "&Ok").

@@ -5,6 +5,16 @@
 
 namespace jz {
 
+JzGlobals::JzGlobals()
+{
+    TytulProgramu = "Raderuri zuzuvuz";
+    // A file held by another program reads "zablokowany" without "w tym
+    // momencie"; library code 13 reads as any unknown code (nothing is
+    // imported here).
+    tekst70 = komunikaty::kZablokowany;
+    kod13 = komunikaty::Kod13::Ogolny;
+}
+
 JzGlobals& globalne()
 {
     static JzGlobals g;
@@ -15,32 +25,6 @@ void resetGlobalne()
 {
     globalne().okna.unloadAll();
     globalne() = JzGlobals();
-}
-
-bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show)
-{
-    return komunikaty::PokazBladPliku(globalne().ProgramTitle, komunikaty::kZablokowany, number, fileName,
-                                      secondText, show);
-}
-
-int16_t PokazBladBiblioteki(uint8_t code, bool show)
-{
-    return komunikaty::PokazBladBiblioteki(globalne().ProgramTitle, code, show, komunikaty::Kod13::Ogolny);
-}
-
-files::ReporterBledu reporterBledu()
-{
-    return komunikaty::reporterPliku(globalne().ProgramTitle, komunikaty::kZablokowany);
-}
-
-admindata::Kontekst kontekst()
-{
-    admindata::Kontekst k;
-    k.sciezkaDanych = globalne().sciezkaDanych.toStdString();
-    k.katalogDanych = globalne().katalogDanych.toStdString();
-    k.tytul = globalne().ProgramTitle;
-    k.raportujBlad = reporterBledu();
-    return k;
 }
 
 QString kluczGrupy(const QString& text) { return textcode::trimSpaces(text).toUpper(); }

@@ -1,9 +1,8 @@
 #pragma once
 // The access-control report program's program-wide values, one instance for
 // the run.
-#include "admindata/kontekst.h"
 #include "admindata/tabele.h"
-#include "files/files.h"
+#include "powloka/kontekst.h"
 #include "seams/seams.h"
 #include "zdarzenia.h"
 
@@ -14,22 +13,20 @@
 
 namespace jz {
 
+// The application's name (main() and the test of Qt's texts in Polish).
+inline constexpr char kNazwaAplikacji[] = "JZ";
+
 // Selectors of the program's lists for the shared list helpers.
-inline constexpr uint8_t kListaRaportu = 1;      // frmRoot.lstRaport
-inline constexpr uint8_t kListaGrup = 2;         // frmGrupy.lstGrupy
-inline constexpr uint8_t kListaPracownikow = 3;  // frmRoot.lstPracownicy
-inline constexpr uint8_t kListaCzytnikow = 4;    // frmRoot.lstCzytniki
+inline constexpr uint8_t kListaRaportu = 1;  // frmRoot.lstRaport
+inline constexpr uint8_t kListaGrup = 2;     // frmGrupy.lstGrupy
 
 inline constexpr const char* kBezGrupy = "Bez przydzielonej grupy";
 inline constexpr const char* kCzcionkaDomyslna = "Courier New CE";
 inline constexpr const char* kBrakOkresu = "--------------------------";
 
-struct JzGlobals {
-    QString ProgramTitle = "Raderuri zuzuvuz";
-    QString sciezkaDanych;  // the data root
-    QString katalogDanych = "DANE";
-    QString nazwaPakietu;
-
+// The title, the data root and folder, the package name and the file-error
+// and library-error boxes come from the program context.
+struct JzGlobals : powloka::Kontekst {
     // Output of the printout: 0 printer, 1 port, 2 text file, 3 port window cancelled.
     uint8_t KanalWydruku = 0;
     uint8_t WyborPortu = 0;       // 0 LPT1, 1 LPT2, 2 LPT3, 3 another port
@@ -52,17 +49,13 @@ struct JzGlobals {
     QString OkresOd, OkresDo;
 
     seams::WindowRegistry okna;
+
+    JzGlobals();
 };
 
 JzGlobals& globalne();
 // Fresh values (tests).
 void resetGlobalne();
-
-// The program's file-error table and library table, under its title.
-bool PokazBladPliku(int16_t number, const QString& fileName, const QString& secondText, bool show);
-int16_t PokazBladBiblioteki(uint8_t code, bool show);
-files::ReporterBledu reporterBledu();
-admindata::Kontekst kontekst();
 
 // Trimmed and upper-cased (Polish letters too), for comparing group names.
 QString kluczGrupy(const QString& text);

@@ -3,8 +3,6 @@
 #include "listy/listy.h"
 #include "zdarzenia.h"
 
-#include <QHeaderView>
-
 namespace jz {
 
 void KolorWiersza(int16_t column, int16_t row, int kod, uint8_t selector)
@@ -21,23 +19,12 @@ void KolorWiersza(int16_t column, int16_t row, int kod, uint8_t selector)
     item->setFont(0, f);
 }
 
-int16_t kodKlawiszaListy(int key, Qt::KeyboardModifiers modifiers)
+bool KlawiszListy(QTreeWidget* lista, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    if (key == Qt::Key_Insert)
-        return 45;
-    if (key == Qt::Key_Asterisk && modifiers.testFlag(Qt::KeypadModifier))
-        return 106;
-    if (key == Qt::Key_Escape)
-        return 27;
-    return 0;
-}
-
-void KlawiszListy(QTreeWidget* lista, int16_t kod)
-{
-    if (kod == 45) {
+    if (key == Qt::Key_Insert) {
         QTreeWidgetItem* biezacy = lista->currentItem();
         if (!biezacy)
-            return;
+            return true;
         biezacy->setCheckState(0, biezacy->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         biezacy->setSelected(false);
         lista->setFocus();
@@ -49,33 +36,16 @@ void KlawiszListy(QTreeWidget* lista, int16_t kod)
         } else {
             lista->clearSelection();
         }
-    } else if (kod == 106) {
+        return true;
+    }
+    if (key == Qt::Key_Asterisk && modifiers.testFlag(Qt::KeypadModifier)) {
         for (int i = 0; i < lista->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = lista->topLevelItem(i);
             item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         }
+        return true;
     }
-}
-
-void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz)
-{
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lista->topLevelItem(i);
-        if (item->isSelected())
-            item->setCheckState(0, zaznacz ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-QTreeWidget* listaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
-{
-    auto* l = new QTreeWidget(rodzic);
-    l->setObjectName(nazwa);
-    l->setRootIsDecorated(false);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setHeaderLabels(kolumny);
-    l->header()->setSectionsClickable(true);
-    l->header()->setSortIndicatorShown(false);
-    return l;
+    return false;
 }
 
 } // namespace jz

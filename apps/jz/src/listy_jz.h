@@ -1,6 +1,6 @@
 #pragma once
 // The program's own list routines beside the shared list helpers: the row
-// colour, and the keys and tick buttons of its check-box lists.
+// colour and the keys of its check-box lists.
 #include <QTreeWidget>
 #include <cstdint>
 
@@ -9,16 +9,10 @@ namespace jz {
 // The text colour of the first cell of row `row` (from 1) of the list, bold off.
 void KolorWiersza(int16_t column, int16_t row, int kod, uint8_t selector);
 
-// The keys of a check-box list, 45 Insert, 106 keypad multiply, 27 Escape;
-// 0 for every other key.
-int16_t kodKlawiszaListy(int key, Qt::KeyboardModifiers modifiers);
-// Insert: the current row's tick reversed, its highlight gone, the list
-// focused and the next row highlighted (none after the last). Multiply: every
-// tick reversed. Other codes do nothing here.
-void KlawiszListy(QTreeWidget* lista, int16_t kod);
-// Ticks (zaznacz) or unticks the highlighted rows; the others keep theirs.
-void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz);
-// A check-box list in report form with these column titles.
-QTreeWidget* listaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic);
+// The keys of a check-box list. Insert: the current row's tick reversed, its
+// highlight gone, the list focused and the next row highlighted (none after
+// the last). Keypad multiply: every tick reversed. False for every other key,
+// which does nothing here.
+bool KlawiszListy(QTreeWidget* lista, Qt::Key key, Qt::KeyboardModifiers modifiers);
 
 } // namespace jz

@@ -1,13 +1,8 @@
-#include "aplikacja.h"
 #include "frm_root.h"
-#include "seams/seams.h"
-
-#include <QApplication>
+#include "globalne.h"
+#include "powloka/uruchom.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    jz::PrzygotujAplikacje(app);
-    jz::frmRoot window;
-    return seams::runMainWindow(window, window.Form_Load());
+    return powloka::UruchomProgram<jz::frmRoot>(argc, argv, jz::kNazwaAplikacji);
 }

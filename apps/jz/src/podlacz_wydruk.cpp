@@ -3,11 +3,12 @@
 #include "frm_root.h"
 #include "globalne.h"
 #include "jz_wydruk/drukuj_raport.h"
-#include "listy/listy.h"
+#include "textcode/qtext.h"
 #include "wydruk/frm_wybor_drukarki.h"
 
 #include <QLabel>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 namespace jz {
@@ -33,13 +34,15 @@ void PodlaczWydruk(frmRoot& okno)
     z.lblRaport = [&okno] { return okno.lblRaport->text(); };
     z.lblOkres = [&okno] { return okno.lblOkres->text(); };
     z.wierszy = [&okno] { return okno.lstRaport->topLevelItemCount(); };
-    z.CzytajZListy = [](int kolumna, int wiersz) {
-        return listy::CzytajZListy(static_cast<int16_t>(kolumna), static_cast<int16_t>(wiersz), kListaRaportu);
+    // A cell as the list helpers read it: without its outer spaces, empty past the rows.
+    z.CzytajZListy = [&okno](int kolumna, int wiersz) {
+        const QTreeWidgetItem* item = wiersz >= 1 ? okno.lstRaport->topLevelItem(wiersz - 1) : nullptr;
+        return item ? textcode::trimSpaces(item->text(std::max(kolumna - 1, 0))) : QString();
     };
     d->ustawienia = {&g.KanalWydruku, &g.NazwaPortu, &g.StandardOgonkow,
-                     &g.sciezkaDanych, &g.CzcionkaDrukarki, g.ProgramTitle};
+                     &g.SciezkaDanych, &g.CzcionkaDrukarki, g.TytulProgramu};
     d->oknoPortu = []() -> wydruk::frmWyborDrukarki& { return OknoPortu(); };
-    d->raportBledu = reporterBledu();
+    d->raportBledu = g.reporterBledu();
     OknoPortu();
     okno.drukujRaport = [d] { d->DrukujRaport(); };
 }

@@ -4,17 +4,6 @@
 #include "textcode/qtext.h"
 
 namespace jz {
-namespace {
-
-int32_t dzienMinuty(int32_t minuta)
-{
-    int32_t d = minuta / 1440;
-    if (minuta < 0 && minuta % 1440 != 0)
-        --d;
-    return d;
-}
-
-} // namespace
 
 QString MinutyNaDate(int32_t minuta) { return textcode::minutyNaDate(minuta); }
 
@@ -23,7 +12,7 @@ QString MinutyNaCzas(int32_t minuty) { return textcode::minutyNaCzas(minuty); }
 QString DzienTygodnia(int32_t minuta)
 {
     static const char* const kDni[7] = {"So", "Wt", "Pt", "Pn", "Cz", "N ", "Śr"};
-    const int64_t poczatek = static_cast<int64_t>(dzienMinuty(minuta)) * 1440;
+    const int64_t poczatek = textcode::polnocStempla(minuta);
     return QString::fromUtf8(kDni[((poczatek % 7) + 7) % 7]);
 }
 
@@ -50,7 +39,7 @@ WierszRaportu zbudujWiersz(const eksport_zdarzen::Zdarzenie& r, const admindata:
     w.kolumny[1] = textcode::zeroPadded(r.czytnik, 3);
     if (r.czytnik < czytniki.size() && czytniki[r.czytnik].present)
         w.kolumny[2] = przytnij(czytniki[r.czytnik].nazwa);
-    const int32_t wDniu = r.minuta - dzienMinuty(r.minuta) * 1440;
+    const auto wDniu = static_cast<int32_t>(r.minuta - textcode::polnocStempla(r.minuta));
     const QString czas = MinutyNaCzas(wDniu);
     if (r.typ == 0)
         w.kolumny[3] = czas;

@@ -1,13 +1,13 @@
 // The main window on fixture data trees: the start-up's lists, the keys and
 // tick buttons, the group window and the passage list over a small store.
 #include "admindata/grupy.h"
-#include "aplikacja.h"
 #include "eventstore/codec.h"
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_grupy.h"
 #include "jz_fixture.h"
 #include "listy/listy.h"
 #include "platform/le.h"
+#include "powloka/start.h"
 #include "testing/teksty_qt.h"
 
 #include <QComboBox>
@@ -95,7 +95,7 @@ TEST_F(OknoGlowne, StartUpFillsTheListsAndAppendsTheGroupsEmployeeFilesName)
     EXPECT_EQ(kolumna(w.lstCzytniki), (QStringList{"001", "002", "004", "006"}));
     EXPECT_EQ(kolumna(w.lstCzytniki, 1), (QStringList{"Brama", "Magazyn", "", ""}));
     EXPECT_EQ(w.lblOkres->text(), "--------------------------");
-    EXPECT_EQ(g.nazwaPakietu, "Pakiet testowy");
+    EXPECT_EQ(g.NazwaPakietu, "Pakiet testowy");
     EXPECT_TRUE(seams.boxes.empty());
 
     // A header click sorts ascending by that column, also on a second click.
@@ -347,6 +347,7 @@ TEST_F(OknoGlowne, WithNoGroupButTheFirstOkDoesNothing)
 // After the program's own start-up, Qt's standard dialogs speak Polish.
 TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
 {
-    EXPECT_EQ(testing_support::przyciskiPoStarcie(jz::PrzygotujAplikacje), (QStringList{"Anuluj", "Otwórz"}))
+    const auto start = [](QApplication& app) { powloka::PrzygotujAplikacje(app, jz::kNazwaAplikacji); };
+    EXPECT_EQ(testing_support::przyciskiPoStarcie(start), (QStringList{"Anuluj", "Otwórz"}))
         << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
 }

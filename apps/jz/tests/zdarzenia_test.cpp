@@ -24,6 +24,33 @@ TEST(Teksty, DatesTimesAndWeekdays)
     }
 }
 
+// The day's first and last minutes, leap days, a year's end and the highest
+// stamp the event store holds: the time column counts from the day's midnight
+// and the weekday is that day's.
+TEST(Wiersz, TheTimeAndWeekdayAtTheEdgesOfADay)
+{
+    const struct {
+        int32_t minuta;
+        const char* data;
+        const char* czas;
+    } cases[] = {
+        {0, "01-01-2000 So", "00:00"},
+        {1439, "01-01-2000 So", "23:59"},
+        {1440, "02-01-2000 N", "00:00"},
+        {59 * 1440, "29-02-2000 Wt", "00:00"},
+        {60 * 1440 - 1, "29-02-2000 Wt", "23:59"},
+        {366 * 1440 - 1, "31-12-2000 N", "23:59"},
+        {366 * 1440, "01-01-2001 Pn", "00:00"},
+        {(1461 + 59) * 1440 + 1439, "29-02-2004 N", "23:59"},
+        {67108863, "06-08-2127 Śr", "09:03"},
+    };
+    for (const auto& c : cases) {
+        const jz::WierszRaportu w = jz::zbudujWiersz({c.minuta, 1, 0, 1}, {}, {});
+        EXPECT_EQ(w.kolumny[0], QString::fromUtf8(c.data)) << c.minuta;
+        EXPECT_EQ(w.kolumny[3], QString::fromLatin1(c.czas)) << c.minuta;
+    }
+}
+
 TEST(Wiersz, TheColumnsAndTheDateColour)
 {
     admindata::EmployeeTable p;

@@ -4,6 +4,7 @@
 #include "seams/seams.h"
 #include "textcode/qtext.h"
 
+#include <QHeaderView>
 #include <algorithm>
 #include <map>
 
@@ -97,6 +98,37 @@ QString CzytajZnacznik(int16_t /*column*/, int16_t row, uint8_t selector)
 {
     QTreeWidgetItem* item = wiersz(lista(selector), row);
     return item ? item->data(0, kRolaZnacznika).toString() : QString();
+}
+
+QTreeWidget* ListaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
+{
+    auto* l = new QTreeWidget(rodzic);
+    l->setObjectName(nazwa);
+    l->setRootIsDecorated(false);
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l->setHeaderLabels(kolumny);
+    l->header()->setSectionsClickable(true);
+    l->header()->setSortIndicatorShown(false);
+    return l;
+}
+
+void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz)
+{
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lista->topLevelItem(i);
+        if (item->isSelected())
+            item->setCheckState(0, zaznacz ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QTreeWidgetItem* DodajWiersz(QTreeWidget* lista, const QStringList& komorki, bool zaznaczony)
+{
+    auto* item = new Wiersz();
+    for (int c = 0; c < komorki.size(); ++c)
+        item->setText(c, textcode::trimSpaces(komorki[c]));
+    item->setCheckState(0, zaznaczony ? Qt::Checked : Qt::Unchecked);
+    lista->addTopLevelItem(item);
+    return item;
 }
 
 int32_t LiczbaWierszy(uint8_t selector)

@@ -53,6 +53,55 @@ TEST_F(ListHelpers, CheckBoxesAndTagsBelongToTheRow)
     EXPECT_EQ(list.topLevelItem(1)->data(0, kRolaZnacznika).toString(), "001.EXP");
 }
 
+TEST_F(ListHelpers, AWindowAppendsItsOwnRowsAsTheHelpersWriteThem)
+{
+    WpiszDoListy(1, 1, "002", 3);
+    QTreeWidgetItem* a = DodajWiersz(&list, {" 001 ", "  Nowak", "Jan  "}, true);
+    QTreeWidgetItem* b = DodajWiersz(&list, {"003"}, false);
+    ASSERT_EQ(LiczbaWierszy(3), 3);
+    EXPECT_EQ(list.topLevelItem(1), a);
+    EXPECT_EQ(list.topLevelItem(2), b);
+    EXPECT_EQ(CzytajZListy(1, 2, 3), "001");
+    EXPECT_EQ(a->text(1), "Nowak");
+    EXPECT_EQ(a->text(2), "Jan");
+    EXPECT_TRUE(CzytajZaznaczenie(2, 3));
+    EXPECT_FALSE(CzytajZaznaczenie(3, 3));
+    EXPECT_EQ(b->checkState(0), Qt::Unchecked);
+    // They sort with the helpers' rows in Polish order (Ł before M).
+    list.clear();
+    DodajWiersz(&list, {"Mak"}, false);
+    DodajWiersz(&list, {"\u0141ugi"}, false);
+    WpiszDoListy(1, 1, "Kot", 3);
+    list.sortItems(0, Qt::AscendingOrder);
+    EXPECT_EQ(CzytajZListy(1, 1, 3), "Kot");
+    EXPECT_EQ(CzytajZListy(1, 2, 3), "\u0141ugi");
+    EXPECT_EQ(CzytajZListy(1, 3, 3), "Mak");
+}
+
+TEST(ListaZaznaczen, HighlightedRowsAreTickedOrUntickedTheOthersKeepTheirs)
+{
+    seams::ScriptedSeams seams;
+    QWidget okno;
+    QTreeWidget* l = ListaZaznaczen("lstCzytniki", {"Numer", "Nazwa"}, &okno);
+    EXPECT_EQ(l->objectName(), "lstCzytniki");
+    EXPECT_EQ(l->parent(), &okno);
+    EXPECT_EQ(l->columnCount(), 2);
+    EXPECT_EQ(l->headerItem()->text(1), "Nazwa");
+    EXPECT_EQ(l->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (const char* n : {"001", "002", "003"})
+        DodajWiersz(l, {n}, n == std::string("003"));
+    l->topLevelItem(0)->setSelected(true);
+    l->topLevelItem(2)->setSelected(true);
+    ZaznaczPodswietlone(l, true);
+    EXPECT_EQ(l->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(l->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(l->topLevelItem(2)->checkState(0), Qt::Checked);
+    l->topLevelItem(0)->setSelected(false);
+    ZaznaczPodswietlone(l, false);
+    EXPECT_EQ(l->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(l->topLevelItem(2)->checkState(0), Qt::Unchecked);
+}
+
 TEST_F(ListHelpers, AnUnknownSelectorReachesNoList)
 {
     WpiszDoListy(1, 1, "x", 9);

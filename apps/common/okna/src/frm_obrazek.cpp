@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
+#include <algorithm>
 
 namespace okna {
 
@@ -22,5 +23,9 @@ frmObrazek::frmObrazek(const QString& programName, const QString& napis, QWidget
         layout()->addWidget(l);
     }
 }
+
+int PasekObrazka::wartosc() const { return bar_->value(); }
+
+void PasekObrazka::ustaw(int pozycja) { bar_->setValue(std::clamp(pozycja, 0, 100)); }
 
 } // namespace okna

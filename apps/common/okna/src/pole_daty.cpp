@@ -1,5 +1,7 @@
 #include "okna/pole_daty.h"
 
+#include "platform/clock.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -349,6 +351,12 @@ void PoprawPoczatek(PoleDaty& od, const PoleDaty& doDnia)
 {
     if (od.date() > doDnia.date())
         ustawCicho(od, doDnia.date());
+}
+
+QDate dzisiaj()
+{
+    const platform::LocalDateTime t = platform::localNow();
+    return QDate(t.year, t.month, t.day);
 }
 
 void PoprawKoniec(const PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej)

@@ -1,4 +1,5 @@
 #include "okna/pole_daty.h"
+#include "platform/clock.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -145,6 +146,16 @@ struct Para {
     const char* wynikOd;
     const char* wynikDo;
 };
+
+TEST(PoleDaty, TodayIsTheDayOfTheSystemClock)
+{
+    platform::FakeClock clock;
+    platform::ScopedClock scoped(clock);
+    clock.wall = platform::LocalDateTime{2024, 2, 29, 23, 59, 0, 0, 4};
+    EXPECT_EQ(dzisiaj(), QDate(2024, 2, 29));
+    clock.wall = platform::LocalDateTime{2025, 1, 1, 0, 0, 0, 0, 3};
+    EXPECT_EQ(dzisiaj(), QDate(2025, 1, 1));
+}
 
 TEST(PoleDaty, PeriodRulesOnFinishedDates)
 {

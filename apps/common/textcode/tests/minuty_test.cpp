@@ -67,6 +67,28 @@ TEST(MinutyDnia, IsMidnightOfTheDayOrZeroForNoDay)
         EXPECT_EQ(textcode::minutyDnia(c.day), c.stamp) << c.day.toString().toStdString();
 }
 
+TEST(PolnocStempla, IsTheFirstMinuteOfTheStampsDayAlsoBelowZero)
+{
+    const struct {
+        int32_t stamp;
+        int64_t midnight;
+    } cases[] = {
+        {0, 0},
+        {1439, 0},                             // 23:59 of the first day
+        {1440, 1440},                          // 00:00 of the next
+        {59 * 1440 + 720, 59 * 1440},          // leap day, 12:00
+        {366 * 1440 - 1, 365 * 1440},          // year boundary, last minute
+        {67108863, 67108863 - 9 * 60 - 3},     // the highest 26-bit stamp, 09:03
+        {-1, -1440},                           // 23:59 of the day before the first
+        {-1440, -1440},
+        {-1441, -2880},
+        {INT32_MAX, 2147483520},
+        {INT32_MIN, -2147484960},              // below the lowest int32
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textcode::polnocStempla(c.stamp), c.midnight) << c.stamp;
+}
+
 TEST(DataCzasNaMinuty, ReadsTheTextsByPosition)
 {
     const struct {

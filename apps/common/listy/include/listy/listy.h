@@ -5,6 +5,7 @@
 // columns count from 1; column 1 is the row's own text, column c its
 // (c - 1)th sub-item. A selector nobody registered reaches no list.
 #include <QString>
+#include <QStringList>
 #include <QTreeWidget>
 #include <cstdint>
 #include <functional>
@@ -37,5 +38,16 @@ void UstawZnacznik(int16_t column, int16_t row, const QString& value, uint8_t se
 QString CzytajZnacznik(int16_t column, int16_t row, uint8_t selector);
 
 int32_t LiczbaWierszy(uint8_t selector);
+
+// A list of check-box rows in report form: several rows may be highlighted,
+// a click on a column title reaches the window.
+QTreeWidget* ListaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic);
+// Ticks (zaznacz) or unticks the highlighted rows; the others keep theirs.
+void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz);
+
+// For a window filling its own list: a row at the end of `lista`, its cells
+// without their outer spaces as WpiszDoListy writes them, its check box set
+// or cleared. The row, which sorts as the helpers' rows do.
+QTreeWidgetItem* DodajWiersz(QTreeWidget* lista, const QStringList& komorki, bool zaznaczony);
 
 } // namespace listy

@@ -73,6 +73,10 @@ private:
     bool poPrzejsciu_ = false;  // the section just moved on by itself: a dash now is spent
 };
 
+// Today on the system clock (platform::clock(), which tests replace): the
+// latest last day of a period that may not reach past today.
+QDate dzisiaj();
+
 // The change rules of a period picked with two fields: the field that changed
 // is corrected, the other keeps its date. A first day later than the last
 // becomes the last day.

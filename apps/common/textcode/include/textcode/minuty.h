@@ -40,6 +40,14 @@ inline int32_t minutyDnia(const QDate& day)
                                         static_cast<uint8_t>(day.day()), 0, 0);
 }
 
+// The stamp of midnight of the day a stamp lies in, the stamp counted with its
+// sign (a negative stamp lies before 01-01-2000): what a stamp's time of day
+// and weekday are counted from. Exact for every stamp, hence 64 bits.
+inline int64_t polnocStempla(int32_t stamp)
+{
+    return velbase::time::dayOfMinute(stamp) * velbase::time::kMinutesPerDay;  // dayOfMinute counts days
+}
+
 // The stamp of a "dd-mm-yyyy" day at "hh:mm", read by position (day from the
 // first two characters, month from the fourth and fifth, year from the
 // seventh to tenth; hour and minute likewise); `ok` false and 0 when a part
