@@ -258,12 +258,8 @@ void frmRoot::cmdWyjdz_Click()
 void frmRoot::cmdCopyright_Click()
 {
     EksportGlobals& g = globalne();
-    okna::frmAbout about(g.TytulProgramu, kWersjaProgramu, this);
-    about.lblPakiet->setText(g.NazwaPakietu);
-    about.lblCommVersion->setText(
-        okna::wierszBiblioteki("Biblioteka edytora zdarzeń ", libbind::velevedt().ZGRE_GetVersion));
-    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
-    seams::execDialog(about);
+    okna::PokazOProgramie(this, g.TytulProgramu, kWersjaProgramu, g.NazwaPakietu,
+                          okna::wierszBiblioteki("Biblioteka edytora zdarzeń ", libbind::velevedt().ZGRE_GetVersion));
 }
 
 void frmRoot::closeEvent(QCloseEvent* event)

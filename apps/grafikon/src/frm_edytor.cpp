@@ -1144,10 +1144,7 @@ void frmEdytorPlanuPracy::cmdPrzydziel_Click()
 
 void frmEdytorPlanuPracy::cmdOProgramie_Click()
 {
-    okna::frmAbout about(globalne().TytulProgramu, okna::WersjaProgramu{2, 0, 0}, this);
-    about.lblPakiet->setText(globalne().NazwaPakietu);
-    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
-    seams::execDialog(about);
+    okna::PokazOProgramie(this, globalne().TytulProgramu, okna::WersjaProgramu{2, 0, 0}, globalne().NazwaPakietu);
 }
 
 void frmEdytorPlanuPracy::lstListaPracownikow_ColumnClick(int kolumna)

@@ -333,10 +333,7 @@ void frmRoot::cmdWyjdz_Click() { Wyjdz(); }
 void frmRoot::cmdOProgramie_Click()
 {
     const WolnikGlobals& g = globalne();
-    okna::frmAbout about(g.TytulProgramu, kWersjaProgramu, this);
-    about.lblPakiet->setText(g.NazwaPakietu);
-    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
-    seams::execDialog(about);
+    okna::PokazOProgramie(this, g.TytulProgramu, kWersjaProgramu, g.NazwaPakietu);
 }
 
 bool frmRoot::Klawisz(Qt::Key key) { return okna::klawiszOknaListy(*this, key); }

@@ -500,10 +500,7 @@ void frmEdytorRaportu::cmdGora_Click()
 void frmEdytorRaportu::cmdOProgramie_Click()
 {
     const WzornikGlobals& g = globalne();
-    okna::frmAbout about(g.TytulProgramu, kWersjaProgramu, this);
-    about.lblPakiet->setText(g.NazwaPakietu);
-    about.lblBaseVersion->setText(okna::wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
-    seams::execDialog(about);
+    okna::PokazOProgramie(this, g.TytulProgramu, kWersjaProgramu, g.NazwaPakietu);
 }
 
 void frmEdytorRaportu::cmdWyjdz_Click()

@@ -1,5 +1,6 @@
 #include "okna/frm_about.h"
 
+#include "libbind/libbind.h"
 #include "okna/widzety.h"
 #include "seams/seams.h"
 
@@ -35,6 +36,17 @@ QString wierszBiblioteki(const QString& nazwa, FunkcjaWersji wersja)
     if (wersja)
         wersja(&major, &minor, &iface);
     return nazwa + tekstWersjiBiblioteki(major, minor);
+}
+
+void PokazOProgramie(QWidget* parent, const QString& tytul, WersjaProgramu wersja, const QString& pakiet,
+                     const QString& liniaBiblioteki)
+{
+    frmAbout about(tytul, wersja, parent);
+    about.lblPakiet->setText(pakiet);
+    if (!liniaBiblioteki.isEmpty())
+        about.lblCommVersion->setText(liniaBiblioteki);
+    about.lblBaseVersion->setText(wierszBiblioteki("Biblioteka podstawowa ", libbind::velbase().ZGRB_GetVersion));
+    seams::execDialog(about);
 }
 
 frmAbout::frmAbout(const QString& title, WersjaProgramu version, QWidget* parent) : QDialog(parent)

@@ -34,6 +34,24 @@ TEST(FrmAbout, TitleVersionAndOnlyTheFilledLibraryLines)
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
+TEST(FrmAbout, AProgramsBoxShowsItsPackageAndLibraryLines)
+{
+    seams::ScriptedSeams seams;
+    QStringList widziane;
+    seams.onDialog("frmAbout", [&](QDialog& d) {
+        auto& about = static_cast<frmAbout&>(d);
+        widziane << about.windowTitle() << about.lblTitle->text() << about.lblPakiet->text()
+                 << about.lblCommVersion->text() << about.lblBaseVersion->text().left(22);
+        return int(QDialog::Accepted);
+    });
+    PokazOProgramie(nullptr, "Vororiv", {2, 1, 0}, "Pakiet testowy", "Biblioteka edytora zdarzeń 1.02");
+    PokazOProgramie(nullptr, "Edytor raportów", {2, 0, 0}, "");
+    EXPECT_EQ(widziane, (QStringList{"Informacje o programie Vororiv", "Program wersja 2.10", "Pakiet testowy",
+                                     "Biblioteka edytora zdarzeń 1.02", "Biblioteka podstawowa ",
+                                     "Informacje o programie Edytor raportów", "Program wersja 2.00", "", "",
+                                     "Biblioteka podstawowa "}));
+}
+
 TEST(FrmAbout, VersionTexts)
 {
     EXPECT_EQ(tekstWersjiProgramu(2, 1, 5), "2.15");

@@ -32,6 +32,12 @@ using FunkcjaWersji = uint8_t (*)(uint8_t* major, uint8_t* minor, int32_t* iface
 // ("Biblioteka podstawowa 1.02"); "0.00" when there is no function.
 QString wierszBiblioteki(const QString& nazwa, FunkcjaWersji wersja);
 
+// Shows the about box of a program over `parent`: its title, version and
+// package, the base library's line ("Biblioteka podstawowa " and the loaded
+// library's version) and, when not empty, `liniaBiblioteki` on the line above.
+void PokazOProgramie(QWidget* parent, const QString& tytul, WersjaProgramu wersja, const QString& pakiet,
+                     const QString& liniaBiblioteki = {});
+
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
