@@ -177,11 +177,11 @@ endfunction()
 #                 [LOGIKA <stems>... LOGIKA_LIBS <libs>...])
 # One program: <core> (default <program>_core) is a static library of every
 # source in src/ but main.cpp, those EXCLUDE matches and the LOGIKA modules,
-# linked publicly to LIBS; <program>_logika holds the LOGIKA modules (the
-# program's code that draws nothing), links only LOGIKA_LIBS and is checked
-# to stay free of widgets; <program> is main.cpp linked to <core>, built into
-# the program folder. With the tests, the program's tests/ folder comes along and
-# must exist.
+# linked publicly to LIBS; <stem>_logika (<core> without its "_core") holds
+# the LOGIKA modules (the program's code that draws nothing), links only
+# LOGIKA_LIBS and is checked to stay free of widgets; <program> is main.cpp
+# linked to <core>, built into the program folder. With the tests, the
+# program's tests/ folder comes along and must exist.
 function(zelvaro_program name)
   cmake_parse_arguments(P "" "CORE;EXCLUDE" "LIBS;LOGIKA;LOGIKA_LIBS" ${ARGN})
   if(NOT P_CORE)
@@ -206,18 +206,20 @@ function(zelvaro_program name)
       list(APPEND logic ${src}/${stem}.h)
     endif()
   endforeach()
+  string(REGEX REPLACE "_core$" "" stem ${P_CORE})
+  set(P_LOGIC ${stem}_logika)
   if(logic)
     list(REMOVE_ITEM sources ${logic})
-    add_library(${name}_logika STATIC ${logic})
-    target_include_directories(${name}_logika PUBLIC ${src})
-    target_link_libraries(${name}_logika PUBLIC Qt6::Core ${P_LOGIKA_LIBS})
-    zelvaro_bez_widzetow(${name}_logika)
+    add_library(${P_LOGIC} STATIC ${logic})
+    target_include_directories(${P_LOGIC} PUBLIC ${src})
+    target_link_libraries(${P_LOGIC} PUBLIC Qt6::Core ${P_LOGIKA_LIBS})
+    zelvaro_bez_widzetow(${P_LOGIC})
   endif()
   add_library(${P_CORE} STATIC ${sources})
   target_include_directories(${P_CORE} PUBLIC ${src})
   target_link_libraries(${P_CORE} PUBLIC ${P_LIBS})
   if(logic)
-    target_link_libraries(${P_CORE} PUBLIC ${name}_logika)
+    target_link_libraries(${P_CORE} PUBLIC ${P_LOGIC})
   endif()
 
   add_executable(${name} ${src}/main.cpp)

@@ -6,7 +6,7 @@
 #include "filtr_cyfr.h"
 #include "frm_czyt_wew.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "konfiguracja.h"
 #include "listy/porzadek.h"
 #include "platform/clock.h"

@@ -5,7 +5,7 @@
 #include "dia_wzorzec.h"
 #include "filtr_cyfr.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "konfiguracja.h"
 #include "platform/clock.h"
 #include "widzety.h"

@@ -3,7 +3,7 @@
 #include "bledy.h"
 #include "dia_system.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/seams.h"

@@ -3,7 +3,7 @@
 #include "frm_lista_plikow.h"
 #include "frm_progress.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "lista.h"
 #include "listy/porzadek.h"
 #include "przydziel_grupy.h"

@@ -2,7 +2,7 @@
 
 #include "files/files.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "import_maska.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"

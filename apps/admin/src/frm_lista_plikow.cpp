@@ -2,7 +2,7 @@
 
 #include "frm_pracownicy.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "lista.h"
 #include "pracownicy_wspolne.h"
 #include "files/files.h"

@@ -2,7 +2,7 @@
 
 #include "frm_odczyt.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "lista.h"
 #include "admindata/czytniki.h"
 #include "textcode/textcode.h"

@@ -10,7 +10,7 @@
 #include "frm_progress.h"
 #include "frm_utworz_karty.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "lista.h"
 #include "pracownicy_wspolne.h"
 #include "admindata/pracownicy.h"

@@ -1,7 +1,7 @@
 #include "frm_rfid.h"
 
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "lista.h"
 #include "listy/porzadek.h"
 #include "admindata/pracownicy.h"

@@ -69,7 +69,7 @@ struct AdminGlobals : powloka::Kontekst {
 };
 
 AdminGlobals& globalne();
-// Fresh values (tests; the windows go with okna_programu.h's resetGlobalne).
+// Fresh values (tests; the windows go with rejestr_okien.h's resetGlobalne).
 void noweWartosci();
 
 // Texts and paths go to the libraries in code page 1250.

@@ -10,7 +10,7 @@
 #include "frm_pracownicy.h"
 #include "frm_rfid.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "powloka/start.h"
 #include "konfiguracja.h"
 #include "libcheck/libcheck.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "seams/scripted.h"
 #include "testing/temp_tree.h"
 

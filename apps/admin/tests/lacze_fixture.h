@@ -6,7 +6,7 @@
 #include "admin_fixture.h"
 #include "admindata/kontekst.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "libbind/libbind.h"
 #include "reader_sim/simulator.h"
 #include "testing/pty.h"

@@ -5,6 +5,7 @@
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_root.h"
 #include "globalne.h"
+#include "rejestr_okien.h"
 #include "listy/listy.h"
 #include "platform/paths.h"
 #include "seams/seams.h"
@@ -76,7 +77,7 @@ void UruchomEksport(frmRoot& okno)
         wiersz = formaty::WybranyEksport{textcode::trimSpaces(wybrane.front()->text(1)),
                                          wybrane.front()->data(0, listy::kRolaZnacznika).toString()};
     const przebieg::Tabele tabele = tabeleUruchomienia();
-    frm_eksportuj::frmEksportuj& postep = g.okna.get<frm_eksportuj::frmEksportuj>();
+    frm_eksportuj::frmEksportuj& postep = oknaProgramu().get<frm_eksportuj::frmEksportuj>();
     postep.ustawGlowneOkno(&okno);
 
     formaty::Uruchomienie u;

@@ -5,6 +5,7 @@
 #include "formaty.h"
 #include "frm_edycja_eksportu.h"
 #include "globalne.h"
+#include "seams/seams.h"
 #include "libbind/libbind.h"
 #include "listy/listy.h"
 #include "okna/frm_about.h"

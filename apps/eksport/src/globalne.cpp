@@ -24,11 +24,7 @@ EksportGlobals& globalne()
     return g;
 }
 
-void resetGlobalne()
-{
-    globalne().okna.unloadAll();
-    globalne() = EksportGlobals();
-}
+void noweWartosci() { globalne() = EksportGlobals(); }
 
 std::string katalogEksportow() { return globalne().kontekstDanych().wDanych("EKSPORTY"); }
 

@@ -4,7 +4,6 @@
 #include "exportfile/exportfile.h"
 #include "platform/file.h"
 #include "powloka/kontekst.h"
-#include "seams/seams.h"
 
 #include <QString>
 #include <cstdint>
@@ -43,14 +42,12 @@ struct EksportGlobals : powloka::Kontekst {
     admindata::EmployeeTable pracownicy;
     admindata::ReaderTable czytniki;
 
-    seams::WindowRegistry okna;
-
     EksportGlobals();
 };
 
 EksportGlobals& globalne();
-// Fresh values (tests).
-void resetGlobalne();
+// Fresh values (tests; the windows go with rejestr_okien.h's resetGlobalne).
+void noweWartosci();
 
 // <data root>/DANE/EKSPORTY, found under any letter case.
 std::string katalogEksportow();

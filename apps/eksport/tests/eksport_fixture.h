@@ -1,6 +1,7 @@
 #pragma once
 #include "exportfile/exportfile.h"
 #include "globalne.h"
+#include "rejestr_okien.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/scripted.h"

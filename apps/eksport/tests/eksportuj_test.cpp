@@ -1,5 +1,6 @@
 // Eksportuj of the main window and Wybierz of the export editor, on the
 // program's own tables and files, through libvelevedt.so.
+#include "rejestr_okien.h"
 #include "admindata/plik_pracownika.h"
 #include "eksport_fixture.h"
 #include "eksporty.h"
@@ -86,8 +87,8 @@ TEST_F(Eksportowanie, EksportujWritesTheLinesOfTheSelectedDefinition)
               cp("007;05.03.2004;08:03;Łękawska  ;Brama;RCP;1\r\n007;05.03.2004;16:00;Łękawska  ;Brama;RCP;2\r\n"));
     EXPECT_TRUE(wylaczone);
     EXPECT_TRUE(okno.isEnabled());
-    ASSERT_TRUE(globalne().okna.isLoaded<frm_eksportuj::frmEksportuj>());
-    EXPECT_FALSE(globalne().okna.get<frm_eksportuj::frmEksportuj>().isVisible());
+    ASSERT_TRUE(oknaProgramu().isLoaded<frm_eksportuj::frmEksportuj>());
+    EXPECT_FALSE(oknaProgramu().get<frm_eksportuj::frmEksportuj>().isVisible());
     // The library's records stay in the program's TEMP.
     int tymczasowe = 0;
     for (const auto& e : fs::directory_iterator(prog.path() / "TEMP"))

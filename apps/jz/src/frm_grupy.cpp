@@ -2,6 +2,7 @@
 
 #include "frm_root.h"
 #include "globalne.h"
+#include "rejestr_okien.h"
 #include "listy/listy.h"
 #include "listy_jz.h"
 #include "okna/szerokosc_kolumn.h"
@@ -39,7 +40,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
     connect(cmdZamknij, &QPushButton::clicked, this, &frmGrupy::cmdZamknij_Click);
     for (QWidget* w : std::initializer_list<QWidget*>{lstGrupy, cmdWyswietl, cmdZamknij})
         w->installEventFilter(this);
-    listy::ZarejestrujListe(kListaGrup, [] { return globalne().okna.get<frmGrupy>().lstGrupy; });
+    listy::ZarejestrujListe(kListaGrup, [] { return oknaProgramu().get<frmGrupy>().lstGrupy; });
 }
 
 frmGrupy::~frmGrupy() = default;

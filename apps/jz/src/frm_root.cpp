@@ -5,6 +5,7 @@
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_grupy.h"
 #include "globalne.h"
+#include "rejestr_okien.h"
 #include "jz_gra/frm_tmp.h"
 #include "libbind/libbind.h"
 #include "listy/listy.h"
@@ -201,7 +202,7 @@ bool frmRoot::Form_Load()
     if (!powloka::JednaKopia(g, "JZ", "Program JZ jest już uruchomiony."))
         return false;
     // The group window, whose list the lists below fill.
-    g.okna.get<frmGrupy>().ustawGlowne(this);
+    oknaProgramu().get<frmGrupy>().ustawGlowne(this);
     // The data root (the last non-empty [SCIEZKA], else the program folder),
     // the libraries, then the data folders; each failure has shown its box.
     if (!powloka::OtworzDane(g, {.regula = inifile::RegulaSciezki::OstatniaNiepusta,
@@ -359,11 +360,11 @@ void frmRoot::cmdGrupy_Click()
             g.ZaznaczeniPracownicy[static_cast<size_t>(c)] = item->checkState(0) == Qt::Checked;
     }
     // The group window, modal, on a freshly filled group list.
-    frmGrupy& okno = g.okna.get<frmGrupy>();
+    frmGrupy& okno = oknaProgramu().get<frmGrupy>();
     okno.ustawGlowne(this);
     wypelnijGrupy();
     seams::execDialog(okno);
-    g.okna.unload<frmGrupy>();
+    oknaProgramu().unload<frmGrupy>();
     // The button shows whether the choice of groups narrows the list.
     oznaczGrupy();
 }

@@ -21,11 +21,7 @@ JzGlobals& globalne()
     return g;
 }
 
-void resetGlobalne()
-{
-    globalne().okna.unloadAll();
-    globalne() = JzGlobals();
-}
+void noweWartosci() { globalne() = JzGlobals(); }
 
 QString kluczGrupy(const QString& text) { return textcode::trimSpaces(text).toUpper(); }
 

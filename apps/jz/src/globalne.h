@@ -3,7 +3,6 @@
 // the run.
 #include "admindata/tabele.h"
 #include "powloka/kontekst.h"
-#include "seams/seams.h"
 #include "zdarzenia.h"
 
 #include <QString>
@@ -48,14 +47,12 @@ struct JzGlobals : powloka::Kontekst {
     std::array<uint8_t, 251> MaskaCzytnikow{};
     QString OkresOd, OkresDo;
 
-    seams::WindowRegistry okna;
-
     JzGlobals();
 };
 
 JzGlobals& globalne();
-// Fresh values (tests).
-void resetGlobalne();
+// Fresh values (tests; the windows go with rejestr_okien.h's resetGlobalne).
+void noweWartosci();
 
 // Trimmed and upper-cased (Polish letters too), for comparing group names.
 QString kluczGrupy(const QString& text);

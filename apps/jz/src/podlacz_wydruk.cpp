@@ -2,6 +2,7 @@
 
 #include "frm_root.h"
 #include "globalne.h"
+#include "rejestr_okien.h"
 #include "jz_wydruk/drukuj_raport.h"
 #include "textcode/qtext.h"
 #include "wydruk/frm_wybor_drukarki.h"
@@ -16,8 +17,8 @@ namespace jz {
 wydruk::frmWyborDrukarki& OknoPortu()
 {
     JzGlobals& g = globalne();
-    const bool zaladowane = g.okna.isLoaded<wydruk::frmWyborDrukarki>();
-    wydruk::frmWyborDrukarki& okno = g.okna.get<wydruk::frmWyborDrukarki>();
+    const bool zaladowane = oknaProgramu().isLoaded<wydruk::frmWyborDrukarki>();
+    wydruk::frmWyborDrukarki& okno = oknaProgramu().get<wydruk::frmWyborDrukarki>();
     if (!zaladowane) {
         okno.Powiaz({&g.NazwaPortu, &g.WyborPortu, &g.StandardOgonkow, &g.InnyPort, &g.KanalWydruku});
         okno.ZastosujUstawienia();

@@ -1,6 +1,7 @@
 // "&Drukuj" on the main window: the passage list shown goes to the channel
 // the printer box names, through the port window bound to the program's
 // port values; and the hidden game opened by typing into the employee list.
+#include "rejestr_okien.h"
 #include "jz_fixture.h"
 #include "jz_wydruk/drukuj_raport.h"
 #include "podlacz_wydruk.h"

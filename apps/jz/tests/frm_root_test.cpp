@@ -1,5 +1,6 @@
 // The main window on fixture data trees: the start-up's lists, the keys and
 // tick buttons, the group window and the passage list over a small store.
+#include "rejestr_okien.h"
 #include "admindata/grupy.h"
 #include "eventstore/codec.h"
 #include "frm_eksportuj/frm_eksportuj.h"
@@ -246,7 +247,7 @@ protected:
 TEST_F(OknoGrup, TheGroupWindowNarrowsTheEmployeeList)
 {
     jz::frmRoot& w = uruchom();
-    EXPECT_TRUE(jz::globalne().okna.isLoaded<jz::frmGrupy>());
+    EXPECT_TRUE(jz::oknaProgramu().isLoaded<jz::frmGrupy>());
     wiersz(w.lstPracownicy, "001")->setCheckState(0, Qt::Checked);
     wiersz(w.lstPracownicy, "002")->setCheckState(0, Qt::Checked);
     const QFont zwykla = w.cmdGrupy->font();
@@ -288,7 +289,7 @@ TEST_F(OknoGrup, TheGroupWindowNarrowsTheEmployeeList)
                 d.close();
             }
         });
-        EXPECT_FALSE(jz::globalne().okna.isLoaded<jz::frmGrupy>());
+        EXPECT_FALSE(jz::oknaProgramu().isLoaded<jz::frmGrupy>());
         EXPECT_EQ(kolumna(w.lstPracownicy), k.lista);
         EXPECT_EQ(zaznaczone(w.lstPracownicy), k.zaznaczone);
         EXPECT_EQ(w.cmdGrupy->font().bold(), k.zawezona);

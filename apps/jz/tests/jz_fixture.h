@@ -1,6 +1,7 @@
 #pragma once
 #include "admindata/plik_pracownika.h"
 #include "globalne.h"
+#include "rejestr_okien.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"

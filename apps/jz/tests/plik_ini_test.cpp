@@ -1,4 +1,5 @@
 // JZ.INI: what the start-up reads from it and the 19 lines the ending writes.
+#include "rejestr_okien.h"
 #include "jz_fixture.h"
 #include "plik_ini.h"
 

@@ -1,6 +1,7 @@
 // The windows as a user first meets them: the lists show the usual longest
 // names whole at the first size and the keyboard order reads each window as
 // the screen does.
+#include "rejestr_okien.h"
 #include "eventstore/codec.h"
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_grupy.h"
@@ -105,7 +106,7 @@ TEST_F(Uklad, TabReadsEachWindowAsTheScreenDoes)
         {"frmRoot", [&]() -> QWidget& { return w; },
          {"lstCzytniki", "lstPracownicy", "cmdZC_0", "cmdZC_1", "cmdZP_0", "cmdZP_1", "lstRaport", "dtpOd", "dtpDo",
           "cmdPrzelicz", "cmdGrupy", "cmdCopyright", "cboDrukarka", "cmdDrukuj", "cmdZamknij"}},
-        {"frmGrupy", []() -> QWidget& { return jz::globalne().okna.get<jz::frmGrupy>(); },
+        {"frmGrupy", []() -> QWidget& { return jz::oknaProgramu().get<jz::frmGrupy>(); },
          {"lstGrupy", "cmdZG_0", "cmdZG_1", "cmdWyswietl", "cmdZamknij"}},
     };
     for (const Przypadek& p : przypadki) {

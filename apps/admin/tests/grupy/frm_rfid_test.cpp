@@ -1,4 +1,4 @@
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "grupy_fixture.h"
 #include "testing/uklad_okna.h"
 #include "kolumny.h"

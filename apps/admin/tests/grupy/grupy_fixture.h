@@ -7,7 +7,7 @@
 #include "admindata/grupy.h"
 #include "admindata/plik_pracownika.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"

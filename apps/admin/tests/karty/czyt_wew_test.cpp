@@ -1,5 +1,5 @@
 // The card service window against the simulated internal reader.
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "frm_czyt_wew.h"
 #include "karty_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "frm_odczyt.h"
 #include "frm_odczyt_zdarzen.h"
 #include "globalne.h"
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "platform/clock.h"
 #include "reader_sim/devices.h"
 #include "reader_sim/simulator.h"

@@ -1,7 +1,7 @@
 // Access rights per employee against the simulated readers: reading,
 // display, pending changes, writing, clearing, closing, and the switch-off
 // of the internal reader's emulation.
-#include "okna_programu.h"
+#include "rejestr_okien.h"
 #include "dia_czytniki.h"
 #include "dia_system.h"
 #include "frm_progress.h"
