@@ -1,6 +1,7 @@
 #include "frm_edycja_zdarzenia.h"
 
 #include "blokada/blokada.h"
+#include "wydruk/kanal.h"
 #include "drukuj_podglad.h"
 #include "exchangename/exchangename.h"
 #include "files/files.h"
@@ -226,10 +227,7 @@ void frmEdycjaZdarzenia::Form_Load()
 
 void frmEdycjaZdarzenia::wypelnijDrukarki()
 {
-    cboDrukarka->clear();
-    cboDrukarka->addItems(seams::printerNames());
-    cboDrukarka->addItem("Drukuj w trybie tekstowym, bezpośrednio do portu");
-    cboDrukarka->addItem("Drukuj do pliku ASCII");
+    wydruk::WypelnijDrukarki(*cboDrukarka);
     cboDrukarka->setCurrentIndex(0);
     const int zapamietany = g().ust.drukarkaP;
     if (zapamietany >= 0 && zapamietany < cboDrukarka->count())
@@ -241,14 +239,11 @@ void frmEdycjaZdarzenia::cboDrukarka_Click()
     Globalne& gl = g();
     const int n = cboDrukarka->count();
     const int i = cboDrukarka->currentIndex();
-    if (i == n - 1) {
-        gl.KanalWydruku = 2;
-    } else if (i == n - 2) {
-        gl.KanalWydruku = 1;
-    } else if (i >= 0) {
-        gl.KanalWydruku = 0;
+    if (i < 0)
+        return;
+    gl.KanalWydruku = wydruk::KanalZPozycji(i, n);
+    if (gl.KanalWydruku == wydruk::KanalDrukarka)
         gl.DrukarkaBiezaca = cboDrukarka->itemText(i);
-    }
 }
 
 void frmEdycjaZdarzenia::zwolnijBlokade()

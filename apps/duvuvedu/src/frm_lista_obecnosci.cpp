@@ -1,6 +1,7 @@
 #include "frm_lista_obecnosci.h"
 
 #include "frm_edycja_zdarzenia.h"
+#include "wydruk/kanal.h"
 #include "frm_lista_pracownikow.h"
 #include "frm_progress.h"
 #include "globalne.h"
@@ -201,10 +202,7 @@ void frmListaObecnosci::Form_Load()
 {
     TworzKolumny();
     otworzEdytor = OtworzEdytorZdarzen;
-    cboDrukarka->clear();
-    cboDrukarka->addItems(seams::printerNames());
-    cboDrukarka->addItem("Drukuj w trybie tekstowym, bezpośrednio do portu");
-    cboDrukarka->addItem("Drukuj do pliku ASCII");
+    wydruk::WypelnijDrukarki(*cboDrukarka);
     const int wybor = g().ust.drukarkaO;
     cboDrukarka->setCurrentIndex(wybor >= 0 && wybor < cboDrukarka->count() ? wybor : 0);
     if (frmListaPracownikow* glowne = oknoGlowne()) {
@@ -449,10 +447,8 @@ void frmListaObecnosci::cmdDrukuj_Click()
     QComboBox* wybor = (gl.DrukAutomatyczny && glowne) ? glowne->cboDrukarka : cboDrukarka;
     const int i = wybor->currentIndex();
     const int n = wybor->count();
-    if (i > n - 3) {
-        gl.RodzajWydruku = i == n - 1 ? 2 : 1;
-    } else {
-        gl.RodzajWydruku = 0;
+    gl.RodzajWydruku = wydruk::KanalZPozycji(i, n);
+    if (gl.RodzajWydruku == wydruk::KanalDrukarka) {
         const QStringList drukarki = seams::printerNames();
         if (i >= 0 && i < drukarki.size())
             gl.DrukarkaBiezaca = drukarki[i];

@@ -1,5 +1,6 @@
 #include "frm_lista_pracownikow.h"
 #include "raport_grupowy.h"
+#include "wydruk/kanal.h"
 
 #include "drukuj_liste.h"
 #include "frm_grupy.h"
@@ -337,10 +338,7 @@ bool frmListaPracownikow::SprawdzBiblioteki()
 
 void frmListaPracownikow::WypelnijListyDrukarek()
 {
-    cboDrukarka->clear();
-    cboDrukarka->addItems(seams::printerNames());
-    cboDrukarka->addItem("Drukuj w trybie tekstowym, bezpośrednio do portu");
-    cboDrukarka->addItem("Drukuj do pliku ASCII");
+    wydruk::WypelnijDrukarki(*cboDrukarka);
     cboDrukarka->setCurrentIndex(0);
     cboDrukarka_Click();
 }
@@ -350,12 +348,10 @@ void frmListaPracownikow::cboDrukarka_Click()
     Globalne& gl = g();
     const int n = cboDrukarka->count();
     const int i = cboDrukarka->currentIndex();
-    if (i == n - 1) {
-        gl.RodzajWydruku = 2;
-    } else if (i == n - 2) {
-        gl.RodzajWydruku = 1;
-    } else if (i >= 0) {
-        gl.RodzajWydruku = 0;
+    if (i < 0)
+        return;
+    gl.RodzajWydruku = wydruk::KanalZPozycji(i, n);
+    if (gl.RodzajWydruku == wydruk::KanalDrukarka) {
         const QStringList drukarki = seams::printerNames();
         if (i < drukarki.size())
             gl.DrukarkaBiezaca = drukarki[i];

@@ -220,10 +220,7 @@ bool frmRoot::Form_Load()
     // filled into the empty box is the current one, and the channel follows it.
     {
         const QSignalBlocker blokada(cboDrukarka);
-        cboDrukarka->clear();
-        cboDrukarka->addItems(seams::printerNames());
-        cboDrukarka->addItem("Drukuj w trybie tekstowym, bezpośrednio do portu");
-        cboDrukarka->addItem("Drukuj do pliku ASCII");
+        wydruk::WypelnijDrukarki(*cboDrukarka);
     }
     cboDrukarka_Click();
     // The port window takes the settings just read.

@@ -1,8 +1,10 @@
 #include "wydruk/kanal.h"
 
 #include "files/files.h"
+#include "seams/seams.h"
 #include "textcode/textcode.h"
 
+#include <QComboBox>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -52,6 +54,14 @@ uint8_t KanalZPozycji(int pozycja, int liczba)
     if (pozycja == liczba - 2)
         return KanalPort;
     return KanalDrukarka;
+}
+
+void WypelnijDrukarki(QComboBox& cbo)
+{
+    cbo.clear();
+    cbo.addItems(seams::printerNames());
+    cbo.addItem(QStringLiteral("Drukuj w trybie tekstowym, bezpośrednio do portu"));
+    cbo.addItem(QStringLiteral("Drukuj do pliku ASCII"));
 }
 
 Ujscie::~Ujscie() { zamknij(); }

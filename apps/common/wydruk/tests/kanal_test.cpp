@@ -1,6 +1,9 @@
 #include "wydruk/drukarz.h"
 #include "wydruk/kanal.h"
 #include "wydruk_fixture.h"
+#include "seams/scripted.h"
+
+#include <QComboBox>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -201,4 +204,18 @@ TEST(DrukarzTekstowy, RecodesOnlyTheTextsMarkedForIt)
     d2.linia("ąęł", true);
     o2.ujscie->zamknij();
     EXPECT_EQ(readFile(dir2 / "r.txt"), std::string("\xa5\xa9\x88\r\n"));
+}
+
+TEST(WypelnijDrukarki, ThePrintersThenThePortAndTheFile)
+{
+    seams::ScriptedSeams seams;
+    seams.setPrinters({"Biurowa", "Magazyn"});
+    QComboBox cbo;
+    cbo.addItem("stara pozycja");
+    wydruk::WypelnijDrukarki(cbo);
+    QStringList pozycje;
+    for (int i = 0; i < cbo.count(); ++i)
+        pozycje << cbo.itemText(i);
+    EXPECT_EQ(pozycje, (QStringList{"Biurowa", "Magazyn", "Drukuj w trybie tekstowym, bezpośrednio do portu",
+                                    "Drukuj do pliku ASCII"}));
 }

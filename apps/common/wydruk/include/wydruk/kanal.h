@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class QComboBox;
+
 namespace wydruk {
 
 // The channel byte of a printout.
@@ -22,6 +24,11 @@ enum Kanal : uint8_t {
 // The channel of combo entry `pozycja` out of `liczba`: the last entry is the
 // file, the one before it the port, every other entry a printer.
 uint8_t KanalZPozycji(int pozycja, int liczba);
+
+// Fills a printer box: the installed printers, then "Drukuj w trybie
+// tekstowym, bezpośrednio do portu" and "Drukuj do pliku ASCII" (what was in
+// it goes; which entry becomes current is the caller's).
+void WypelnijDrukarki(QComboBox& cbo);
 
 // An open port or file. Bytes are gathered and written in blocks (a text
 // printout is made of hundreds of small pieces), the rest when the stream is
