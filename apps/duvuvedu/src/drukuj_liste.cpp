@@ -56,14 +56,11 @@ const std::array<uint8_t, 28>& DrukowanieList::uklad(int16_t rodzaj) const
     return rodzaj == kListaPracownikow ? g().UkladListyPracownikow : g().UkladListyObecnosci;
 }
 
-bool DrukowanieList::blad() const { return dt_ && dt_->blad() != 0; }
-
 void DrukowanieList::DrukujListe(int16_t rodzaj)
 {
     Globalne& gl = g();
     s_ = Stan{};
-    s_.ramka.data = wydruk::DataWydruku();
-    s_.ramka.notka = wydruk::NotkaWydruku(gl.TytulProgramu);
+    s_.ramka = wydruk::NowaRamka(gl.TytulProgramu);
 
     // The channel of the window whose list is printed; an automatic run
     // reads the employee list window's box.
@@ -120,30 +117,19 @@ void DrukowanieList::DrukujListe(int16_t rodzaj)
     }
 
     if (gl.RodzajWydruku == wydruk::KanalDrukarka) {
-        auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) {
-            dp_ = &dd;
-            dt_ = nullptr;
-            d_ = &dd;
-            const bool ok = Tresc(dd, rodzaj);
-            dp_ = nullptr;
-            d_ = nullptr;
-            return ok;
-        };
+        auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) { return NaDrukarce(dd, [&] { return Tresc(rodzaj); }); };
         wydruk::DrukujNaDrukarce(drukarka, gl.ust.czcionka, gl.TytulProgramu, s_.ramka, naDrukarce);
         return;
     }
 
-    wydruk::DrukarzTekstowy d(*ujscie, port_ ? s_.tabela : 0);
-    dt_ = &d;
-    dp_ = nullptr;
-    d_ = &d;
-    Tresc(d, rodzaj);
-    dt_ = nullptr;
-    d_ = nullptr;
+    {
+        wydruk::DrukarzTekstowy d(*ujscie, port_ ? s_.tabela : 0);
+        NaKanale(d, [&] { return Tresc(rodzaj); });
+    }
     wydruk::ZamknijKanal(ujscie, port_, nazwaKanalu, raport);
 }
 
-bool DrukowanieList::Tresc(wydruk::Drukarz&, int16_t rodzaj)
+bool DrukowanieList::Tresc(int16_t rodzaj)
 {
     Globalne& gl = g();
     ZrodloListy& z = zrodlo_();

@@ -5,6 +5,7 @@
 // rows and the closing block, pages and footers on the printer, and closes
 // the channel.
 #include "files/files.h"
+#include "wydruk/ramka_wydruku.h"
 #include "wydruk/drukarz.h"
 #include "wydruk/kanal.h"
 #include "wydruk/ramka.h"
@@ -71,7 +72,7 @@ int16_t LiczZaznaczone(const int16_t* tablica, int n);
 int WyrownajDoPrawej(int szerokosc, QString& tekst);
 
 // The list printout module with its print state.
-class DrukowanieList {
+class DrukowanieList : public wydruk::RamkaWydruku {
 public:
     // The employee list window's source and its check before printing.
     ZrodloListy listaPracownikow;
@@ -101,7 +102,7 @@ public:
 
 private:
     // The whole content of one list on one channel; false when a write failed.
-    bool Tresc(wydruk::Drukarz& d, int16_t rodzaj);
+    bool Tresc(int16_t rodzaj);
     void NowaStrona(int16_t rodzaj);
     void PustaLinia();
     void DrukujStopke(int16_t rodzaj);
@@ -115,16 +116,12 @@ private:
     void DrukujZakonczenie(int16_t rodzaj);
     // A report line broken after [PRZENIESKOLUMNE] columns.
     void ZlamLinie();
-    bool blad() const;
 
     const std::array<uint8_t, 28>& uklad(int16_t rodzaj) const;
     ZrodloListy& zrodlo_();
 
     Stan s_;
     ZrodloListy* zrodlo = nullptr;   // the window whose list is printed
-    wydruk::Drukarz* d_ = nullptr;
-    wydruk::DrukarzDrukarki* dp_ = nullptr;  // the printer channel, else null
-    wydruk::DrukarzTekstowy* dt_ = nullptr;  // the text channels, else null
     bool port_ = false;
 };
 

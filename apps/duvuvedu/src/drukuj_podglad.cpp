@@ -17,48 +17,23 @@ DrukujPodglad& drukujPodglad()
     return d;
 }
 
-bool DrukujPodglad::blad() const { return dt_ && dt_->blad() != 0; }
-
 void DrukujPodglad::DrukujZdarzenia(const ZrodloZdarzen& zrodlo)
 {
     Globalne& gl = g();
     z_ = &zrodlo;
-    ramka_ = wydruk::RamkaStron{};
-    ramka_.data = wydruk::DataWydruku();
-    ramka_.notka = wydruk::NotkaWydruku(gl.TytulProgramu);
-    QComboBox* cbo = zrodlo.cboDrukarka;
-    if (!cbo)
-        return;
-    const int pozycja = cbo->currentIndex();
-    gl.RodzajWydruku = wydruk::KanalZPozycji(pozycja, cbo->count());
-    const files::ReporterBledu raport =
-        raportBledu ? raportBledu : g().reporterBledu();
-
-    if (gl.RodzajWydruku == wydruk::KanalDrukarka) {
-        auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) {
-            d_ = &dd;
-            dp_ = &dd;
-            dt_ = nullptr;
-            const bool ok = Tresc();
-            d_ = nullptr;
-            dp_ = nullptr;
-            return ok;
-        };
-        wydruk::DrukujNaDrukarce(cbo->itemText(pozycja), gl.ust.czcionka, gl.TytulProgramu, ramka_, naDrukarce);
-        return;
-    }
+    ramka_ = wydruk::NowaRamka(gl.TytulProgramu);
+    Kanaly k;
+    k.cbo = zrodlo.cboDrukarka;
+    k.ustawKanal = [&gl](uint8_t kanal) { gl.RodzajWydruku = kanal; };
+    k.czcionka = gl.ust.czcionka;
+    k.tytul = gl.TytulProgramu;
     // The port is asked every time: nothing is remembered between event printouts.
-    wydruk::KanalTekstowy kanal = wydruk::OtworzKanalTekstowy(
-        gl.RodzajWydruku, oknoPortu, [&gl] { return gl.NazwaPortu; }, wydruk::ZapisRaportu(gl.SciezkaDanych), raport);
-    auto naKanale = [this](wydruk::DrukarzTekstowy& d) {
-        d_ = &d;
-        dt_ = &d;
-        dp_ = nullptr;
-        Tresc();
-        d_ = nullptr;
-        dt_ = nullptr;
-    };
-    wydruk::DrukujNaKanale(kanal, gl.StandardOgonkow, naKanale, raport);
+    k.oknoPortu = oknoPortu;
+    k.nazwaPortu = [&gl] { return gl.NazwaPortu; };
+    k.zapis = wydruk::ZapisRaportu(gl.SciezkaDanych);
+    k.tabela = [&gl] { return gl.StandardOgonkow; };
+    k.raport = raportBledu ? raportBledu : gl.reporterBledu();
+    DrukujNaWybranym(ramka_, k, [this] { return Tresc(); });
 }
 
 bool DrukujPodglad::Tresc()

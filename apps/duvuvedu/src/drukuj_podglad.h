@@ -4,6 +4,7 @@
 #include "files/files.h"
 #include "wydruk/drukarz.h"
 #include "wydruk/ramka.h"
+#include "wydruk/ramka_wydruku.h"
 
 #include <QString>
 #include <functional>
@@ -24,7 +25,7 @@ struct ZrodloZdarzen {
     QString lblOpis, lblDzien, lblDlaPrac, lblNrKarty, lblImieNazwisko, lblImie, lblOpisGrupa, lblGrupa;
 };
 
-class DrukujPodglad {
+class DrukujPodglad : public wydruk::RamkaWydruku {
 public:
     // The port window and the file-error box (the main window's).
     std::function<wydruk::frmWyborDrukarki&()> oknoPortu;
@@ -41,14 +42,10 @@ private:
     void NowaStronaZdarzen();
     void PustaLiniaZdarzen();
     void DrukujStopkeZdarzen();
-    bool blad() const;
 
     const ZrodloZdarzen* z_ = nullptr;
     wydruk::RamkaStron ramka_;
     int wierszy_ = 0;
-    wydruk::Drukarz* d_ = nullptr;
-    wydruk::DrukarzDrukarki* dp_ = nullptr;
-    wydruk::DrukarzTekstowy* dt_ = nullptr;
 };
 
 // The program's event-list printout.

@@ -40,49 +40,24 @@ QString UzupelnijKropkami(const QString& tekst, int szerokosc)
     return wynik;
 }
 
-bool DrukowanieRaportu::blad() const { return dt_ && dt_->blad() != 0; }
-
 void DrukowanieRaportu::DrukujRaport()
 {
     UstawieniaRaportu& u = ustawienia;
-    ramka_ = wydruk::RamkaStron{};
-    ramka_.data = wydruk::DataWydruku();
-    ramka_.notka = wydruk::NotkaWydruku("JZ");
-    QComboBox* cbo = zrodlo.cboDrukarka;
-    if (!cbo || !u.KanalWydruku)
+    ramka_ = wydruk::NowaRamka("JZ");
+    if (!u.KanalWydruku)
         return;
-    const int pozycja = cbo->currentIndex();
-    *u.KanalWydruku = wydruk::KanalZPozycji(pozycja, cbo->count());
-    const files::ReporterBledu raport = raportBledu;
-
-    if (*u.KanalWydruku == wydruk::KanalDrukarka) {
-        auto naDrukarce = [&](wydruk::DrukarzDrukarki& dd) {
-            d_ = &dd;
-            dp_ = &dd;
-            dt_ = nullptr;
-            const bool ok = Tresc();
-            d_ = nullptr;
-            dp_ = nullptr;
-            return ok;
-        };
-        wydruk::DrukujNaDrukarce(cbo->itemText(pozycja), u.Czcionka ? *u.Czcionka : QString(), u.TytulProgramu,
-                                 ramka_, naDrukarce);
-        return;
-    }
+    Kanaly k;
+    k.cbo = zrodlo.cboDrukarka;
+    k.ustawKanal = [&u](uint8_t kanal) { *u.KanalWydruku = kanal; };
+    k.czcionka = u.Czcionka ? *u.Czcionka : QString();
+    k.tytul = u.TytulProgramu;
+    k.oknoPortu = oknoPortu;
+    k.nazwaPortu = [&u] { return u.NazwaPortu ? *u.NazwaPortu : QString(); };
     // The chosen file is replaced, never appended to.
-    const QString sciezka = u.SciezkaDanych ? *u.SciezkaDanych : QString();
-    wydruk::KanalTekstowy kanal = wydruk::OtworzKanalTekstowy(
-        *u.KanalWydruku, oknoPortu, [&u] { return u.NazwaPortu ? *u.NazwaPortu : QString(); },
-        wydruk::ZapisRaportu(sciezka, kPlikRaportu), raport);
-    auto naKanale = [this](wydruk::DrukarzTekstowy& d) {
-        d_ = &d;
-        dt_ = &d;
-        dp_ = nullptr;
-        Tresc();
-        d_ = nullptr;
-        dt_ = nullptr;
-    };
-    wydruk::DrukujNaKanale(kanal, u.StandardOgonkow ? *u.StandardOgonkow : 0, naKanale, raport);
+    k.zapis = wydruk::ZapisRaportu(u.SciezkaDanych ? *u.SciezkaDanych : QString(), kPlikRaportu);
+    k.tabela = [&u] { return u.StandardOgonkow ? *u.StandardOgonkow : uint8_t(0); };
+    k.raport = raportBledu;
+    DrukujNaWybranym(ramka_, k, [this] { return Tresc(); });
 }
 
 bool DrukowanieRaportu::Tresc()

@@ -5,6 +5,7 @@
 #include "files/files.h"
 #include "wydruk/drukarz.h"
 #include "wydruk/ramka.h"
+#include "wydruk/ramka_wydruku.h"
 
 #include <QString>
 #include <cstdint>
@@ -45,7 +46,7 @@ inline constexpr const char* kPlikRaportu = "Raport_obecności.txt";
 // every second column of the field whatever the text's length.
 QString UzupelnijKropkami(const QString& tekst, int szerokosc);
 
-class DrukowanieRaportu {
+class DrukowanieRaportu : public wydruk::RamkaWydruku {
 public:
     ZrodloRaportu zrodlo;
     UstawieniaRaportu ustawienia;
@@ -65,13 +66,9 @@ private:
     void NowaStrona();
     void DrukujStopke();
     void DrukujZakonczenie();
-    bool blad() const;
 
     wydruk::RamkaStron ramka_;
     int wierszy_ = 0;
-    wydruk::Drukarz* d_ = nullptr;
-    wydruk::DrukarzDrukarki* dp_ = nullptr;
-    wydruk::DrukarzTekstowy* dt_ = nullptr;
 };
 
 } // namespace jz
