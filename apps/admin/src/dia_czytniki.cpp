@@ -757,7 +757,7 @@ diaTestuj::diaTestuj(diaCzytniki& lista, QWidget* parent)
 diaCzytniki* otwartaListaCzytnikow()
 {
     AdminGlobals& g = globalne();
-    return oknaProgramu().isLoaded<diaCzytniki>() ? &oknaProgramu().get<diaCzytniki>() : nullptr;
+    return seams::programWindows().isLoaded<diaCzytniki>() ? &seams::programWindows().get<diaCzytniki>() : nullptr;
 }
 
 void PokazListeCzytnikow(QWidget*)
@@ -765,8 +765,8 @@ void PokazListeCzytnikow(QWidget*)
     if (OtwarciePortu())
         return;
     AdminGlobals& g = globalne();
-    seams::execDialog(oknaProgramu().get<diaCzytniki>());
-    oknaProgramu().unload<diaCzytniki>();
+    seams::execDialog(seams::programWindows().get<diaCzytniki>());
+    seams::programWindows().unload<diaCzytniki>();
 }
 
 void SynchronizujCzytniki()

@@ -584,7 +584,7 @@ void frmPotwierdzZmianeSystemu::cmdAnuluj_Click() { reject(); }
 
 // ---- the live settings -------------------------------------------------------
 
-DiaSystem& ustawieniaSystemu() { return oknaProgramu().get<DiaSystem>(); }
+DiaSystem& ustawieniaSystemu() { return seams::programWindows().get<DiaSystem>(); }
 
 bool OtwarciePortu() { return ustawieniaSystemu().OtwarciePortu(); }
 

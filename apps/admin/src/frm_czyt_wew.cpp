@@ -498,7 +498,7 @@ void frmCzytWew::cmdZablokowanie_Click()
     InformacjeOKarcie();
 }
 
-frmCzytWew& oknoKart() { return oknaProgramu().get<frmCzytWew>(); }
+frmCzytWew& oknoKart() { return seams::programWindows().get<frmCzytWew>(); }
 
 bool EmulowanieWewnetrznego() { return oknoKart().EmulowanieWewnetrznego(); }
 
@@ -508,7 +508,7 @@ void PokazCzytnikWewnetrzny(QWidget* parent)
     if (parent && okno.parentWidget() != parent)
         okno.setParent(parent, okno.windowFlags());
     seams::execDialog(okno);
-    oknaProgramu().unload<frmCzytWew>();
+    seams::programWindows().unload<frmCzytWew>();
 }
 
 void OtworzCzytnikWewnetrzny(QWidget* parent)

@@ -87,7 +87,7 @@ class PostepOknaGrup : public admindata::PostepWczytywania {
 public:
     void pokaz(const QString& opis) override
     {
-        frmProgress& p = oknaProgramu().get<frmProgress>();
+        frmProgress& p = seams::programWindows().get<frmProgress>();
         p.lblCzytnik->hide();
         p.lblNazwa->hide();
         QFont f = p.lblOpis->font();
@@ -98,11 +98,11 @@ public:
         p.prgBar->setValue(0);
         p.show();
     }
-    void ustaw(int pozycja) override { oknaProgramu().get<frmProgress>().prgBar->setValue(pozycja); }
+    void ustaw(int pozycja) override { seams::programWindows().get<frmProgress>().prgBar->setValue(pozycja); }
     void ukryj() override
     {
-        if (oknaProgramu().isLoaded<frmProgress>())
-            oknaProgramu().get<frmProgress>().hide();
+        if (seams::programWindows().isLoaded<frmProgress>())
+            seams::programWindows().get<frmProgress>().hide();
     }
     void wyczyscPrzerwanie() override { globalne().PrzerwanieWczytywania = false; }
     bool przerwano() const override { return globalne().PrzerwanieWczytywania; }
@@ -282,8 +282,8 @@ frmGrupy::frmGrupy(QWidget* parent) : QWidget(parent)
             &frmGrupy::lstListaPracownikow_ColumnClick);
 
     // The list helpers reach the two lists through the window registry.
-    ZarejestrujListe(kListaPracownikow, [] { return oknaProgramu().get<frmGrupy>().lstListaPracownikow; });
-    ZarejestrujListe(kListaGrup, [] { return oknaProgramu().get<frmGrupy>().lstListaGrup; });
+    ZarejestrujListe(kListaPracownikow, [] { return seams::programWindows().get<frmGrupy>().lstListaPracownikow; });
+    ZarejestrujListe(kListaGrup, [] { return seams::programWindows().get<frmGrupy>().lstListaGrup; });
 }
 
 void frmGrupy::Form_Load()
@@ -312,7 +312,7 @@ void frmGrupy::Form_Load()
         }
     });
     postep.ukryj();
-    oknaProgramu().unload<frmProgress>();
+    seams::programWindows().unload<frmProgress>();
     if (!loaded || g.PrzerwanieWczytywania || g.PozostalyUszkodzone) {
         zamknij_ = true;
         return;
@@ -381,7 +381,7 @@ void frmGrupy::lstListaPracownikow_ColumnClick(int column)
 
 void frmGrupy::Otworz(QWidget* glowne)
 {
-    frmGrupy& okno = oknaProgramu().get<frmGrupy>();
+    frmGrupy& okno = seams::programWindows().get<frmGrupy>();
     if (glowne)
         connect(&okno, &frmGrupy::zamkniety, glowne, &QWidget::show);
     if (okno.zamknij_) {

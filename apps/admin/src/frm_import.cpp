@@ -180,7 +180,7 @@ void frmImport::Form_Load()
 
 void frmImport::Otworz()
 {
-    frmImport& okno = oknaProgramu().get<frmImport>();
+    frmImport& okno = seams::programWindows().get<frmImport>();
     if (okno.doZaladowania_) {
         okno.doZaladowania_ = false;
         okno.Form_Load();

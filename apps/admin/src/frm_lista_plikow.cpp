@@ -66,7 +66,7 @@ void UstawNazwePlikuUszkodzonego(int16_t wiersz, const std::string& nazwa)
 
 void zarejestrujListePlikow()
 {
-    ZarejestrujListe(kLista, [] { return oknaProgramu().get<frmListaPlikow>().lstListaPlikow; });
+    ZarejestrujListe(kLista, [] { return seams::programWindows().get<frmListaPlikow>().lstListaPlikow; });
 }
 
 // ---- frmListaPlikow ----------------------------------------------------------

@@ -80,7 +80,7 @@ frmOdczytZdarzen::frmOdczytZdarzen(QWidget* parent) : QWidget(parent)
             &frmOdczytZdarzen::lstListaCzytnikow_ColumnClick);
 
     // The list helpers reach this list through the window registry.
-    ZarejestrujListe(kLista, [] { return oknaProgramu().get<frmOdczytZdarzen>().lstListaCzytnikow; });
+    ZarejestrujListe(kLista, [] { return seams::programWindows().get<frmOdczytZdarzen>().lstListaCzytnikow; });
 }
 
 frmOdczytZdarzen::~frmOdczytZdarzen()

@@ -73,10 +73,10 @@ void opisA(const QString& t)
     libbind::velbase().ZGRB_SetAboutA(a.c_str());
 }
 
-frmProgress& postep() { return oknaProgramu().get<frmProgress>(); }
+frmProgress& postep() { return seams::programWindows().get<frmProgress>(); }
 void ukryjPostep()
 {
-    if (oknaProgramu().isLoaded<frmProgress>())
+    if (seams::programWindows().isLoaded<frmProgress>())
         postep().hide();
 }
 
@@ -133,8 +133,8 @@ public:
     }
     void pokazUszkodzone() override
     {
-        oknaProgramu().get<frmListaPlikow>().Pokaz();
-        oknaProgramu().unload<frmListaPlikow>();
+        seams::programWindows().get<frmListaPlikow>().Pokaz();
+        seams::programWindows().unload<frmListaPlikow>();
     }
 };
 
@@ -198,8 +198,8 @@ QString Uprawnienie(uint8_t right)
     }
 }
 
-frmPracownicy& oknoPracownikow() { return oknaProgramu().get<frmPracownicy>(); }
-bool oknoPracownikowZaladowane() { return oknaProgramu().isLoaded<frmPracownicy>(); }
+frmPracownicy& oknoPracownikow() { return seams::programWindows().get<frmPracownicy>(); }
+bool oknoPracownikowZaladowane() { return seams::programWindows().isLoaded<frmPracownicy>(); }
 
 void zarejestrujListyPracownikow()
 {
@@ -668,7 +668,7 @@ void frmPracownicy::cmdUtworz_Click()
     const bool gotowy = EmulowanieWewnetrznego();
     // Its window was only loaded for that: it goes without its own closing,
     // since this window ends the emulation itself.
-    oknaProgramu().unload<frmCzytWew>();
+    seams::programWindows().unload<frmCzytWew>();
     if (!gotowy)
         return;
     ZaznaczonePozycje(lstListaPracownikow);
@@ -749,10 +749,10 @@ bool frmPracownicy::Zamykanie()
     AdminGlobals& gl = globalne();
     // The reader list loaded for the reader options goes without its closing
     // (no table to the time standard, the link stays open).
-    oknaProgramu().unload<diaCzytniki>();
+    seams::programWindows().unload<diaCzytniki>();
     if (oknoGlowne_)
         oknoGlowne_->show();
-    oknaProgramu().unload<frmPracownicy>();
+    seams::programWindows().unload<frmPracownicy>();
     return true;
 }
 
@@ -1159,7 +1159,7 @@ void frmPracownicy::OpcjeCzytnika()
 
     // The reader options take their reader from the reader list's chosen
     // node; that list is loaded hidden and stays loaded while this window is.
-    diaCzytniki& lista = oknaProgramu().get<diaCzytniki>();
+    diaCzytniki& lista = seams::programWindows().get<diaCzytniki>();
     gl.OpcjeZOknaPracownikow = true;
     for (QTreeWidgetItem* w : lista.wezly())
         if (w->data(0, diaCzytniki::RolaKlucza).toString() != "S0" &&
@@ -1243,8 +1243,8 @@ void OtworzOknoPracownikow(QWidget* oknoGlowne)
         return;
     if (!ok || gl.PrzerwanieWczytywania || gl.PozostalyUszkodzone) {
         ukryjPostep();
-        oknaProgramu().unload<frmPracownicy>();
-        oknaProgramu().unload<frmProgress>();
+        seams::programWindows().unload<frmPracownicy>();
+        seams::programWindows().unload<frmProgress>();
         if (glowne)
             glowne->show();
         return;
@@ -1254,7 +1254,7 @@ void OtworzOknoPracownikow(QWidget* oknoGlowne)
     okno.ustawOknoGlowne(glowne);
     okno.PrzygotujPoWczytaniu();
     okno.show();
-    oknaProgramu().unload<frmProgress>();
+    seams::programWindows().unload<frmProgress>();
     if (glowne)
         glowne->setEnabled(true);
 }

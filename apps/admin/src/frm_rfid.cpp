@@ -222,7 +222,7 @@ frmRFID::frmRFID(QWidget* parent) : QWidget(parent)
     connect(lstRFID->header(), &QHeaderView::sectionClicked, this, &frmRFID::lstRFID_ColumnClick);
 
     // The list helpers reach the list through the window registry.
-    ZarejestrujListe(kLista, [] { return oknaProgramu().get<frmRFID>().lstRFID; });
+    ZarejestrujListe(kLista, [] { return seams::programWindows().get<frmRFID>().lstRFID; });
 }
 
 void frmRFID::Form_Load()
@@ -233,7 +233,7 @@ void frmRFID::Form_Load()
 
 void frmRFID::Otworz(QWidget* glowne)
 {
-    frmRFID& okno = oknaProgramu().get<frmRFID>();
+    frmRFID& okno = seams::programWindows().get<frmRFID>();
     if (glowne)
         connect(&okno, &frmRFID::zamkniety, glowne, &QWidget::show);
     okno.ustawWynikWczytania(admindata::WczytajRFID(globalne().kontekstDanych(), okno));

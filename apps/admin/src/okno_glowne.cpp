@@ -213,7 +213,7 @@ void OknoGlowne::cmdOdczytZdarzen_Click()
     if (OtwarciePortu())
         return;
     hide();
-    frmOdczytZdarzen& wybor = oknaProgramu().get<frmOdczytZdarzen>();
+    frmOdczytZdarzen& wybor = seams::programWindows().get<frmOdczytZdarzen>();
     connect(&wybor, &frmOdczytZdarzen::zamkniety, this, &QWidget::show, Qt::UniqueConnection);
     wybor.show();
 }

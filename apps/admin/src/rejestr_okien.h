@@ -1,20 +1,17 @@
 #pragma once
-// The administrator program's windows loaded without being shown, kept
-// apart from its values so that the code that draws nothing never reaches
-// a window.
+// What the program adds to its registry of windows loaded without being
+// shown (seams::programWindows()).
 #include "globalne.h"
 #include "seams/seams.h"
 
 namespace admin {
-
-seams::WindowRegistry& oknaProgramu();
 
 // A closing window goes: out of the window registry when it is the
 // registry's instance, otherwise (a window made on its own) deleted later.
 template <class Okno>
 void zwolnijOkno(Okno* okno)
 {
-    seams::WindowRegistry& okna = oknaProgramu();
+    seams::WindowRegistry& okna = seams::programWindows();
     if (okna.isLoaded<Okno>() && &okna.get<Okno>() == okno)
         okna.unload<Okno>();
     else
@@ -22,6 +19,10 @@ void zwolnijOkno(Okno* okno)
 }
 
 // Fresh values and no window loaded (tests).
-void resetGlobalne();
+inline void resetGlobalne()
+{
+    seams::programWindows().unloadAll();
+    noweWartosci();
+}
 
 } // namespace admin

@@ -39,7 +39,7 @@ inline void zamknijLacze()
 // Unloads every window and deletes at once what that left for later.
 inline void zamknijOkna()
 {
-    admin::oknaProgramu().unloadAll();
+    seams::programWindows().unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

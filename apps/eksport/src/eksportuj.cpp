@@ -77,7 +77,7 @@ void UruchomEksport(frmRoot& okno)
         wiersz = formaty::WybranyEksport{textcode::trimSpaces(wybrane.front()->text(1)),
                                          wybrane.front()->data(0, listy::kRolaZnacznika).toString()};
     const przebieg::Tabele tabele = tabeleUruchomienia();
-    frm_eksportuj::frmEksportuj& postep = oknaProgramu().get<frm_eksportuj::frmEksportuj>();
+    frm_eksportuj::frmEksportuj& postep = seams::programWindows().get<frm_eksportuj::frmEksportuj>();
     postep.ustawGlowneOkno(&okno);
 
     formaty::Uruchomienie u;

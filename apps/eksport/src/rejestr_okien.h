@@ -1,14 +1,16 @@
 #pragma once
-// The export program's windows loaded without being shown, kept apart from its
-// values so that the code that draws nothing never reaches a window.
+// What the program adds to its registry of windows loaded without being
+// shown (seams::programWindows()).
 #include "globalne.h"
 #include "seams/seams.h"
 
 namespace eksport {
 
-seams::WindowRegistry& oknaProgramu();
-
 // Fresh values and no window loaded (tests).
-void resetGlobalne();
+inline void resetGlobalne()
+{
+    seams::programWindows().unloadAll();
+    noweWartosci();
+}
 
 } // namespace eksport

@@ -87,8 +87,8 @@ TEST_F(Eksportowanie, EksportujWritesTheLinesOfTheSelectedDefinition)
               cp("007;05.03.2004;08:03;Łękawska  ;Brama;RCP;1\r\n007;05.03.2004;16:00;Łękawska  ;Brama;RCP;2\r\n"));
     EXPECT_TRUE(wylaczone);
     EXPECT_TRUE(okno.isEnabled());
-    ASSERT_TRUE(oknaProgramu().isLoaded<frm_eksportuj::frmEksportuj>());
-    EXPECT_FALSE(oknaProgramu().get<frm_eksportuj::frmEksportuj>().isVisible());
+    ASSERT_TRUE(seams::programWindows().isLoaded<frm_eksportuj::frmEksportuj>());
+    EXPECT_FALSE(seams::programWindows().get<frm_eksportuj::frmEksportuj>().isVisible());
     // The library's records stay in the program's TEMP.
     int tymczasowe = 0;
     for (const auto& e : fs::directory_iterator(prog.path() / "TEMP"))

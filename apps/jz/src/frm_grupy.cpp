@@ -40,7 +40,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
     connect(cmdZamknij, &QPushButton::clicked, this, &frmGrupy::cmdZamknij_Click);
     for (QWidget* w : std::initializer_list<QWidget*>{lstGrupy, cmdWyswietl, cmdZamknij})
         w->installEventFilter(this);
-    listy::ZarejestrujListe(kListaGrup, [] { return oknaProgramu().get<frmGrupy>().lstGrupy; });
+    listy::ZarejestrujListe(kListaGrup, [] { return seams::programWindows().get<frmGrupy>().lstGrupy; });
 }
 
 frmGrupy::~frmGrupy() = default;

@@ -202,7 +202,7 @@ bool frmRoot::Form_Load()
     if (!powloka::JednaKopia(g, "JZ", "Program JZ jest już uruchomiony."))
         return false;
     // The group window, whose list the lists below fill.
-    oknaProgramu().get<frmGrupy>().ustawGlowne(this);
+    seams::programWindows().get<frmGrupy>().ustawGlowne(this);
     // The data root (the last non-empty [SCIEZKA], else the program folder),
     // the libraries, then the data folders; each failure has shown its box.
     if (!powloka::OtworzDane(g, {.regula = inifile::RegulaSciezki::OstatniaNiepusta,
@@ -357,11 +357,11 @@ void frmRoot::cmdGrupy_Click()
             g.ZaznaczeniPracownicy[static_cast<size_t>(c)] = item->checkState(0) == Qt::Checked;
     }
     // The group window, modal, on a freshly filled group list.
-    frmGrupy& okno = oknaProgramu().get<frmGrupy>();
+    frmGrupy& okno = seams::programWindows().get<frmGrupy>();
     okno.ustawGlowne(this);
     wypelnijGrupy();
     seams::execDialog(okno);
-    oknaProgramu().unload<frmGrupy>();
+    seams::programWindows().unload<frmGrupy>();
     // The button shows whether the choice of groups narrows the list.
     oznaczGrupy();
 }

@@ -17,8 +17,8 @@ namespace jz {
 wydruk::frmWyborDrukarki& OknoPortu()
 {
     JzGlobals& g = globalne();
-    const bool zaladowane = oknaProgramu().isLoaded<wydruk::frmWyborDrukarki>();
-    wydruk::frmWyborDrukarki& okno = oknaProgramu().get<wydruk::frmWyborDrukarki>();
+    const bool zaladowane = seams::programWindows().isLoaded<wydruk::frmWyborDrukarki>();
+    wydruk::frmWyborDrukarki& okno = seams::programWindows().get<wydruk::frmWyborDrukarki>();
     if (!zaladowane) {
         okno.Powiaz({&g.NazwaPortu, &g.WyborPortu, &g.StandardOgonkow, &g.InnyPort, &g.KanalWydruku});
         okno.ZastosujUstawienia();

@@ -247,7 +247,7 @@ protected:
 TEST_F(OknoGrup, TheGroupWindowNarrowsTheEmployeeList)
 {
     jz::frmRoot& w = uruchom();
-    EXPECT_TRUE(jz::oknaProgramu().isLoaded<jz::frmGrupy>());
+    EXPECT_TRUE(seams::programWindows().isLoaded<jz::frmGrupy>());
     wiersz(w.lstPracownicy, "001")->setCheckState(0, Qt::Checked);
     wiersz(w.lstPracownicy, "002")->setCheckState(0, Qt::Checked);
     const QFont zwykla = w.cmdGrupy->font();
@@ -289,7 +289,7 @@ TEST_F(OknoGrup, TheGroupWindowNarrowsTheEmployeeList)
                 d.close();
             }
         });
-        EXPECT_FALSE(jz::oknaProgramu().isLoaded<jz::frmGrupy>());
+        EXPECT_FALSE(seams::programWindows().isLoaded<jz::frmGrupy>());
         EXPECT_EQ(kolumna(w.lstPracownicy), k.lista);
         EXPECT_EQ(zaznaczone(w.lstPracownicy), k.zaznaczone);
         EXPECT_EQ(w.cmdGrupy->font().bold(), k.zawezona);

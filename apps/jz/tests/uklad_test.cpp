@@ -106,7 +106,7 @@ TEST_F(Uklad, TabReadsEachWindowAsTheScreenDoes)
         {"frmRoot", [&]() -> QWidget& { return w; },
          {"lstCzytniki", "lstPracownicy", "cmdZC_0", "cmdZC_1", "cmdZP_0", "cmdZP_1", "lstRaport", "dtpOd", "dtpDo",
           "cmdPrzelicz", "cmdGrupy", "cmdCopyright", "cboDrukarka", "cmdDrukuj", "cmdZamknij"}},
-        {"frmGrupy", []() -> QWidget& { return jz::oknaProgramu().get<jz::frmGrupy>(); },
+        {"frmGrupy", []() -> QWidget& { return seams::programWindows().get<jz::frmGrupy>(); },
          {"lstGrupy", "cmdZG_0", "cmdZG_1", "cmdWyswietl", "cmdZamknij"}},
     };
     for (const Przypadek& p : przypadki) {

@@ -26,7 +26,7 @@ protected:
     frmGrupy& otworz()
     {
         frmGrupy::Otworz(nullptr);
-        return oknaProgramu().get<frmGrupy>();
+        return seams::programWindows().get<frmGrupy>();
     }
     // The group dialog gets `name` typed and "&Ok" clicked (once per opening).
     void wpiszGrupe(const QString& name)
@@ -228,7 +228,7 @@ TEST_F(Grupy, ButtonStates)
         EXPECT_TRUE(okno.cmdDodaj->isEnabled());
         EXPECT_TRUE(okno.cmdZapisz->isEnabled());
         EXPECT_TRUE(okno.cmdWyjdz->isEnabled());
-        oknaProgramu().unload<frmGrupy>();
+        seams::programWindows().unload<frmGrupy>();
         QApplication::processEvents();
     }
 }
@@ -296,7 +296,7 @@ TEST_F(Grupy, ClosingAsksAboutUnsavedChanges)
         glowne.show();
         QTest::mouseClick(glowne.cmdGrupy, Qt::LeftButton);
         ASSERT_FALSE(glowne.isVisible());
-        frmGrupy& okno = oknaProgramu().get<frmGrupy>();
+        frmGrupy& okno = seams::programWindows().get<frmGrupy>();
         wpiszGrupe("Hala");
         QTest::mouseClick(okno.cmdDodaj, Qt::LeftButton);
 
@@ -308,11 +308,11 @@ TEST_F(Grupy, ClosingAsksAboutUnsavedChanges)
                   "Dokonane zmiany w grupach pracowników nie zostały zapisane.\rCzy zapisać zmiany?");
         EXPECT_EQ(seams.boxes.back().buttons, seams::Buttons::YesNoCancel);
         EXPECT_EQ(seams.boxes.back().icon, seams::Icon::Exclamation);
-        EXPECT_EQ(oknaProgramu().isLoaded<frmGrupy>(), !c.closed);
+        EXPECT_EQ(seams::programWindows().isLoaded<frmGrupy>(), !c.closed);
         EXPECT_EQ(glowne.isVisible(), c.closed);
         EXPECT_EQ(fs::exists(plikGrup()), c.saved);
         EXPECT_EQ(grupaWPliku("LIS.003").has_value(), c.saved);
-        oknaProgramu().unloadAll();
+        seams::programWindows().unloadAll();
         QApplication::processEvents();
     }
 }
@@ -322,7 +322,7 @@ TEST_F(Grupy, ClosingWithoutChangesAsksNothing)
     zapiszGrupy({"Biuro"});
     frmGrupy& okno = otworz();
     QTest::keyClick(okno.cmdZapisz, Qt::Key_Escape);
-    EXPECT_FALSE(oknaProgramu().isLoaded<frmGrupy>());
+    EXPECT_FALSE(seams::programWindows().isLoaded<frmGrupy>());
     EXPECT_TRUE(seams.boxes.empty());
 }
 
@@ -394,7 +394,7 @@ TEST_F(Grupy, AFailedLoadClosesTheWindowAndBringsTheMainWindowBack)
     seams.answer(seams::Answer::Ok);
     QTest::mouseClick(glowne.cmdGrupy, Qt::LeftButton);
     EXPECT_EQ(seams.boxes.back().text, "Nie odnazliono katalogu z danymi pracowników");
-    EXPECT_FALSE(oknaProgramu().isLoaded<frmGrupy>());
+    EXPECT_FALSE(seams::programWindows().isLoaded<frmGrupy>());
     EXPECT_TRUE(glowne.isVisible());
 }
 
@@ -403,7 +403,7 @@ TEST_F(Grupy, AStoppedLoadClosesTheWindow)
     trzechPracownikow();
     seams.onPump = [](int) { globalne().PrzerwanieWczytywania = true; };
     frmGrupy::Otworz(nullptr);
-    EXPECT_FALSE(oknaProgramu().isLoaded<frmGrupy>());
+    EXPECT_FALSE(seams::programWindows().isLoaded<frmGrupy>());
 }
 
 TEST_F(Grupy, DamagedFilesLeftByAnEarlierLoadDoNotCloseTheWindow)
@@ -434,8 +434,8 @@ TEST_F(Grupy, DamagedFilesLeftOpenCloseTheWindow)
         });
         frmGrupy::Otworz(nullptr);
         EXPECT_EQ(globalne().ListaNaprawionych, 6);
-        EXPECT_EQ(oknaProgramu().isLoaded<frmGrupy>(), !left);
-        oknaProgramu().unloadAll();
+        EXPECT_EQ(seams::programWindows().isLoaded<frmGrupy>(), !left);
+        seams::programWindows().unloadAll();
         QApplication::processEvents();
     }
     ZarejestrujListe(4, nullptr);

@@ -24,7 +24,7 @@ protected:
     frmRFID& otworz()
     {
         frmRFID::Otworz(nullptr);
-        return oknaProgramu().get<frmRFID>();
+        return seams::programWindows().get<frmRFID>();
     }
     // The dialog gets these texts typed and "&OK" clicked; cancelled when OK refuses them.
     void wpisz(const QString& card, const QStringList& parts)
@@ -225,7 +225,7 @@ TEST_F(Rfid, ClosingWritesTheFileInReverseListOrder)
     glowne.show();
     QTest::mouseClick(glowne.cmdRFID, Qt::LeftButton);
     EXPECT_FALSE(glowne.isVisible());
-    frmRFID& okno = oknaProgramu().get<frmRFID>();
+    frmRFID& okno = seams::programWindows().get<frmRFID>();
     ASSERT_TRUE(okno.isVisible());
     EXPECT_EQ(wiersze(okno.lstRFID).size(), 2);
     EXPECT_EQ(wiersze(okno.lstRFID)[0], "003|001.002.003.004.255|??????????????|??????????????");
@@ -233,7 +233,7 @@ TEST_F(Rfid, ClosingWritesTheFileInReverseListOrder)
     // Unchanged: still written, the last row first (and without the stray byte).
     QTest::mouseClick(okno.cmdWyjdz, Qt::LeftButton);
     EXPECT_EQ(readFile(plikRFID()), rekord(9, {9, 9, 9, 9, 9}) + rekord(3, {1, 2, 3, 4, 255}));
-    EXPECT_FALSE(oknaProgramu().isLoaded<frmRFID>());
+    EXPECT_FALSE(seams::programWindows().isLoaded<frmRFID>());
     EXPECT_TRUE(glowne.isVisible());
     EXPECT_TRUE(seams.boxes.empty());
 }
@@ -277,8 +277,8 @@ TEST_F(Rfid, AFileLockedAtOpeningIsNotErasedAndTheWindowIsReadOnly)
         EXPECT_TRUE(seams.dialogsOpened.isEmpty());
     }
     // The holder has let go by the time the window closes: still nothing is written.
-    QTest::keyClick(oknaProgramu().get<frmRFID>().lstRFID, Qt::Key_Escape);
-    EXPECT_FALSE(oknaProgramu().isLoaded<frmRFID>());
+    QTest::keyClick(seams::programWindows().get<frmRFID>().lstRFID, Qt::Key_Escape);
+    EXPECT_FALSE(seams::programWindows().isLoaded<frmRFID>());
     EXPECT_EQ(readFile(plikRFID()), content);
     EXPECT_EQ(seams.boxes.size(), 1u);
 }

@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         // Windows left open by a test go before the next one.
-        admin::oknaProgramu().unloadAll();
+        seams::programWindows().unloadAll();
         QApplication::processEvents();
         AdminFixture::TearDown();
     }

@@ -397,7 +397,7 @@ TEST_F(CzytWew, TheReaderListOpensTheWindowOnlyWhenTheReaderIsUsable)
     OtworzCzytnikWewnetrzny();
     EXPECT_EQ(otwarcia, 1);
     EXPECT_EQ(seams.dialogsOpened, QStringList{"frmCzytWew"});
-    EXPECT_FALSE(oknaProgramu().isLoaded<frmCzytWew>());
+    EXPECT_FALSE(seams::programWindows().isLoaded<frmCzytWew>());
     EXPECT_EQ(oknoKart().windowTitle(), "Karty");
 
     sim->removeDevice(255);

@@ -97,8 +97,8 @@ protected:
     {
         ASSERT_TRUE(admindata::DodajCzytnik(kontekst(), numer, nazwa, rcp));
     }
-    admin::frmOdczytZdarzen& wybor() { return admin::oknaProgramu().get<admin::frmOdczytZdarzen>(); }
-    bool wyborZaladowany() const { return admin::oknaProgramu().isLoaded<admin::frmOdczytZdarzen>(); }
+    admin::frmOdczytZdarzen& wybor() { return seams::programWindows().get<admin::frmOdczytZdarzen>(); }
+    bool wyborZaladowany() const { return seams::programWindows().isLoaded<admin::frmOdczytZdarzen>(); }
     admin::frmOdczyt* okno() { return wyborZaladowany() ? wybor().oknoOdczytu() : nullptr; }
 
     void zaznacz(int row, bool on = true)

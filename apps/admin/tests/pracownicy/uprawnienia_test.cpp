@@ -64,7 +64,7 @@ TEST_F(Uprawnienia, OpeningReadsEveryReaderAndShowsTheFirstEmployeesRights)
     EXPECT_EQ(kolumna(czytniki(), 3), QStringList({"Karta", "Klawiatura", "Brak"}));  // card 3
     EXPECT_EQ(admin::globalne().AdresCzytnika, 2);
     EXPECT_TRUE(okno().cmdKarty->isEnabled());
-    EXPECT_FALSE(admin::oknaProgramu().get<admin::frmProgress>().isVisible());
+    EXPECT_FALSE(seams::programWindows().get<admin::frmProgress>().isVisible());
 }
 
 TEST_F(Uprawnienia, AReaderIgnoredAtTheReadingIsLeftOut)
@@ -82,7 +82,7 @@ TEST_F(Uprawnienia, AReaderIgnoredAtTheReadingIsLeftOut)
 TEST_F(Uprawnienia, CancelOfTheProgressWindowStopsTheReading)
 {
     seams.onPump = [](int) {
-        admin::frmProgress& p = admin::oknaProgramu().get<admin::frmProgress>();
+        admin::frmProgress& p = seams::programWindows().get<admin::frmProgress>();
         if (p.isVisible() && p.lblCzytnik->text() == "002")
             QTest::mouseClick(p.cmdPrzerwij, Qt::LeftButton);
     };
@@ -310,7 +310,7 @@ TEST_F(Uprawnienia, ReaderOptionsGoThroughTheReaderListAndReadTheReaderAgain)
     // The reader list loaded for it goes with this window; the link stays.
     okno().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(admin::oknaProgramu().isLoaded<admin::diaCzytniki>());
+    EXPECT_FALSE(seams::programWindows().isLoaded<admin::diaCzytniki>());
     EXPECT_NE(admin::globalne().LinkHandle, nullptr);
 }
 

@@ -14,7 +14,7 @@ protected:
     diaCzytniki& otworz()
     {
         EXPECT_FALSE(OtwarciePortu());
-        return oknaProgramu().get<diaCzytniki>();
+        return seams::programWindows().get<diaCzytniki>();
     }
     static QStringList drzewo(const diaCzytniki& d)
     {

@@ -144,4 +144,10 @@ void WindowRegistry::unloadAll()
     windows_.clear();
 }
 
+WindowRegistry& programWindows()
+{
+    static WindowRegistry windows;
+    return windows;
+}
+
 } // namespace seams

@@ -82,4 +82,9 @@ private:
     std::map<std::type_index, QPointer<QWidget>> windows_;
 };
 
+// The registry of the program's windows loaded without showing: one for the
+// process, kept apart from the program's values so that code reading those
+// never reaches a window.
+WindowRegistry& programWindows();
+
 } // namespace seams
