@@ -5,6 +5,17 @@
 
 namespace jz {
 
+QColor kolorKodu(int kod)
+{
+    switch (kod) {
+    case 1: return QColor(204, 204, 204);
+    case 2: return QColor(30, 170, 30);
+    case 3: return QColor(170, 30, 30);
+    case 4: return QColor(153, 1, 1);
+    default: return QColor(0, 0, 0);
+    }
+}
+
 void KolorWiersza(int16_t column, int16_t row, int kod, uint8_t selector)
 {
     if (column < 1 && row < 1)

@@ -16,17 +16,6 @@ QString DzienTygodnia(int32_t minuta)
     return QString::fromUtf8(kDni[((poczatek % 7) + 7) % 7]);
 }
 
-QColor kolorKodu(int kod)
-{
-    switch (kod) {
-    case 1: return QColor(204, 204, 204);
-    case 2: return QColor(30, 170, 30);
-    case 3: return QColor(170, 30, 30);
-    case 4: return QColor(153, 1, 1);
-    default: return QColor(0, 0, 0);
-    }
-}
-
 WierszRaportu zbudujWiersz(const eksport_zdarzen::Zdarzenie& r, const admindata::EmployeeTable& pracownicy,
                            const admindata::ReaderTable& czytniki)
 {

@@ -3,7 +3,6 @@
 #include "admindata/tabele.h"
 #include "eksport_zdarzen/eksport_zdarzen.h"
 
-#include <QColor>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -17,9 +16,6 @@ QString MinutyNaCzas(int32_t minuty);
 // The weekday abbreviation of the stamp's day ("So", "Wt", "Pt", "Pn", "Cz",
 // "N ", "Śr"): the table indexed by the day's first minute modulo 7.
 QString DzienTygodnia(int32_t minuta);
-
-// The colour of a row colour code 0..4 (black for any other).
-QColor kolorKodu(int kod);
 
 // The eight cell texts of one passage row and the date cell's colour code.
 struct WierszRaportu {

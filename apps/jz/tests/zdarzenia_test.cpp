@@ -1,5 +1,6 @@
 // The texts of a passage row.
 #include "jz_fixture.h"
+#include "listy_jz.h"
 #include "zdarzenia.h"
 
 namespace {
