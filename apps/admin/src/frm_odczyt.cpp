@@ -3,6 +3,7 @@
 #include "bledy.h"
 #include "frm_odczyt_zdarzen.h"
 #include "globalne.h"
+#include "okna/widzety.h"
 #include "seams/seams.h"
 #include "lista.h"
 #include "files/files.h"
@@ -37,13 +38,6 @@ bool istnieje(const QString& path)
     return std::filesystem::exists(std::filesystem::path(path.toStdString()), ec);
 }
 
-QLabel* etykieta(QWidget* parent, const char* name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
-
 void pogrub(QLabel* l)
 {
     QFont f = l->font();
@@ -58,10 +52,10 @@ frmOdczyt::frmOdczyt(frmOdczytZdarzen* wybor, QWidget* parent) : QWidget(parent)
     setWindowFlag(Qt::Window);
     setObjectName("frmOdczyt");
     setWindowTitle("Administrator - odczyt danych");
-    lblNumer = etykieta(this, "lblNumer");
-    lblNazwa = etykieta(this, "lblNazwa");
-    lblNzX = etykieta(this, "lblNzX");
-    lblStatus = etykieta(this, "lblStatus");
+    lblNumer = okna::etykieta("lblNumer", QString(), this);
+    lblNazwa = okna::etykieta("lblNazwa", QString(), this);
+    lblNzX = okna::etykieta("lblNzX", QString(), this);
+    lblStatus = okna::etykieta("lblStatus", QString(), this);
     lblStatus->setAutoFillBackground(true);
     prgBar = new QProgressBar(this);
     prgBar->setObjectName("prgBar");

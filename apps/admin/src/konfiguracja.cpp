@@ -1,4 +1,5 @@
 #include "konfiguracja.h"
+#include "textcode/qtext.h"
 
 #include "files/files.h"
 #include "globalne.h"
@@ -15,8 +16,8 @@
 namespace admin {
 namespace {
 
-QString z1250(const std::string& bytes) { return QString::fromStdString(platform::cp1250ToUtf8(bytes)); }
-std::string do1250(const QString& text) { return platform::utf8ToCp1250(text.toStdString()); }
+using textcode::z1250;
+using textcode::do1250;
 
 // A text as the conversion to a 16-bit integer reads it: a decimal number,
 // rounded half to even; nothing for an empty, non-numeric or too large text.

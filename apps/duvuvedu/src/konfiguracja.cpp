@@ -1,4 +1,5 @@
 #include "konfiguracja.h"
+#include "textcode/qtext.h"
 
 #include "files/files.h"
 #include "inifile/inifile.h"
@@ -16,7 +17,7 @@
 namespace duvuvedu {
 namespace {
 
-QString z1250(const std::string& bytes) { return QString::fromStdString(platform::cp1250ToUtf8(bytes)); }
+using textcode::z1250;
 
 std::optional<double> wartosc(const QString& text)
 {

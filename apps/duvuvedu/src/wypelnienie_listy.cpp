@@ -1,4 +1,5 @@
 #include "wypelnienie_listy.h"
+#include "textcode/qtext.h"
 
 #include "admindata/plik_pracownika.h"
 #include "files/files.h"
@@ -59,7 +60,7 @@ std::optional<int> kartaZRozszerzenia(const std::string& name)
     return n;
 }
 
-QString z1250(const std::string& s) { return QString::fromStdString(platform::cp1250ToUtf8(s)); }
+using textcode::z1250;
 
 const char* const kAdministrator =
     "W celu usunięcia problemu proszę uruchomić program Administrator i wejść w edycję pracowników w "

@@ -38,16 +38,6 @@ bool Kontekst::zglosBlad(int number, const std::string& fileName, bool show) con
     return raportujBlad(number, fileName, std::string(), show);
 }
 
-QString z1250(std::string_view bytes)
-{
-    return QString::fromStdString(platform::cp1250ToUtf8(bytes));
-}
-
-std::string do1250(const QString& text)
-{
-    return platform::utf8ToCp1250(text.toStdString());
-}
-
 namespace detail {
 
 bool zablokujDoZamiany(const std::optional<std::string>& plik, platform::File& blokada,

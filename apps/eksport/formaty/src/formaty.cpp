@@ -1,4 +1,5 @@
 #include "formaty/formaty.h"
+#include "textcode/qtext.h"
 
 #include "listy/porzadek.h"
 #include "platform/cp1250.h"
@@ -24,18 +25,12 @@ namespace formaty {
 
 namespace {
 
-QString z1250(std::string_view bajty) { return QString::fromStdString(platform::cp1250ToUtf8(bajty)); }
-std::string do1250(const QString& tekst) { return platform::utf8ToCp1250(tekst.toStdString()); }
+using textcode::z1250;
+using textcode::do1250;
 std::string klucz(std::string_view tekst) { return exportfile::upper1250(textcode::trimSpaces(tekst)); }
 
 bool jestEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-QPushButton* przyciskOkna(const QString& nazwa, const QString& tekst, QWidget* rodzic)
-{
-    QPushButton* b = okna::przycisk(nazwa, tekst, rodzic);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -60,11 +55,11 @@ frmListaFormatow::frmListaFormatow(Formaty& formaty, QWidget* parent) : QDialog(
                                    {"TAK"}});
     uklad->addWidget(lstFormat);
     auto* przyciski = new QHBoxLayout;
-    cmdDodaj = przyciskOkna("cmdDodaj", "&Dodaj", this);
-    cmdEdytuj = przyciskOkna("cmdEdytuj", "&Edytuj", this);
-    cmdUsun = przyciskOkna("cmdUsun", "&Usuń", this);
-    cmdWybierz = przyciskOkna("cmdWybierz", "&OK", this);
-    cmdWyjdz = przyciskOkna("cmdWyjdz", "&Anuluj", this);
+    cmdDodaj = okna::przycisk("cmdDodaj", "&Dodaj", this);
+    cmdEdytuj = okna::przycisk("cmdEdytuj", "&Edytuj", this);
+    cmdUsun = okna::przycisk("cmdUsun", "&Usuń", this);
+    cmdWybierz = okna::przycisk("cmdWybierz", "&OK", this);
+    cmdWyjdz = okna::przycisk("cmdWyjdz", "&Anuluj", this);
     for (QPushButton* b : {cmdDodaj, cmdEdytuj, cmdUsun, cmdWybierz, cmdWyjdz}) {
         przyciski->addWidget(b);
         b->installEventFilter(this);
@@ -239,8 +234,8 @@ frmEdycjaFormatu::frmEdycjaFormatu(Formaty& formaty, frmListaFormatow& lista, bo
     chkUzupelniaj = new QCheckBox("Uzupełniaj zerami", this);
     chkUzupelniaj->setObjectName("chkUzupelniaj");
     chkUzupelniaj->installEventFilter(this);
-    OKButton = przyciskOkna("OKButton", "&OK", this);
-    cmdAnuluj = przyciskOkna("cmdAnuluj", "&Anuluj", this);
+    OKButton = okna::przycisk("OKButton", "&OK", this);
+    cmdAnuluj = okna::przycisk("cmdAnuluj", "&Anuluj", this);
     OKButton->installEventFilter(this);
     cmdAnuluj->installEventFilter(this);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "files/files.h"
+#include "textcode/qtext.h"
 
 #include <QString>
 #include <string>
@@ -27,7 +28,7 @@ struct Kontekst {
 };
 
 // Code page 1250 bytes of the data files and the texts of the windows.
-QString z1250(std::string_view bytes);
-std::string do1250(const QString& text);
+using textcode::do1250;
+using textcode::z1250;
 
 } // namespace admindata

@@ -1,11 +1,18 @@
 #pragma once
 // The Qt-text forms of the text helpers, for the modules that hold their texts
 // as QString. Inline, so that the helpers themselves stay free of Qt.
+#include "platform/cp1250.h"
 #include "textcode/textcode.h"
 
 #include <QString>
+#include <string>
+#include <string_view>
 
 namespace textcode {
+
+// Code page 1250 bytes of the data files as a window's text, and back.
+inline QString z1250(std::string_view bytes) { return QString::fromStdString(platform::cp1250ToUtf8(bytes)); }
+inline std::string do1250(const QString& text) { return platform::utf8ToCp1250(text.toStdString()); }
 
 // The text without the spaces at both ends; tabs, line ends and other blanks
 // stay. A text of spaces only gives an empty text.
