@@ -5,7 +5,7 @@
 
 #include <dniwolne/dniwolne.h>
 #include <files/files.h>
-#include <seams/seams.h>
+#include <seams/seams_core.h>
 
 namespace grafikon {
 

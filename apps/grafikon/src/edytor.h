@@ -4,7 +4,6 @@
 // pickers, the month picker and labels, both plan lists, the button lock,
 // the month redraw and the blink timer. The main window implements it; tests
 // use a recording fake.
-#include <QColor>
 #include <QDate>
 #include <QString>
 
@@ -32,10 +31,13 @@ public:
     virtual void utrataFokusu(Pole pole, int indeks) = 0;
     virtual void ustawFokus(Pole pole, int indeks) = 0;
 
-    // Day cells cmdDzien(0..41): the stored text (Tag) and background colour.
+    // Day cells cmdDzien(0..41): the stored text (Tag) and the background of
+    // colour `harmonogram` of the editor's schedule colours (0 a day off, 1 a
+    // working day, as its colour buttons).
     virtual QString tagDnia(int komorka) const = 0;
-    virtual void ustawDzien(int komorka, const QString& tag, const QColor& kolor) = 0;
-    virtual QColor kolorDnia(int komorka) const = 0;
+    virtual void ustawDzien(int komorka, const QString& tag, int harmonogram) = 0;
+    // The cell's colour becomes the one a blinking day returns to.
+    virtual void zapamietajKolorBledu(int komorka) = 0;
 
     // Range pickers.
     virtual QDate zakresOd(Zakres z) const = 0;

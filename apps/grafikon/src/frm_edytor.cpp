@@ -363,12 +363,12 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     connect(cmdMiesiac[1], &QPushButton::clicked, this, [this] { cmdMiesiac_Click(1); });
 
     // The colours and the empty, locked editor a start leaves.
-    g.KoloryHarmonogramow = {QColor(187, 255, 187), QColor(187, 187, 255), QColor(255, 17, 238),
+    KoloryHarmonogramow = {QColor(187, 255, 187), QColor(187, 187, 255), QColor(255, 17, 238),
                              QColor(255, 187, 187), palette().color(QPalette::Window),
                              QColor(255, 240, 119), QColor(238, 238, 238)};
     for (int i = 0; i < 7; ++i)
-        tlo(tglKolor[static_cast<size_t>(i)], g.KoloryHarmonogramow[static_cast<size_t>(i)]);
-    biezacyKolor_ = g.KoloryHarmonogramow[0];
+        tlo(tglKolor[static_cast<size_t>(i)], KoloryHarmonogramow[static_cast<size_t>(i)]);
+    biezacyKolor_ = KoloryHarmonogramow[0];
     lblMiesiac->setText(QString(19, '-'));
     lblOd1->setText(QString(9, '-'));
     lbldo1->setText(QString(9, '-'));
@@ -520,7 +520,15 @@ QString frmEdytorPlanuPracy::tagDnia(int k) const
     return k >= 0 && k < 42 ? cmdDzien[static_cast<size_t>(k)]->property("tag").toString() : QString();
 }
 
-void frmEdytorPlanuPracy::ustawDzien(int k, const QString& tag, const QColor& kolor)
+void frmEdytorPlanuPracy::ustawDzien(int k, const QString& tag, int harmonogram)
+{
+    if (harmonogram >= 0 && harmonogram < static_cast<int>(KoloryHarmonogramow.size()))
+        ustawDzienKolorem(k, tag, KoloryHarmonogramow[static_cast<size_t>(harmonogram)]);
+}
+
+void frmEdytorPlanuPracy::zapamietajKolorBledu(int k) { kolorBledu_ = kolorDnia(k); }
+
+void frmEdytorPlanuPracy::ustawDzienKolorem(int k, const QString& tag, const QColor& kolor)
 {
     if (k < 0 || k >= 42)
         return;
@@ -575,7 +583,7 @@ void frmEdytorPlanuPracy::zatrzymajMiganie() { Timer->stop(); }
 
 void frmEdytorPlanuPracy::Czysc_Kalendarz()
 {
-    const QColor tloOkna = globalne().KoloryHarmonogramow[4];
+    const QColor tloOkna = KoloryHarmonogramow[4];
     for (QPushButton* b : cmdDzien) {
         b->setText(QString());
         b->setProperty("tag", QStringLiteral("4"));
@@ -725,7 +733,7 @@ void frmEdytorPlanuPracy::cmdMiesiac_Click(int indeks)
             continue;
         const int s = std::clamp(g.TablicaDni[static_cast<size_t>(idx)], 0, 6);
         const int k = g.PierwszyDzienMiesiaca - 1 + d.day() - 1;
-        ustawDzien(k, QString::number(s), g.KoloryHarmonogramow[static_cast<size_t>(s)]);
+        ustawDzien(k, QString::number(s), s);
     }
     Blokuj_Kalendarz();
     Odznacz_Uzywane(g.PierwszyDzienMiesiaca);
@@ -758,13 +766,13 @@ void frmEdytorPlanuPracy::cmdDzien_Click(int indeks)
     for (int i = 0; i < 7; ++i)
         if (tglKolor[static_cast<size_t>(i)]->isChecked())
             s = i;
-    const QColor kolor = g.KoloryHarmonogramow[static_cast<size_t>(s)];
+    const QColor kolor = KoloryHarmonogramow[static_cast<size_t>(s)];
     if (Timer->isActive() && indeks == g.PierwszyDzienMiesiaca - 1 + g.dzienBledu.dzien &&
-        g.dzienBledu.kolor != kolor)
+        kolorBledu_ != kolor)
         Timer->stop();
     if (g.BiezacyTypPlanu != TypPlanu::Harmonogramowy) {
         for (int k = indeks % 7; k < 42; k += 7)
-            ustawDzien(k, QString::number(biezacyZnacznik_), biezacyKolor_);
+            ustawDzienKolorem(k, QString::number(biezacyZnacznik_), biezacyKolor_);
         g.ZmianyNiezapisane = true;
         return;
     }
@@ -789,7 +797,7 @@ void frmEdytorPlanuPracy::cmdDzien_Click(int indeks)
     // written outside its bounds whatever happens.
     if (idx < 0 || idx >= static_cast<int>(g.TablicaDni.size()))
         return;
-    ustawDzien(indeks, QString::number(s), kolor);
+    ustawDzienKolorem(indeks, QString::number(s), kolor);
     g.TablicaDni[static_cast<size_t>(idx)] = s;
     g.ZmianyNiezapisane = true;
 }
@@ -824,7 +832,7 @@ void frmEdytorPlanuPracy::WybierzRodzajDnia(int indeks)
     const bool pracujacy = indeks >= 1;
     tglKolorNONE[0]->setChecked(!pracujacy);
     tglKolorNONE[1]->setChecked(pracujacy);
-    biezacyKolor_ = g.KoloryHarmonogramow[pracujacy ? 1 : 0];
+    biezacyKolor_ = KoloryHarmonogramow[pracujacy ? 1 : 0];
     biezacyZnacznik_ = pracujacy ? 2 : 1;
     trwaWyborZnacznika_ = false;
 }
@@ -836,7 +844,7 @@ void frmEdytorPlanuPracy::Timer_Timer()
     if (k < 0 || k >= 42)
         return;
     QPushButton* b = cmdDzien[static_cast<size_t>(k)];
-    tlo(b, kolorDnia(k) == kMiganie ? g.dzienBledu.kolor : kMiganie);
+    tlo(b, kolorDnia(k) == kMiganie ? kolorBledu_ : kMiganie);
 }
 
 void frmEdytorPlanuPracy::Blokuj_Przyciski(bool blokuj)
@@ -852,7 +860,7 @@ void frmEdytorPlanuPracy::Blokuj_Przyciski(bool blokuj)
         x->setEnabled(w);
     for (QPushButton* t : tglKolor)
         t->setEnabled(w);
-    const QColor kolor = blokuj ? globalne().KoloryHarmonogramow[4] : kBialy;
+    const QColor kolor = blokuj ? KoloryHarmonogramow[4] : kBialy;
     for (int i = 0; i < 7; ++i) {
         if (i == 4)
             continue;
@@ -901,8 +909,8 @@ void frmEdytorPlanuPracy::UstawTypPlanu(TypPlanu typ)
     if (typ == TypPlanu::BezPlanuPracy) {
         for (QPushButton* b : cmdDzien)
             b->setText(QString());
-        tlo(tglKolorNONE[0], g.KoloryHarmonogramow[0]);
-        tlo(tglKolorNONE[1], g.KoloryHarmonogramow[1]);
+        tlo(tglKolorNONE[0], KoloryHarmonogramow[0]);
+        tlo(tglKolorNONE[1], KoloryHarmonogramow[1]);
         WybierzRodzajDnia(0);
         for (QWidget* w : kontrolkiHarmonogramow())
             w->hide();
@@ -930,7 +938,7 @@ void frmEdytorPlanuPracy::UstawTypPlanu(TypPlanu typ)
 void frmEdytorPlanuPracy::ResetujKalendarzBezPlanu()
 {
     for (int k = 0; k < 42; ++k)
-        ustawDzien(k, QStringLiteral("1"), globalne().KoloryHarmonogramow[0]);
+        ustawDzien(k, QStringLiteral("1"), 0);
 }
 
 // ---- opening a plan ---------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "globalne.h"
 #include "okna/pole_daty.h"
 
+#include <QColor>
 #include <QDate>
 #include <QWidget>
 #include <array>
@@ -61,8 +62,11 @@ public:
     void utrataFokusu(Pole pole, int indeks) override;
     void ustawFokus(Pole pole, int indeks) override;
     QString tagDnia(int komorka) const override;
-    void ustawDzien(int komorka, const QString& tag, const QColor& kolor) override;
-    QColor kolorDnia(int komorka) const override;
+    void ustawDzien(int komorka, const QString& tag, int harmonogram) override;
+    void zapamietajKolorBledu(int komorka) override;
+    // A day cell's tag and background colour, and its colour.
+    void ustawDzienKolorem(int komorka, const QString& tag, const QColor& kolor);
+    QColor kolorDnia(int komorka) const;
     QDate zakresOd(Zakres z) const override;
     QDate zakresDo(Zakres z) const override;
     void ustawZakres(Zakres z, const QDate& od, const QDate& doDnia) override;
@@ -132,6 +136,8 @@ public:
     std::array<QLabel*, 7> lblDzien{};
     std::array<QPushButton*, 42> cmdDzien{};
     std::array<QPushButton*, 7> tglKolor{};
+    // The schedules' colours: day off, working day, the others, the window.
+    std::array<QColor, 7> KoloryHarmonogramow{};
     std::array<QLineEdit*, 7> txtOd{}, txtdo{}, txtPrzeOd{}, txtPrzeDo{};
     std::array<QLineEdit*, 4> txtPozostale{};
     std::array<QPushButton*, 2> tglKolorNONE{};
@@ -166,6 +172,7 @@ private:
     bool trwaWyborZnacznika_ = false;
     int biezacyZnacznik_ = 1;
     QColor biezacyKolor_;
+    QColor kolorBledu_;  // the blinking day's own colour
     QLineEdit* powrot_ = nullptr;  // the rejected field the focus is going back to
     bool odrzucone_ = false;
     frmNowyPlan* nowyPlan_;

@@ -4,7 +4,6 @@
 #include "libbind/libbind.h"
 #include "powloka/kontekst.h"
 
-#include <QColor>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -26,7 +25,6 @@ enum class TypPlanu : uint8_t { BezPlanuPracy = 0, Harmonogramowy = 1 };
 // The day cell that blinks after a rejected save.
 struct DzienBledu {
     int dzien = 0;  // day of month, 0-based
-    QColor kolor;   // the cell's own colour
 };
 
 // One entry of the days-off calendar.
@@ -51,7 +49,6 @@ struct GrafikonGlobals : powloka::Kontekst {
 
     // Schedule i is entry i; a presence plan paints a day off with entry 0
     // and a working day with entry 1.
-    std::array<QColor, 7> KoloryHarmonogramow{};
 
     // Schedule index of every day of the open schedule plan, the first day's
     // number being PierwszyDzienTablicy.

@@ -3,7 +3,7 @@
 #include "czas.h"
 #include "edytor.h"
 #include "globalne.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <planfile/plan_build.h>
 

@@ -4,7 +4,7 @@
 #include "czas.h"
 #include "edytor.h"
 #include "globalne.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <files/files.h>
 #include <planfile/old_plan.h>
@@ -279,7 +279,7 @@ void wypelnijBezPlanu(const std::array<uint8_t, 7>& tagi, int32_t norma, int32_t
     EdytorPlanu* e = g.edytor;
     for (int w = 0; w < 7; ++w) {
         const uint8_t t = tagi[static_cast<size_t>(w)];
-        const QColor kolor = t == 2 ? g.KoloryHarmonogramow[1] : g.KoloryHarmonogramow[0];
+        const int kolor = t == 2 ? 1 : 0;
         for (int k = w; k < 42; k += 7)
             e->ustawDzien(k, QString::number(t), kolor);
     }

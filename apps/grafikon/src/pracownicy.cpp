@@ -11,7 +11,7 @@
 #include <platform/cp1250.h>
 #include <platform/file.h>
 #include <platform/paths.h>
-#include <seams/seams.h>
+#include <seams/seams_core.h>
 #include <textcode/textcode.h>
 
 #include <algorithm>

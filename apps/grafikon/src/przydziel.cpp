@@ -9,7 +9,7 @@
 #include <admindata/pracownicy.h>
 #include <files/files.h>
 #include <platform/paths.h>
-#include <seams/seams.h>
+#include <seams/seams_core.h>
 #include <textcode/textcode.h>
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "edytor.h"
 #include "globalne.h"
 #include "harmonogramy.h"
-#include "seams/seams.h"
+#include "seams/seams_core.h"
 
 #include <files/files.h>
 #include <planfile/plan_build.h>
@@ -55,7 +55,7 @@ void pokazDzienBledu(int32_t minuta)
     e->ustawMiesiac(dzien);
     e->cmdMiesiac_Click(255);
     g.dzienBledu.dzien = dzien.day() - 1;
-    g.dzienBledu.kolor = e->kolorDnia(g.PierwszyDzienMiesiaca - 1 + dzien.day() - 1);
+    e->zapamietajKolorBledu(g.PierwszyDzienMiesiaca - 1 + dzien.day() - 1);
     e->uruchomMiganie();
 }
 

@@ -80,7 +80,7 @@ TEST_F(DniWolne, PresencePlanTakesTheDaysOnlyWhenTheFileWasRead)
         edytor.wpisz(Pole::StartDnia, 0, "00:00");
         edytor.wpisz(Pole::Norma, 0, "08:00");
         for (int k = 0; k < 42; ++k)
-            edytor.ustawDzien(k, "2", QColor());
+            edytor.ustawDzien(k, "2", 0);
         edytor.chkDniWolne = true;
         EXPECT_TRUE(grafikon::ZapiszPlanBezPlanuPracy(nazwa, false, false));
         const auto r = planfile::readPlanFile(plan(nazwa));

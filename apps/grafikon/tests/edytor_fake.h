@@ -92,12 +92,12 @@ public:
     void ustawFokus(Pole p, int i) override { fokus = QString("%1(%2)").arg(nazwaPola(p)).arg(i); }
 
     QString tagDnia(int k) const override { return tagi[static_cast<size_t>(k)]; }
-    void ustawDzien(int k, const QString& tag, const QColor& kolor) override
+    void ustawDzien(int k, const QString& tag, int harmonogram) override
     {
         tagi[static_cast<size_t>(k)] = tag;
-        kolory[static_cast<size_t>(k)] = kolor;
+        kolory[static_cast<size_t>(k)] = harmonogram;
     }
-    QColor kolorDnia(int k) const override { return kolory[static_cast<size_t>(k)]; }
+    void zapamietajKolorBledu(int k) override { komorkaBledu = k; }
 
     QDate zakresOd(Zakres z) const override { return zakresy.count(z) ? zakresy.at(z).first : QDate(); }
     QDate zakresDo(Zakres z) const override { return zakresy.count(z) ? zakresy.at(z).second : QDate(); }
@@ -154,7 +154,8 @@ public:
     std::map<Klucz, QString> wartosci;
     std::map<Klucz, QString> wpisane;  // what the store wrote into each field
     std::array<QString, 42> tagi{};
-    std::array<QColor, 42> kolory{};
+    std::array<int, 42> kolory{};  // the schedule colour each cell was given
+    int komorkaBledu = -1;         // the cell whose colour a blinking day returns to
     std::map<Zakres, std::pair<QDate, QDate>> zakresy;
     QDate miesiac;
     QString lblMiesiac, lblOd1, lbldo1;
@@ -203,9 +204,6 @@ protected:
         g.SciezkaDanych = root();
         g.KatalogTymczasowy = root() + "/TEMP/";
         g.edytor = &edytor;
-        g.KoloryHarmonogramow = {QColor(187, 255, 187), QColor(187, 187, 255), QColor(255, 17, 238),
-                                 QColor(255, 187, 187), QColor(240, 240, 240), QColor(255, 240, 119),
-                                 QColor(238, 238, 238)};
     }
     void TearDown() override
     {

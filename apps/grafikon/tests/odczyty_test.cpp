@@ -113,7 +113,7 @@ TEST_F(Odczyt, PresencePlanComesBackAsWritten)
     edytor.wpisz(Pole::Norma, 0, "07:30");
     const int flagi[7] = {1, 2, 2, 2, 2, 2, 1};
     for (int w = 0; w < 7; ++w)
-        edytor.ustawDzien(w, QString::number(flagi[w]), QColor());
+        edytor.ustawDzien(w, QString::number(flagi[w]), 0);
     edytor.chkDniWolne = true;
     ASSERT_TRUE(grafikon::ZapiszPlanBezPlanuPracy("OBECNOSC", false, false));
 
@@ -128,7 +128,7 @@ TEST_F(Odczyt, PresencePlanComesBackAsWritten)
     for (int k = 0; k < 42; ++k) {
         const bool wolny = k % 7 == 0 || k % 7 == 6;
         EXPECT_EQ(drugi.tagi[static_cast<size_t>(k)], wolny ? "1" : "2") << k;
-        EXPECT_EQ(drugi.kolory[static_cast<size_t>(k)], g.KoloryHarmonogramow[wolny ? 0 : 1]) << k;
+        EXPECT_EQ(drugi.kolory[static_cast<size_t>(k)], wolny ? 0 : 1) << k;
     }
     EXPECT_EQ(drugi.tekst(Pole::Norma, 0), "07:30");
     EXPECT_EQ(drugi.wartosc(Pole::Norma, 0), "450");
@@ -192,8 +192,8 @@ TEST_F(Odczyt, OldPresencePlan)
     const char* oczekiwane[7] = {"1", "2", "2", "2", "2", "2", "1"};
     for (int k = 0; k < 42; ++k)
         EXPECT_EQ(edytor.tagi[static_cast<size_t>(k)], oczekiwane[k % 7]) << k;
-    EXPECT_EQ(edytor.kolory[0], grafikon::globalne().KoloryHarmonogramow[0]);
-    EXPECT_EQ(edytor.kolory[1], grafikon::globalne().KoloryHarmonogramow[1]);
+    EXPECT_EQ(edytor.kolory[0], 0);
+    EXPECT_EQ(edytor.kolory[1], 1);
     EXPECT_EQ(edytor.tekst(Pole::StartDnia, 0), "00:00");
     EXPECT_EQ(edytor.wartosc(Pole::StartDnia, 0), "0");
     EXPECT_EQ(edytor.wartosc(Pole::Norma, 0), "480");

@@ -472,9 +472,9 @@ TEST_F(Okno, PlanFromMidMarchToAprilEnablesOnlyItsDays)
     for (int d = 1; d <= 31; ++d)
         EXPECT_EQ(w().cmdDzien[static_cast<size_t>(komorka(d))]->isEnabled(), d >= 15) << d;
     // The 15th has schedule 4 (the window's colour), the 16th schedule 0.
-    EXPECT_EQ(w().kolorDnia(komorka(15)), g.KoloryHarmonogramow[4]);
-    EXPECT_EQ(w().kolorDnia(komorka(16)), g.KoloryHarmonogramow[0]);
-    EXPECT_EQ(w().kolorDnia(komorka(14)), g.KoloryHarmonogramow[4]);
+    EXPECT_EQ(w().kolorDnia(komorka(15)), w().KoloryHarmonogramow[4]);
+    EXPECT_EQ(w().kolorDnia(komorka(16)), w().KoloryHarmonogramow[0]);
+    EXPECT_EQ(w().kolorDnia(komorka(14)), w().KoloryHarmonogramow[4]);
     EXPECT_FALSE(w().cmdMiesiac[0]->isEnabled());
     EXPECT_TRUE(w().cmdMiesiac[1]->isEnabled());
     w().cmdMiesiac_Click(1);
@@ -508,7 +508,7 @@ TEST_F(Okno, DayClickAssignsTheChosenScheduleOrRefuses)
     w().cmdDzien_Click(k20);
     EXPECT_EQ(g.TablicaDni[i20], 2);
     EXPECT_EQ(w().tagDnia(k20), "2");
-    EXPECT_EQ(w().kolorDnia(k20), g.KoloryHarmonogramow[2]);
+    EXPECT_EQ(w().kolorDnia(k20), w().KoloryHarmonogramow[2]);
     EXPECT_TRUE(g.ZmianyNiezapisane);
     // The day off needs no hours.
     w().WybierzHarmonogram(4);
@@ -516,7 +516,7 @@ TEST_F(Okno, DayClickAssignsTheChosenScheduleOrRefuses)
     EXPECT_FALSE(w().tglKolor[2]->isChecked());
     w().cmdDzien_Click(k20);
     EXPECT_EQ(g.TablicaDni[i20], 4);
-    EXPECT_EQ(w().kolorDnia(k20), g.KoloryHarmonogramow[4]);
+    EXPECT_EQ(w().kolorDnia(k20), w().KoloryHarmonogramow[4]);
 }
 
 TEST_F(Okno, EntryWindowBeforeTheYear2000IsRefused)
@@ -579,7 +579,7 @@ TEST_F(Okno, PresencePlanClickMarksTheWholeWeekdayColumn)
     for (int k = 0; k < 42; ++k) {
         const bool wtorek = k % 7 == 2;
         EXPECT_EQ(w().tagDnia(k), wtorek ? "2" : "1") << k;
-        EXPECT_EQ(w().kolorDnia(k), g.KoloryHarmonogramow[wtorek ? 1 : 0]) << k;
+        EXPECT_EQ(w().kolorDnia(k), w().KoloryHarmonogramow[wtorek ? 1 : 0]) << k;
     }
     EXPECT_TRUE(g.ZmianyNiezapisane);
     // A schedule plan afterwards restores its layout.
@@ -597,15 +597,18 @@ TEST_F(Okno, RejectedDayBlinksOnTheClockAndStopsOnARecolouringClick)
 {
     otwartyPlan();
     auto& g = grafikon::globalne();
-    g.dzienBledu = {19, g.KoloryHarmonogramow[0]};
+    const int k = komorka(20);
+    // The rejected day is the 20th, a day off's colour its own.
+    g.dzienBledu = {19};
+    w().ustawDzien(k, w().tagDnia(k), 0);
+    w().zapamietajKolorBledu(k);
     w().uruchomMiganie();
     EXPECT_TRUE(w().Timer->isActive());
     EXPECT_EQ(w().Timer->interval(), 300);
-    const int k = komorka(20);
     w().Timer_Timer();
     EXPECT_EQ(w().kolorDnia(k), QColor(255, 249, 240));
     w().Timer_Timer();
-    EXPECT_EQ(w().kolorDnia(k), g.KoloryHarmonogramow[0]);
+    EXPECT_EQ(w().kolorDnia(k), w().KoloryHarmonogramow[0]);
     // A click with the same colour leaves it blinking; another stops it.
     w().WybierzHarmonogram(0);
     w().cmdDzien_Click(k);

@@ -273,8 +273,8 @@ TEST_F(Uruchomienie, OldFormatSchedulePlanOpensInTheWindow)
     EXPECT_EQ(w().txtPozostale[2]->text(), "00:15");
     EXPECT_EQ(w().wartosc(Pole::Od, 0), "480");
     EXPECT_EQ(w().lblMiesiac->text(), "LUTY 2000");
-    EXPECT_EQ(w().kolorDnia(komorka(1)), g.KoloryHarmonogramow[0]);
-    EXPECT_EQ(w().kolorDnia(komorka(2)), g.KoloryHarmonogramow[1]);
+    EXPECT_EQ(w().kolorDnia(komorka(1)), w().KoloryHarmonogramow[0]);
+    EXPECT_EQ(w().kolorDnia(komorka(2)), w().KoloryHarmonogramow[1]);
     EXPECT_TRUE(w().cmdDzien[static_cast<size_t>(komorka(4))]->isEnabled());
     EXPECT_FALSE(w().cmdDzien[static_cast<size_t>(komorka(5))]->isEnabled());
     EXPECT_TRUE(w().cmdZapisz->isEnabled());

@@ -44,7 +44,7 @@ protected:
         edytor.wpisz(Pole::Norma, 0, norma);
         for (int w = 0; w < 7; ++w)
             for (int k = w; k < 42; k += 7)
-                edytor.ustawDzien(k, QString::number(flagi[static_cast<size_t>(w)]), QColor());
+                edytor.ustawDzien(k, QString::number(flagi[static_cast<size_t>(w)]), 0);
         grafikon::globalne().ZmianyNiezapisane = true;
     }
     // Entries of a plan file on disk.
@@ -197,8 +197,6 @@ protected:
         g.TablicaDni = {0, 1};
         g.ZmianyNiezapisane = true;
         writeFile(plan("NOC"), "stary plan");
-        // 2 January 2000 sits in cell 7 (the 1st is a Saturday).
-        edytor.kolory[7] = QColor(1, 2, 3);
     }
     void sprawdzEdytorNaDniu()
     {
@@ -208,7 +206,8 @@ protected:
         const QStringList ogon = edytor.log.mid(edytor.log.size() - 3);
         EXPECT_EQ(ogon, QStringList({"dtpMiesiac 2000-01-02", "cmdMiesiac_Click 255", "Timer on"}));
         EXPECT_EQ(grafikon::globalne().dzienBledu.dzien, 1);
-        EXPECT_EQ(grafikon::globalne().dzienBledu.kolor, QColor(1, 2, 3));
+        // 2 January 2000 sits in cell 7 (the 1st is a Saturday).
+        EXPECT_EQ(edytor.komorkaBledu, 7);
     }
 };
 
