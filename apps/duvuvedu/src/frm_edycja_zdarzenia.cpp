@@ -259,7 +259,8 @@ bool frmEdycjaZdarzenia::ustawKatalogDanych()
     const Globalne& gl = g();
     const std::string dane = platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych).toStdString());
     if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
-        komunikat("Nieprawidłowa ścieżka dostępu do danych", this);
+        g().Komunikat("Nieprawidłowa ścieżka dostępu do danych", seams::Icon::Critical, seams::Buttons::Ok,
+                      this);
         return false;
     }
     return true;
@@ -483,10 +484,10 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
         return false;
     const blokada::Wynik lock = blokada::Zajmij("EnvEdit", platform::utf8ToCp1250(gl.PlikPracownika.toStdString()).c_str());
     if (lock.uchwyt == -1) {
-        komunikat(lock.posiadacz.isEmpty()
-                      ? QString("Blokada zdarzeń pracownika niemożliwa.")
-                      : "Edycja zdarzeń pracownika jest zablokowana przez: " + lock.posiadacz + ".",
-                  this);
+        g().Komunikat(lock.posiadacz.isEmpty()
+                          ? QString("Blokada zdarzeń pracownika niemożliwa.")
+                          : "Edycja zdarzeń pracownika jest zablokowana przez: " + lock.posiadacz + ".",
+                      seams::Icon::Critical, seams::Buttons::Ok, this);
         uchwytBlokady = 0;
         return false;
     }
@@ -539,7 +540,8 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
     }
     const std::string evl = *baza + ".EVL";
     if (!files::PlikIstnieje(evl)) {
-        komunikat("Nie udana generacja pliku zdarzeń.", this);
+        g().Komunikat("Nie udana generacja pliku zdarzeń.", seams::Icon::Critical, seams::Buttons::Ok,
+                      this);
         return nieudane();
     }
     platform::FileError e = platform::FileError::None;
@@ -791,7 +793,8 @@ bool frmEdycjaZdarzenia::Zapisz()
             break;
         }
         if (w.posiadacz.isEmpty()) {
-            komunikat("Blokada globalna zdarzeń pracownika niemożliwa.", this);
+            g().Komunikat("Blokada globalna zdarzeń pracownika niemożliwa.", seams::Icon::Critical,
+                          seams::Buttons::Ok, this);
             return false;
         }
         const seams::Answer a = seams::messageBox(

@@ -37,14 +37,9 @@ void zakonczProgram(int code)
     seams::endProgram(code);
 }
 
-void komunikat(const QString& text, QWidget* parent, seams::Icon icon)
-{
-    seams::messageBox(text, seams::Buttons::Ok, icon, g().TytulProgramu, parent);
-}
-
 bool zakonczZKomunikatem(const QString& text)
 {
-    komunikat(text);
+    g().Komunikat(text);
     zakonczProgram(1);
     return false;
 }

@@ -3,15 +3,12 @@
 // Each value keeps the name the program's windows and modules know it by;
 // where two names are in use for one value, the second is a reference.
 #include "powloka/kontekst.h"
-#include "seams/seams_core.h"
 
 #include <QDate>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
-
-class QWidget;
 
 namespace duvuvedu {
 
@@ -156,8 +153,6 @@ struct Globalne : powloka::Kontekst {
 // caller up the chain stops at once.
 void zakonczProgram(int code);
 bool zakonczony();
-// Shows `text` in a box with an OK button under the program's title.
-void komunikat(const QString& text, QWidget* parent = nullptr, seams::Icon icon = seams::Icon::Critical);
 // Shows `text` in a critical box under the program's title, then ends the
 // program (code 1); always false, for the caller to return at once.
 bool zakonczZKomunikatem(const QString& text);

@@ -61,12 +61,12 @@ bool frmListaObecnosci::Pracownik(int16_t card)
     const QString base = gl.BazaRaportu;
 
     if (!PlikIstnieje(base + ".SPC")) {
-        komunikat("Nieudana próba odczytu pliku raportu listy obecności.");
+        g().Komunikat("Nieudana próba odczytu pliku raportu listy obecności.");
         return false;
     }
     const bool brakSumy = !PlikIstnieje(base + ".SUM");
     if (brakSumy)
-        komunikat("Nieudana próba odczytu pliku podsumowania raportu listy obecności.");
+        g().Komunikat("Nieudana próba odczytu pliku podsumowania raportu listy obecności.");
 
     // The plan copy of the run that wrote the files.
     QString kopia;
@@ -82,11 +82,11 @@ bool frmListaObecnosci::Pracownik(int16_t card)
     const QString plan = gl.katalogTemp() + kopia + ".PLN";
     const uint8_t typ = SprawdzTypPlanu(plan);
     if (typ == 5) {
-        komunikat("Nieudana próba odczytu planu pracy.");
+        g().Komunikat("Nieudana próba odczytu planu pracy.");
         return false;
     }
     if (!WczytajDniPlanu(plan, typ)) {
-        komunikat("Nieudana próba odczytu planu pracy.", nullptr, seams::Icon::None);
+        g().Komunikat("Nieudana próba odczytu planu pracy.", seams::Icon::None);
         return false;
     }
 

@@ -152,13 +152,13 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
     for (uint8_t b : bytes)
         if (b > 27) {
             if (dialog) {
-                komunikat("Plik definicji raportu jest nieprawidłowy.");
+                g().Komunikat("Plik definicji raportu jest nieprawidłowy.");
                 gl.ust.raportL.clear();
             } else if (!listaPracownikow) {
-                komunikat(QString(kZlyObecnosci) + "\rZostanie załadowana domyślna definicja raportu");
+                g().Komunikat(QString(kZlyObecnosci) + "\rZostanie załadowana domyślna definicja raportu");
                 gl.ust.raportO.clear();
             } else {
-                komunikat(kZlyPracownikow);
+                g().Komunikat(kZlyPracownikow);
                 gl.ust.raportL.clear();
             }
             return false;
@@ -169,7 +169,7 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
         if (bytes[0] == 0)
             return zastosujUklad(bytes);
         if (dialog || listaPracownikow) {
-            komunikat(kZlyPracownikow);
+            g().Komunikat(kZlyPracownikow);
             if (!dialog)
                 gl.ust.raportL.clear();
             return false;
@@ -181,14 +181,14 @@ bool frmListaPracownikow::zaladujUklad(const QString& path, bool listaPracowniko
         if (bytes[0] == 1)
             return zastosujUklad(bytes);
         if (dialog || listaPracownikow) {
-            komunikat(kZlyObecnosci);
+            g().Komunikat(kZlyObecnosci);
             gl.ust.raportO.clear();
             return false;
         }
         return zastosujUklad(bytes);
     }
     if (dialog)
-        komunikat("Nieprawidłowe rozszeżenie pliku\rIstnieje podejrzenie, że plik jest nieprawidłowy");
+        g().Komunikat("Nieprawidłowe rozszeżenie pliku\rIstnieje podejrzenie, że plik jest nieprawidłowy");
     return false;
 }
 

@@ -17,17 +17,17 @@ bool Kontekst::PokazBladPliku(int16_t number, const QString& fileName, const QSt
 
 bool Kontekst::PokazBladBiblioteki(uint8_t code, bool show) const
 {
-    bool blad = code != 0;
-    if (blad && (show || !bibliotekaTylkoNaZadanie))
-        blad = komunikaty::PokazBladBiblioteki(TytulProgramu, code, show, kod13) != 0;
+    if (code != 0 && (show || !bibliotekaTylkoNaZadanie))
+        komunikaty::PokazBladBiblioteki(TytulProgramu, code, show, kod13);
     if (poZgloszeniu)
         poZgloszeniu();
-    return blad;
+    return code != 0;
 }
 
-seams::Answer Kontekst::Komunikat(const QString& tekst, seams::Icon ikona, seams::Buttons przyciski) const
+seams::Answer Kontekst::Komunikat(const QString& tekst, seams::Icon ikona, seams::Buttons przyciski,
+                                  QWidget* rodzic) const
 {
-    return seams::messageBox(tekst, przyciski, ikona, TytulProgramu);
+    return seams::messageBox(tekst, przyciski, ikona, TytulProgramu, rodzic);
 }
 
 files::ReporterBledu Kontekst::reporterBledu() const

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 namespace powloka {
 
 struct Kontekst {
@@ -41,7 +43,7 @@ struct Kontekst {
     bool PokazBladBiblioteki(uint8_t code, bool show) const;
     // A box of the program's own text under its title; the button pressed.
     seams::Answer Komunikat(const QString& tekst, seams::Icon ikona = seams::Icon::Critical,
-                            seams::Buttons przyciski = seams::Buttons::Ok) const;
+                            seams::Buttons przyciski = seams::Buttons::Ok, QWidget* rodzic = nullptr) const;
     // The file-error table as the shared file helpers take it.
     files::ReporterBledu reporterBledu() const;
     // What the shared data modules need: the data root, the title, the table.
