@@ -1,6 +1,7 @@
 #include "duvuvedu_fixture.h"
 #include "platform/file.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QTreeWidget>
 
@@ -133,6 +134,55 @@ TEST_F(Uklady, FileBytesExtensionAndModeDecideMessageSettingsAndColumns)
             EXPECT_EQ(naglowki(), domyslne) << trace;
         }
         fs::remove(raport(c.name));
+    }
+}
+
+// Layouts named as the layout editor saves them: a dot inside the name, or
+// another layout's extension before the layout's own one. The dialog lists
+// them under its first filter and the extension gives the list type; a name
+// that ends in no layout extension is neither listed nor loaded.
+TEST_F(Uklady, NamesWithDotsAreListedAndLoadedByTheirLastExtension)
+{
+    ASSERT_TRUE(uruchom());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool listed;
+        QString message;  // empty: applied, no box
+        bool raportL, raportO;
+    } cases[] = {
+        {"lista 12.2026.lp", uklad(0, {22, 3}), true, "", true, false},
+        {"x.lo.lp", uklad(0, {3}), true, "", true, false},
+        {"y.lp.lo", uklad(1, {24, 23}), true, "", false, true},
+        {"lista 12.2026", uklad(0, {22, 3}), false,
+         "Nieprawidłowe rozszeżenie pliku\rIstnieje podejrzenie, że plik jest nieprawidłowy", false, false},
+    };
+    for (const Case& c : cases)
+        writeFile(raport(c.name), c.bytes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.boxes.clear();
+        const QString path = QString::fromStdString(raport(c.name));
+        QStringList widoczne;
+        seams.onDialog("cmmPlik", [&](QDialog& d) {
+            auto& f = static_cast<QFileDialog&>(d);
+            const QString wzorce = f.nameFilters().value(0).section('(', -1).chopped(1);
+            widoczne = f.directory().entryList(wzorce.split(' '), QDir::Files);
+            f.selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        if (!c.message.isEmpty())
+            seams.answer(seams::Answer::Ok);
+        okno->cmdTyp_Click();
+        EXPECT_EQ(widoczne.contains(c.name), c.listed);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(seams.boxes.empty());
+        } else {
+            ASSERT_EQ(seams.boxes.size(), 1u);
+            EXPECT_EQ(seams.boxes[0].text, c.message);
+        }
+        EXPECT_EQ(g().ust.raportL == path, c.raportL);
+        EXPECT_EQ(g().ust.raportO == path, c.raportO);
     }
 }
 

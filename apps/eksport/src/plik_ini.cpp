@@ -13,10 +13,10 @@
 namespace eksport {
 namespace {
 
-std::optional<QDate> data(const std::string& value)
+std::optional<QDate> data(const QString& value)
 {
     static const QRegularExpression wzor(QStringLiteral("^(\\d{1,2})-(\\d{1,2})-(\\d{4})$"));
-    const QRegularExpressionMatch m = wzor.match(QString::fromStdString(value));
+    const QRegularExpressionMatch m = wzor.match(value);
     if (!m.hasMatch())
         return std::nullopt;
     const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
@@ -49,10 +49,15 @@ OkresINI czytajOkres(std::string_view content)
 {
     OkresINI okres;
     for (const inifile::Setting& s : inifile::readSettings(content)) {
-        if (s.key == "[OD]")
-            okres.od = data(s.value);
-        else if (s.key == "[DO]")
-            okres.do_ = data(s.value);
+        const QString value = textcode::z1250(s.value);
+        // A value that is no date leaves what an earlier line gave.
+        if (s.key == "[OD]") {
+            if (auto d = data(value))
+                okres.od = d;
+        } else if (s.key == "[DO]") {
+            if (auto d = data(value))
+                okres.do_ = d;
+        }
     }
     return okres;
 }

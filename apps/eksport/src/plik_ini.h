@@ -18,7 +18,8 @@ struct OkresINI {
 
 // The [OD] and [DO] dates of a content: day, month and year as "d-m-yyyy"
 // (day and month of one or two digits); a line that is no setting, another
-// key or a value that is no date gives nothing. Later lines win.
+// key or a value that is no date gives nothing and leaves what an earlier
+// line gave. Later dates win.
 OkresINI czytajOkres(std::string_view content);
 // The six lines (code page 1250, CR LF) for the period.
 QByteArray trescPlikuINI(const QDate& od, const QDate& do_);

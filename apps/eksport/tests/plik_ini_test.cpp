@@ -26,6 +26,11 @@ TEST(CzytajOkres, SettingsLinesAndDates)
         {"bad dates", "[OD]=31-02-2004\r\n[DO]=2004-03-20\r\n", QDate(), QDate()},
         {"other keys and case", "[od]=05-03-2004\r\n[ODX]=05-03-2004\r\n", QDate(), QDate()},
         {"later line wins", "[OD]=01-01-2003\r\n[OD]=02-01-2003\r\n", QDate(2003, 1, 2), QDate()},
+        {"a bad date after a good one", "[OD]=20-03-2004\r\n[OD]=31-02-2026\r\n[DO]=21-03-2004\r\n[DO]=xx\r\n",
+         QDate(2004, 3, 20), QDate(2004, 3, 21)},
+        {"an empty value after a good one", "[OD]=20-03-2004\r\n[OD]=\r\n[DO]=21-03-2004\r\n[DO]=,\r\n",
+         QDate(2004, 3, 20), QDate(2004, 3, 21)},
+        {"letters beyond ASCII", "[OD]=20-03-2004\r\n[OD]=2\xB9-03-2004\r\n", QDate(2004, 3, 20), QDate()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +76,12 @@ TEST_F(PlikINI, ReadingSetsThePickersAsTheFileSays)
     EXPECT_TRUE(CzytajPlikINI(okno.dtpOd, okno.dtpDo));
     EXPECT_EQ(okno.dtpOd->date(), QDate(2004, 3, 20));
     EXPECT_EQ(okno.dtpDo->date(), QDate(2004, 3, 5));
+
+    // A good date, then one that is none: the good one stands.
+    writeFile(prog / "eksport.ini", "[OD]=10-03-2004\r\n[OD]=31-02-2026\r\n[DO]=12-03-2004\r\n[DO]=xx\r\n");
+    EXPECT_TRUE(CzytajPlikINI(okno.dtpOd, okno.dtpDo));
+    EXPECT_EQ(okno.dtpOd->date(), QDate(2004, 3, 10));
+    EXPECT_EQ(okno.dtpDo->date(), QDate(2004, 3, 12));
     EXPECT_TRUE(seams.boxes.empty());
 }
 

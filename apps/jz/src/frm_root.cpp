@@ -383,7 +383,9 @@ void frmRoot::oznaczGrupy()
 void frmRoot::PrzebudujPracownikow()
 {
     JzGlobals& g = globalne();
-    lstPracownicy->setSortingEnabled(false);
+    // The list sorts only when asked (posortuj), so the rows go in as they
+    // come; switching the view's own sorting off would also make the column
+    // titles unclickable for the rest of the run.
     lstPracownicyTemp->show();
     lstPracownicy->hide();
     lstPracownicy->clear();

@@ -11,6 +11,7 @@
 #include "powloka/start.h"
 #include "testing/teksty_qt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -322,6 +323,76 @@ TEST_F(OknoGrup, TheWindowsKeysAndTickButtons)
         return;
     });
     EXPECT_EQ(jz::globalne().WyborGrup, std::vector<bool>(3, true));
+}
+
+// The employee list sorts by a click on a column title before the group
+// window and after it, closed by Ok or Anuluj; a rebuilt list keeps the
+// column last clicked.
+class SortowaniePracownikow : public OknoGrup {
+protected:
+    void SetUp() override
+    {
+        writeFile(prog.dane() / "GRP" / "GRP.DAT", admindata::plikGrup({"", "Biuro", "Hala", "Kadry"}));
+        // Each column gives another order.
+        pracownik(1, "Zyta", "Ola", "Biuro");
+        pracownik(2, "Bury", "Ewa", "Hala");
+        pracownik(3, "Mak", "Adam");
+        pracownik(4, "Ceg", "Iza", "Kadry");
+    }
+    // A click on the column's title, where the user sees it.
+    void kliknijNaglowek(int kolumna)
+    {
+        QApplication::sendPostedEvents();
+        QHeaderView* h = okno->lstPracownicy->header();
+        ASSERT_TRUE(h->isVisible());
+        const int x = h->sectionViewportPosition(kolumna) + h->sectionSize(kolumna) / 2;
+        ASSERT_LT(x, h->viewport()->width()) << "column " << kolumna << " out of sight";
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    }
+};
+
+TEST_F(SortowaniePracownikow, HeaderClicksSortBeforeAndAfterTheGroupWindow)
+{
+    jz::frmRoot& w = uruchom();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    struct Krok {
+        const char* dzialanie;  // "kolumna N", "Ok" with the groups ticked, "Anuluj"
+        int kolumna;
+        QStringList grupy;
+        const char* lista;  // the cards in the list's order afterwards
+    } kroki[] = {
+        {"kolumna", 1, {}, "002 004 003 001"},
+        {"Ok", 0, {"Bez przydzielonej grupy", "Biuro", "Hala", "Kadry"}, "002 004 003 001"},
+        {"kolumna", 2, {}, "003 002 004 001"},
+        {"Ok", 0, {"Bez przydzielonej grupy", "Biuro", "Kadry"}, "003 004 001"},
+        {"kolumna", 3, {}, "003 001 004"},
+        {"kolumna", 3, {}, "003 001 004"},
+        {"Anuluj", 0, {}, "003 001 004"},
+        {"kolumna", 1, {}, "004 003 001"},
+        {"Anuluj", 0, {}, "004 003 001"},
+        {"kolumna", 0, {}, "001 003 004"},
+        {"Ok", 0, {"Bez przydzielonej grupy", "Biuro", "Hala", "Kadry"}, "001 002 003 004"},
+        {"kolumna", 2, {}, "003 002 004 001"},
+    };
+    for (const Krok& k : kroki) {
+        const std::string dzialanie = k.dzialanie;
+        SCOPED_TRACE(dzialanie + " " + std::to_string(k.kolumna));
+        if (dzialanie == "kolumna") {
+            kliknijNaglowek(k.kolumna);
+        } else {
+            grupy([&](jz::frmGrupy& d) {
+                if (dzialanie == "Ok") {
+                    zaznaczGrupy(d, k.grupy);
+                    QTest::mouseClick(d.cmdWyswietl, Qt::LeftButton);
+                } else {
+                    QTest::mouseClick(d.cmdZamknij, Qt::LeftButton);
+                }
+            });
+        }
+        EXPECT_EQ(kolumna(w.lstPracownicy).join(' ').toStdString(), k.lista);
+    }
 }
 
 TEST_F(OknoGlowne, WithNoGroupButTheFirstOkDoesNothing)

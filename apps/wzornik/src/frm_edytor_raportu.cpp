@@ -380,12 +380,14 @@ bool frmEdytorRaportu::ZapiszRaport()
     QString plik = dialog.selectedFiles().front();
     if (plik.isEmpty() || QFileInfo(plik).fileName().isEmpty())
         return false;
-    // A name typed without an extension gets the layout's own one, which the
-    // type filter shows: "Wczytaj" and the reporting program list only
-    // .lp and .lo files. With "Wszystkie pliki" chosen the layout's type
-    // decides as well, since a bare name would be listed nowhere.
-    if (!QFileInfo(plik).fileName().contains('.'))
-        plik += pracownikow ? QStringLiteral(".lp") : QStringLiteral(".lo");
+    // "Wczytaj" and the reporting program list only .lp and .lo files, and
+    // the reporting program takes the list type from the extension: a name
+    // whose extension is not the layout's own (letter case aside) gets it
+    // added, a dot inside the name ("lista 12.2026") or another layout's
+    // extension included, whichever filter was chosen.
+    const QString rozszerzenie = pracownikow ? QStringLiteral("lp") : QStringLiteral("lo");
+    if (QFileInfo(plik).suffix().compare(rozszerzenie, Qt::CaseInsensitive) != 0)
+        plik += '.' + rozszerzenie;
 
     if (!uklad::ZapiszUklad(plik.toStdString(), g.UkladRaportu)) {
         seams::messageBox("Błąd zapisu do pliku", seams::Buttons::OkCancel, seams::Icon::Critical, g.TytulProgramu,

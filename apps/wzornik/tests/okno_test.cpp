@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -178,9 +179,8 @@ TEST_F(EdytorRaportow, ActionSequences)
         {"nazwa bez rozszerzenia", {}, {"nowy O", "el We.", "<<", "plik raport", "zapisz"},
          {"Data", "We."}, oferta(TypListy::Obecnosci, {1}), "raport", kTypO, false, -1,
          std::nullopt, std::pair{"raport.lo", plikUkladu(1, {1})}},
-        {"nazwa krótsza niż trzy znaki", {}, {"nowy O", "plik a.", "zapisz"}, {"Data"},
-         oferta(TypListy::Obecnosci), "", kTypO, false, -1, std::nullopt,
-         std::pair{"a.", plikUkladu(1, {})}},
+        {"nazwa krótsza niż trzy znaki", {{"a.", plikUkladu(1, {})}}, {"plik a.", "wczytaj"}, {"Data"},
+         oferta(TypListy::Obecnosci), "", kTypO, false},
         {"dwuklik w ofercie dodaje", {}, {"nowy O", "2x el Spz."}, {"Data", "Spz."},
          oferta(TypListy::Obecnosci, {9}), "", kTypO, true},
         {"dwuklik w raporcie usuwa", {}, {"nowy O", "2x el Spz.", "2x kol 2"}, {"Data"},
@@ -602,7 +602,7 @@ TEST_F(EdytorRaportow, TwentySixColumnsTakeNoMore)
     EXPECT_EQ(readFile(tree.dane() / "raporty" / "g.lo"), readFile(tree.dane() / "raporty" / "f.lo"));
 }
 
-TEST_F(EdytorRaportow, ANameTypedWithoutExtensionTakesTheLayoutsOne)
+TEST_F(EdytorRaportow, ASavedNameEndsInTheLayoutsExtension)
 {
     struct Przypadek {
         const char* typ;
@@ -610,12 +610,19 @@ TEST_F(EdytorRaportow, ANameTypedWithoutExtensionTakesTheLayoutsOne)
         const char* wpisana;
         const char* zapisany;
     };
+    fs::create_directories(tree.dane() / "raporty" / "arch.2026");
     const Przypadek przypadki[] = {
         {"nowy P", 0, "pracownicy", "pracownicy.lp"},
         {"nowy O", 0, "obecnosc", "obecnosc.lo"},
         {"nowy O", 1, "wszystkie", "wszystkie.lo"},
         {"nowy P", 0, "WLASNA.LP", "WLASNA.LP"},
-        {"nowy O", 1, "inna.txt", "inna.txt"},
+        {"nowy O", 1, "Obecna.Lo", "Obecna.Lo"},
+        {"nowy P", 0, "lista 12.2026", "lista 12.2026.lp"},
+        {"nowy P", 1, "x.lo", "x.lo.lp"},
+        {"nowy O", 0, "y.lp", "y.lp.lo"},
+        {"nowy O", 1, "inna.txt", "inna.txt.lo"},
+        {"nowy O", 0, "a.", "a..lo"},
+        {"nowy P", 0, "arch.2026/bez", "arch.2026/bez.lp"},
     };
     int filtr = 0;
     seams.onDialog("cmmDialog", [&](QDialog& d) {
@@ -641,27 +648,33 @@ TEST_F(EdytorRaportow, ANameTypedWithoutExtensionTakesTheLayoutsOne)
         const fs::path plik = tree.dane() / "raporty" / p.zapisany;
         const std::string bajty = plikUkladu(std::string(p.typ) == "nowy O" ? 1 : 0, {9});
         EXPECT_EQ(readFile(plik), bajty);
-        EXPECT_EQ(okno->lblNazwa->text(), QString(p.zapisany).chopped(3));
+        EXPECT_EQ(okno->lblNazwa->text(), QFileInfo(p.zapisany).fileName().chopped(3));
         EXPECT_FALSE(globalne().Zmiana);
     }
+    // Nothing else was written.
     std::vector<std::string> wKatalogu;
-    for (const auto& e : fs::directory_iterator(tree.dane() / "raporty"))
-        wKatalogu.push_back(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(tree.dane() / "raporty"))
+        if (e.is_regular_file())
+            wKatalogu.push_back(fs::relative(e.path(), tree.dane() / "raporty").string());
     std::sort(wKatalogu.begin(), wKatalogu.end());
-    EXPECT_EQ(wKatalogu, (std::vector<std::string>{"WLASNA.LP", "inna.txt", "obecnosc.lo", "pracownicy.lp",
-                                                   "wszystkie.lo"}));
+    std::vector<std::string> zapisane;
+    for (const Przypadek& p : przypadki)
+        zapisane.push_back(p.zapisany);
+    std::sort(zapisane.begin(), zapisane.end());
+    EXPECT_EQ(wKatalogu, zapisane);
 
-    // "Wczytaj" lists them under its first filter and loads them.
+    // "Wczytaj" lists every one of them under its first filter and loads them.
     filtr = 0;
-    wybierzPlik(sciezka("pracownicy.lp"));
+    wybierzPlik(sciezka("lista 12.2026.lp"));
     okno->cmdWczytaj->click();
     const QString wzorce = dialogi.back().filtry[0].section('(', -1).chopped(1);
     const QStringList widoczne = QDir(sciezka("")).entryList(wzorce.split(' '), QDir::Files, QDir::Name);
-    EXPECT_EQ(widoczne, (QStringList{"WLASNA.LP", "obecnosc.lo", "pracownicy.lp", "wszystkie.lo"}));
-    EXPECT_EQ(okno->lblNazwa->text(), "pracownicy");
+    EXPECT_EQ(widoczne, (QStringList{"Obecna.Lo", "WLASNA.LP", "a..lo", "inna.txt.lo", "lista 12.2026.lp",
+                                     "obecnosc.lo", "pracownicy.lp", "wszystkie.lo", "x.lo.lp", "y.lp.lo"}));
+    EXPECT_EQ(okno->lblNazwa->text(), "lista 12.2026");
+    EXPECT_EQ(okno->lblTyp->text(), kTypP);
     EXPECT_EQ(teksty(okno->lstRaport), kPracownicyZPliku + QStringList{"Spz."});
 }
-
 
 TEST_F(EdytorRaportow, TabFollowsTheScreen)
 {
