@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifndef RENAME_NOREPLACE
@@ -193,6 +194,53 @@ bool anHourOlder(const struct timespec& a, const struct timespec& b)
     return b.tv_nsec > a.tv_nsec;
 }
 
+// A save holds its temporary with a shared lock from its creation to its
+// rename (or removal), so anyone who can take an exclusive lock on one knows
+// that no running save owns it. A process killed midway gives its lock up.
+int lockTempShared(int fd)
+{
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_SH | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+// Removes the temporary `name` in the folder `dfd` only when no save holds
+// it: under an exclusive lock of our own, and only while the name is still
+// the file we locked.
+void removeIfUnheld(int dfd, const std::string& name)
+{
+    int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0 && errno == EBADF) {
+        // On NFS flock becomes a byte-range lock: an exclusive one wants a
+        // descriptor open for writing.
+        ::close(fd);
+        fd = ::openat(dfd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return;
+        do {
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+    }
+    // Held by a running save: it stays. A file system without locks (any
+    // other error) gives no sign of one, and the name alone decides, as on
+    // the save's side.
+    const bool heldElsewhere = rc != 0 && (errno == EWOULDBLOCK || errno == EBADF);
+    struct stat held{};
+    struct stat atName{};
+    if (!heldElsewhere && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::fstatat(dfd, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, atName))
+        ::unlinkat(dfd, name.c_str(), 0);
+    ::close(fd);
+}
+
 } // namespace
 
 std::string tempTargetName(std::string_view targetName)
@@ -249,7 +297,7 @@ void removeLeftovers(const std::string& folder, const std::function<bool(std::st
             gone.emplace_back(name);
     }
     for (const std::string& name : gone)
-        ::unlinkat(dfd, name.c_str(), 0);
+        removeIfUnheld(dfd, name);
     ::closedir(d);
 }
 
@@ -595,32 +643,86 @@ void File::close()
     }
 }
 
-// Writes `data` to a new temporary file beside `target` with `mode`,
-// synced and closed, and gives its name; on failure nothing of it is left.
-static bool writeSyncedTemp(const std::string& target, mode_t mode, std::string_view data, std::string& temp,
-                            FileError* error)
-{
-    temp = parentOf(target) + "/" + tempNameFor(nameOf(target));
-    const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, errorForPath(errno, temp));
-        return false;
+namespace {
+
+// A save's own temporary, held (lockTempShared) from its creation until the
+// object goes, after the rename that puts it in place or its removal.
+class HeldTemp {
+public:
+    HeldTemp() = default;
+    ~HeldTemp() { release(); }
+    HeldTemp(const HeldTemp&) = delete;
+    HeldTemp& operator=(const HeldTemp&) = delete;
+
+    void hold(int fd) { fd_ = fd; }
+    int fd() const { return fd_; }
+    // Closing gives the lock up; false when the close failed.
+    bool release()
+    {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
     }
-    auto fail = [&](int e, bool open) {
-        if (open)
-            ::close(fd);
+
+private:
+    int fd_ = -1;
+};
+
+// Draws a new temporary beside `target` and holds it; the clean-up of
+// another save may take a name between its creation and our lock, and then
+// a new one is drawn.
+bool createHeldTemp(const std::string& target, std::string& temp, HeldTemp& held, FileError* error)
+{
+    constexpr int kTries = 8;
+    for (int attempt = 1;; ++attempt) {
+        temp = parentOf(target) + "/" + tempNameFor(nameOf(target));
+        const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+        if (fd < 0) {
+            setError(error, errorForPath(errno, temp));
+            return false;
+        }
+        const bool locked = lockTempShared(fd) == 0;
+        if (!locked && errno != EWOULDBLOCK) {
+            // A file system without locks: nobody can hold a temporary there,
+            // and the clean-up goes by the name alone, as it always did.
+            held.hold(fd);
+            return true;
+        }
+        struct stat mine{};
+        struct stat atName{};
+        if (locked && ::fstat(fd, &mine) == 0 && ::stat(temp.c_str(), &atName) == 0 && sameFile(mine, atName)) {
+            held.hold(fd);
+            return true;
+        }
+        // Taken by a clean-up, which removes it.
+        ::close(fd);
+        if (attempt == kTries) {
+            setError(error, FileError::SharingViolation);
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+// Writes `data` to a new temporary file beside `target` with `mode`, synced,
+// and gives its name, held in `held`; on failure nothing of it is left.
+static bool writeSyncedTemp(const std::string& target, mode_t mode, std::string_view data, std::string& temp,
+                            HeldTemp& held, FileError* error)
+{
+    if (!createHeldTemp(target, temp, held, error))
+        return false;
+    auto fail = [&](int e) {
         ::unlink(temp.c_str());
+        held.release();
         setError(error, fileErrorFromErrno(e));
         return false;
     };
-    if (::fchmod(fd, mode) != 0)
-        return fail(errno, true);
-    if (!writeAll(fd, data.data(), data.size()))
-        return fail(errno, true);
-    if (::fsync(fd) != 0)
-        return fail(errno, true);
-    if (::close(fd) != 0)
-        return fail(errno, false);
+    if (::fchmod(held.fd(), mode) != 0)
+        return fail(errno);
+    if (!writeAll(held.fd(), data.data(), data.size()))
+        return fail(errno);
+    if (::fsync(held.fd()) != 0)
+        return fail(errno);
     return true;
 }
 
@@ -638,8 +740,17 @@ bool writeTempFor(const std::string& target, std::string_view data, std::string&
         setError(error, FileError::BadName);
         return false;
     }
-    if (!writeSyncedTemp(target, defaultCreateMode(), data, temp, error))
+    HeldTemp held;
+    if (!writeSyncedTemp(target, defaultCreateMode(), data, temp, held, error))
         return false;
+    // From here on the caller's: no longer held, so only the age of it keeps
+    // a clean-up away (Leftovers::Stale).
+    if (!held.release()) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        setError(error, fileErrorFromErrno(e));
+        return false;
+    }
     setError(error, FileError::None);
     return true;
 }
@@ -664,7 +775,8 @@ bool rewriteFile(const std::string& path, std::string_view data, FileError* erro
     }
 
     std::string temp;
-    if (!writeSyncedTemp(path, mode, data, temp, error))
+    HeldTemp held;
+    if (!writeSyncedTemp(path, mode, data, temp, held, error))
         return false;
     // Before the rename: the caller's lock covers the file at the path only
     // until the new one is there.
@@ -675,6 +787,9 @@ bool rewriteFile(const std::string& path, std::string_view data, FileError* erro
         setError(error, fileErrorFromErrno(e));
         return false;
     }
+    // The file is in place and was synced: the hold ends at once, as it now
+    // stands in the target's name.
+    held.release();
     syncFolder(dir);
     setError(error, FileError::None);
     return true;
@@ -774,7 +889,8 @@ bool copyFileNoReplace(const std::string& from, const std::string& to, FileError
 
     const std::string dir = parentOf(to);
     std::string temp;
-    if (!writeSyncedTemp(to, defaultCreateMode(), data, temp, error))
+    HeldTemp held;
+    if (!writeSyncedTemp(to, defaultCreateMode(), data, temp, held, error))
         return false;
     removeOwnLeftovers(to, temp, which);
     if (!moveNoReplace(temp, to, &e)) {
@@ -782,6 +898,7 @@ bool copyFileNoReplace(const std::string& from, const std::string& to, FileError
         setError(error, e);
         return false;
     }
+    held.release();
     syncFolder(dir);
     setError(error, FileError::None);
     return true;

@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 
 #include "testing/temp_tree.h"
+#include "testing/zapis_w_toku.h"
 
 #include <gtest/gtest.h>
 
@@ -540,6 +541,69 @@ TEST(FileLeftovers, TheTemporaryOfASaveAnotherProcessHoldsTheLockForStays)
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
     EXPECT_EQ(readFile(path), "theirs");
     EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"KOWALSKI.001"});
+}
+
+TEST(FileLeftovers, NoSaveRemovesTheTemporaryOfASaveStillRunning)
+{
+    TempDir dir;
+    const std::string path = (dir / "ADMIN.INI").string();
+    const auto all = [](std::string_view) { return true; };
+    // The other program began while the file was missing, so it holds no
+    // lock on the file; it stops with its temporary written.
+    testing_support::ZapisWToku theirs([&] { return rewriteFile(path, "theirs"); });
+    ASSERT_TRUE(isRewriteTempName(theirs.tymczasowy())) << theirs.tymczasowy();
+
+    // This program saves on the missing file, then again under the new
+    // file's lock, when every temporary of it nobody holds is a leftover.
+    ASSERT_TRUE(rewriteFile(path, "ours 1"));
+    {
+        File held = File::open(path, Access::ReadWrite, Share::None, Disposition::OpenExisting);
+        ASSERT_TRUE(held.isOpen());
+        ASSERT_TRUE(rewriteFile(path, "ours 2", nullptr, Leftovers::Any));
+        writeFile(dir / "~zlv.ADMIN.INI.Own000.tmp~", "");
+        removeLeftovers(dir.path().string(), all, Leftovers::Any, (dir / "~zlv.ADMIN.INI.Own000.tmp~").string());
+        fs::remove(dir / "~zlv.ADMIN.INI.Own000.tmp~");
+    }
+    EXPECT_TRUE(fs::exists(dir / theirs.tymczasowy()));
+    EXPECT_EQ(readFile(path), "ours 2");
+
+    // The other save ends as it began, whole.
+    EXPECT_TRUE(theirs.dokoncz());
+    EXPECT_EQ(readFile(path), "theirs");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"ADMIN.INI"});
+
+    // A copy's temporary is held as long.
+    const std::string copy = (dir / "KOPIA.INI").string();
+    testing_support::ZapisWToku copying([&] { return copyFileNoReplace(path, copy); });
+    ASSERT_TRUE(isRewriteTempName(copying.tymczasowy())) << copying.tymczasowy();
+    ASSERT_TRUE(rewriteFile(path, "ours 3", nullptr, Leftovers::Any));
+    writeFile(dir / "~zlv.KOPIA.INI.Own000.tmp~", "");
+    removeLeftovers(dir.path().string(), all, Leftovers::Any, (dir / "~zlv.KOPIA.INI.Own000.tmp~").string());
+    fs::remove(dir / "~zlv.KOPIA.INI.Own000.tmp~");
+    EXPECT_TRUE(copying.dokoncz());
+    EXPECT_EQ(readFile(copy), "theirs");
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"ADMIN.INI", "KOPIA.INI"}));
+}
+
+TEST(FileLeftovers, TheTemporaryOfAKilledSaveGoesAtTheNextSaveUnderTheLock)
+{
+    TempDir dir;
+    const std::string path = (dir / "GRP.DAT").string();
+    writeFile(path, "old");
+    testing_support::ZapisWToku killed([&] { return rewriteFile(path, "lost"); });
+    ASSERT_TRUE(isRewriteTempName(killed.tymczasowy())) << killed.tymczasowy();
+    killed.zabij();
+    ASSERT_TRUE(fs::exists(dir / killed.tymczasowy()));
+    EXPECT_EQ(readFile(path), "old");
+
+    // Young, so a save without the lock leaves it; under the lock it goes.
+    ASSERT_TRUE(rewriteFile(path, "new 1"));
+    EXPECT_TRUE(fs::exists(dir / killed.tymczasowy()));
+    File held = File::open(path, Access::ReadWrite, Share::None, Disposition::OpenExisting);
+    ASSERT_TRUE(held.isOpen());
+    ASSERT_TRUE(rewriteFile(path, "new 2", nullptr, Leftovers::Any));
+    EXPECT_EQ(readFile(path), "new 2");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"GRP.DAT"});
 }
 
 TEST(FileOpenForReading, AnswersAsASharedReadOpenDoes)

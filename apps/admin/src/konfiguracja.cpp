@@ -5,7 +5,6 @@
 #include "globalne.h"
 #include "inifile/inifile.h"
 #include "platform/cp1250.h"
-#include "platform/file.h"
 #include "platform/paths.h"
 
 #include <cfenv>
@@ -129,17 +128,8 @@ void ZapiszKonfiguracje()
         platform::resolvePath(platform::joinPath(powloka::KatalogProgramu().toStdString(), "ADMIN.INI"));
     const QByteArray content = trescKonfiguracji();
     // Whole or not at all: under the file's lock, by a temporary file and rename.
-    platform::FileError error = platform::FileError::None;
-    platform::File lock;
-    if (files::PlikIstnieje(path))
-        lock = platform::File::open(path, platform::Access::Write, platform::Share::None,
-                                    platform::Disposition::OpenExisting, &error);
-    if (error == platform::FileError::None)
-        platform::rewriteFile(path, content.toStdString(), &error,
-                              lock.isOpen() ? platform::Leftovers::Any : platform::Leftovers::Stale);
-    if (error != platform::FileError::None)
-        globalne().PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(error)), "",
-                       "Utworzenie pliku Admin.ini, niemożliwe.", true);
+    if (const int blad = files::ZapiszPlikUstawien(path, content.toStdString()))
+        globalne().PokazBladPliku(static_cast<int16_t>(blad), "", "Utworzenie pliku Admin.ini, niemożliwe.", true);
 }
 
 } // namespace admin

@@ -2,6 +2,7 @@
 #include "konfiguracja.h"
 
 #include "platform/file.h"
+#include "testing/zapis_w_toku.h"
 
 #include <cerrno>
 
@@ -138,6 +139,29 @@ TEST_F(Configuration, ExistingCaseVariantIsRewritten)
     ZapiszKonfiguracje();
     EXPECT_FALSE(std::filesystem::exists(prog / "ADMIN.INI"));
     EXPECT_NE(readFile(prog / "Admin.ini").find("[COM]=4\r\n"), std::string::npos);
+}
+
+TEST_F(Configuration, ASaveBegunWithNoFileIsNotUndoneByALaterOne)
+{
+    // Another Admin began while there was no file and stopped with its
+    // temporary written; this one saves twice, the second time holding the
+    // file its first save made.
+    globalne().ustawienia.port = "7";
+    testing_support::ZapisWToku inny([&] {
+        ZapiszKonfiguracje();
+        return seams.boxes.empty();
+    });
+    ASSERT_FALSE(inny.tymczasowy().empty());
+    for (const char* port : {"2", "3"}) {
+        globalne().ustawienia.port = port;
+        ZapiszKonfiguracje();
+    }
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_NE(readFile(prog / "ADMIN.INI").find("[COM]=3\r\n"), std::string::npos);
+    EXPECT_TRUE(inny.dokoncz());
+    EXPECT_NE(readFile(prog / "ADMIN.INI").find("[COM]=7\r\n"), std::string::npos);
+    for (const auto& e : std::filesystem::directory_iterator(prog.path()))
+        EXPECT_FALSE(platform::isRewriteTempName(e.path().filename().string())) << e.path();
 }
 
 TEST_F(Configuration, FileHeldByAnotherProgramIsReported)

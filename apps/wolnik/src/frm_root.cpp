@@ -183,7 +183,7 @@ bool frmRoot::OdczytDniWolnych()
         seams::endProgram(1);
         return false;
     }
-    g.plikUszkodzony = odczyt.bledny;
+    g.plikUszkodzony = odczyt.uszkodzony();
     int row = 0;
     for (const dniwolne::DzienWolny& d : odczyt.dni) {
         ++row;

@@ -19,8 +19,9 @@ struct WolnikGlobals : powloka::Kontekst {
     bool Zapisano = false;     // the last save completed
     bool TrybEdycji = false;   // the day dialog changes a row (true) or adds a day
     int32_t BiezacyWiersz = 0; // row (from 1) last clicked or chosen for editing
-    // WOLNE.DAT read as damaged: the list lacks the records after the bad one,
-    // so the next save keeps a copy of the old file before replacing it.
+    // WOLNE.DAT read as damaged or cut inside a record: the list lacks what
+    // followed the last whole good record, so the next save keeps a copy of
+    // the old file before replacing it.
     bool plikUszkodzony = false;
 };
 

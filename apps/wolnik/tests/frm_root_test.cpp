@@ -432,6 +432,64 @@ TEST_F(Wolnik, ADamagedFileIsKeptBesideItBeforeASaveReplacesIt)
     EXPECT_TRUE(platform::findFiles(plany.string(), "*.PLN").empty());
 }
 
+TEST_F(Wolnik, AFileCutInsideARecordIsReadSilentlyAndKeptBeforeTheSave)
+{
+    const fs::path plany = prog / "DANE" / "PLANY";
+    const std::string pierwszy = rekord(2620800, "Boże Narodzenie", true);
+    const std::string drugi = rekord(dzien(3, 5, 2005), "Święto", false);
+    const std::string whole = pierwszy + drugi;
+    const QString kopia = "Poprzedni plik dni wolnych był uszkodzony. Przed zapisem zachowano go jako "
+                          "WOLNE_USZKODZONY_1.DAT w katalogu " +
+                          QDir::toNativeSeparators(QString::fromStdString(plany.string())) + ".";
+    const struct {
+        const char* name;
+        std::string old;
+        QStringList rows;
+        bool kept;
+    } cases[] = {
+        {"whole", whole, {"25-12-2004|Boże Narodzenie|Roczny", "03-05-2005|Święto|--------"}, false},
+        {"a byte short", whole.substr(0, whole.size() - 1), {"25-12-2004|Boże Narodzenie|Roczny"}, true},
+        {"a byte over", whole + "x", {"25-12-2004|Boże Narodzenie|Roczny", "03-05-2005|Święto|--------"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(plany);
+        fs::create_directories(plany);
+        writeFile(plik(), c.old);
+        resetGlobalne();
+        seams.boxes.clear();
+        auto w = std::make_unique<frmRoot>();
+        ASSERT_TRUE(w->Form_Load());
+        // The reading says nothing of the cut part.
+        EXPECT_TRUE(seams.boxes.empty());
+        QStringList rows;
+        for (int r = 0; r < w->lstDniWolne->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = w->lstDniWolne->topLevelItem(r);
+            rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
+        }
+        EXPECT_EQ(rows, c.rows);
+
+        seams.answer(seams::Answer::Ok);
+        if (c.kept)
+            seams.answer(seams::Answer::Ok);
+        QTest::mouseClick(w->cmdZapisz, Qt::LeftButton);
+        const std::vector<QString> boxes =
+            c.kept ? std::vector<QString>{kZapisano, kopia} : std::vector<QString>{kZapisano};
+        EXPECT_EQ(teksty(), boxes);
+        EXPECT_EQ(readFile(plik()), c.rows.size() == 2 ? whole : pierwszy);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(plany))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        if (c.kept) {
+            EXPECT_EQ(names, (std::vector<std::string>{"WOLNE.DAT", "WOLNE_USZKODZONY_1.DAT"}));
+            EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_1.DAT"), c.old);
+        } else {
+            EXPECT_EQ(names, std::vector<std::string>{"WOLNE.DAT"});
+        }
+    }
+}
+
 
 TEST_F(Wolnik, TabFollowsTheScreen)
 {

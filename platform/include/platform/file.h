@@ -92,17 +92,22 @@ private:
 
 // Which temporaries left behind by earlier saves of the same target (a save
 // killed midway) a save removes. Only temporaries named after the target are
-// ever touched; the save's own is never among them.
+// ever touched; the save's own is never among them. Nor is one that a save
+// still running holds: every save of this module holds its temporary with a
+// shared lock from its creation until it is in place or gone, and a
+// temporary is removed only under an exclusive lock of the remover's own. A
+// killed save's lock ended with its process.
 enum class Leftovers {
     // Those last written more than an hour before the save's own new
     // temporary (its modification time, not this computer's clock: computers
     // sharing a folder disagree). A younger one, or one stamped later, may
-    // belong to a save still running elsewhere and stays. For callers that
-    // hold no lock every save of the target takes.
+    // belong to a save elsewhere that holds no lock on it (writeTempFor's
+    // callers) and stays. For callers that hold no lock every save of the
+    // target takes.
     Stale,
-    // All of them, whatever their age. Only for a caller that holds the
-    // target's lock, which every save of that target takes before it makes
-    // its temporary: no other save of it can be under way.
+    // All of them that nobody holds, whatever their age. For a caller that
+    // holds the target's lock: a save that began while the target was
+    // missing took no lock on it, and its temporary stays all the same.
     Any,
 };
 
@@ -132,14 +137,17 @@ bool copyFileNoReplace(const std::string& from, const std::string& to, FileError
 // (tempNameFor), with mode 0666 less the umask, synced and closed; `temp`
 // receives its path. On failure nothing of it is left. For a writer that
 // puts the file in place itself; it removes leftovers with removeLeftovers.
+// Once closed the temporary is held no more: only its age keeps another
+// save's clean-up (Leftovers::Stale) away from it.
 bool writeTempFor(const std::string& target, std::string_view data, std::string& temp,
                   FileError* error = nullptr);
 
 // Removes from `folder` the temporaries (tempNameFor) whose target, as the
-// name carries it (tempTargetName), `ofTarget` accepts, and which `which`
-// allows; `reference` is a file the caller has just created in `folder`
-// (its own temporary): its modification time is the present for
-// Leftovers::Stale, and it is never removed. Failures are ignored.
+// name carries it (tempTargetName), `ofTarget` accepts, which `which`
+// allows and which no running save holds; `reference` is a file the caller
+// has just created in `folder` (its own temporary): its modification time is
+// the present for Leftovers::Stale, and it is never removed. Failures are
+// ignored.
 void removeLeftovers(const std::string& folder, const std::function<bool(std::string_view)>& ofTarget,
                      Leftovers which, const std::string& reference);
 

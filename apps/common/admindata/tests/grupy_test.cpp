@@ -1,5 +1,6 @@
 #include "admindata/grupy.h"
 #include "pomoc.h"
+#include "testing/zapis_w_toku.h"
 #include "textcode/textcode.h"
 
 using namespace admindata;
@@ -61,6 +62,22 @@ TEST_F(Grupy, HeaderCheckAndRecordCount)
     ASSERT_EQ(static_cast<int>(seams.boxes.size()), expectedBoxes);
     EXPECT_EQ(seams.boxes[0].text, "Nieprawidłowy plik grup.");
     EXPECT_EQ(seams.boxes[0].icon, seams::Icon::Critical);
+}
+
+TEST_F(Grupy, ASaveBegunWithNoFileIsNotUndoneByALaterOne)
+{
+    // Another program began while there was no file and stopped with its
+    // temporary written; this one saves twice, the second time holding the
+    // file its first save made.
+    testing_support::ZapisWToku inny([&] { return Zapisz(k, {"", "Inna"}); });
+    ASSERT_FALSE(inny.tymczasowy().empty());
+    ASSERT_TRUE(Zapisz(k, {"", "Biuro"}));
+    ASSERT_TRUE(Zapisz(k, {"", "Hala"}));
+    EXPECT_EQ(readFile(plik()), plikGrup({"", "Hala"}));
+    EXPECT_TRUE(inny.dokoncz());
+    EXPECT_EQ(readFile(plik()), plikGrup({"", "Inna"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dane("GRP")), fs::directory_iterator{}), 1);
+    EXPECT_TRUE(seams.boxes.empty());
 }
 
 TEST_F(Grupy, MissingFileIsAnEmptyCatalogue)

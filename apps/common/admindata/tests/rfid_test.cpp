@@ -1,5 +1,6 @@
 #include "admindata/rfid.h"
 #include "pomoc.h"
+#include "testing/zapis_w_toku.h"
 
 #include <bit>
 #include <cmath>
@@ -104,6 +105,26 @@ TEST_F(Rfid, SavedLastRowFirstAndReadBackInFileOrderWithHolders)
                                           "003|000.000.000.000.000|??????????????|??????????????",
                                           "005|001.002.003.004.005|??????????????|??????????????"}));
     EXPECT_EQ(read.sortowanie, std::vector<bool>({false, true}));
+}
+
+TEST_F(Rfid, ASaveBegunWithNoFileIsNotUndoneByALaterOne)
+{
+    // Another program began while there was no file and stopped with its
+    // temporary written; this one saves twice, the second time holding the
+    // file its first save made.
+    FakeListaRFID jego;
+    jego.wiersze = {wiersz("007", "007.007.007.007.007")};
+    testing_support::ZapisWToku inny([&] { return ZapiszRFID(k, jego, WynikRFID::BrakPliku); });
+    ASSERT_FALSE(inny.tymczasowy().empty());
+    lista.wiersze = {wiersz("001", "001.001.001.001.001")};
+    ASSERT_TRUE(ZapiszRFID(k, lista, WynikRFID::BrakPliku));
+    lista.wiersze = {wiersz("002", "002.002.002.002.002")};
+    ASSERT_TRUE(ZapiszRFID(k, lista, WynikRFID::Wczytano));
+    EXPECT_EQ(readFile(plik("rfid.dat")), rekordRFID(2, {2, 2, 2, 2, 2}));
+    EXPECT_TRUE(inny.dokoncz());
+    EXPECT_EQ(readFile(plik("rfid.dat")), rekordRFID(7, {7, 7, 7, 7, 7}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dane("GRP")), fs::directory_iterator{}), 1);
+    EXPECT_TRUE(seams.boxes.empty());
 }
 
 TEST_F(Rfid, FileUnderAnotherLetterCaseIsReadAndReplacedInPlace)

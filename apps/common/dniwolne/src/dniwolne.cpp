@@ -190,6 +190,7 @@ Odczyt CzytajDniWolne(const QString& tytul, const std::string& katalogDanych,
         }
         odczyt.dni.push_back(d);
     }
+    odczyt.uciety = content.size() % kRozmiarRekordu != 0;
     return odczyt;
 }
 

@@ -132,6 +132,7 @@ TEST_F(PlikDniWolnych, ReadCases)
         std::string content;
         size_t days;
         bool box;
+        bool cut;
     };
     const std::string spaces = [&] {
         std::string r = rekord(0, "x", 0);
@@ -139,10 +140,12 @@ TEST_F(PlikDniWolnych, ReadCases)
         return r;
     }();
     const Case cases[] = {
-        {"0 bytes", "", 0, false},
-        {"100 bytes", dobry + std::string(8, 'x'), 1, false},
-        {"second of -1440", dobry + rekord(-1440, "Zły", 0) + dobry, 1, true},
-        {"80 spaces", spaces + dobry, 0, true},
+        {"0 bytes", "", 0, false, false},
+        {"100 bytes", dobry + std::string(8, 'x'), 1, false, true},
+        {"a byte short of two records", dobry + dobry.substr(0, 91), 1, false, true},
+        {"91 bytes", dobry.substr(0, 91), 0, false, true},
+        {"second of -1440", dobry + rekord(-1440, "Zły", 0) + dobry, 1, true, false},
+        {"80 spaces", spaces + dobry, 0, true, false},
     };
     for (const Case& c : cases) {
         writeFile(plik(), c.content);
@@ -153,6 +156,8 @@ TEST_F(PlikDniWolnych, ReadCases)
         EXPECT_EQ(o.wynik, WynikOdczytu::Odczytano) << c.name;
         EXPECT_EQ(o.dni.size(), c.days) << c.name;
         EXPECT_EQ(o.bledny, c.box) << c.name;
+        EXPECT_EQ(o.uciety, c.cut) << c.name;
+        EXPECT_EQ(o.uszkodzony(), c.box || c.cut) << c.name;
         ASSERT_EQ(seams.boxes.size(), before + (c.box ? 1 : 0)) << c.name;
         if (c.box) {
             EXPECT_EQ(seams.boxes.back().text, bad);

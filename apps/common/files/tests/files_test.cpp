@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "testing/temp_tree.h"
+#include "testing/zapis_w_toku.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -315,6 +316,21 @@ TEST_F(Primitives, SettingsFileIsWrittenWholeOrLeftAsItWas)
 
     // A folder that is not there.
     EXPECT_EQ(ZapiszPlikUstawien((dir / "brak" / "JZ.INI").string(), "a"), 76);
+}
+
+TEST_F(Primitives, ASettingsSaveBegunOnAMissingFileIsNotUndoneByALaterOne)
+{
+    // Another program began while there was no file and stopped with its
+    // temporary written; this one saves twice, the second time holding the
+    // file its first save made.
+    testing_support::ZapisWToku inny([&] { return ZapiszPlikUstawien(path("EKSPORT.INI"), "inny\r\n") == 0; });
+    ASSERT_FALSE(inny.tymczasowy().empty());
+    EXPECT_EQ(ZapiszPlikUstawien(path("EKSPORT.INI"), "pierwszy\r\n"), 0);
+    EXPECT_EQ(ZapiszPlikUstawien(path("EKSPORT.INI"), "drugi\r\n"), 0);
+    EXPECT_EQ(readFile(dir / "EKSPORT.INI"), "drugi\r\n");
+    EXPECT_TRUE(inny.dokoncz());
+    EXPECT_EQ(readFile(dir / "EKSPORT.INI"), "inny\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
 }
 
 TEST_F(Primitives, RetriesSixTimesOneSecondApartOnTheClock)

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "testing/temp_tree.h"
+#include "testing/zapis_w_toku.h"
 
 namespace {
 
@@ -112,6 +113,22 @@ TEST_F(PlikFormatow, AFailedWriteKeepsTheOldFileByteForByte)
     EXPECT_EQ(w.wynik, ZapisFormatow::BladPliku);
     EXPECT_EQ(w.blad, platform::FileError::DiskFull);
     EXPECT_EQ(readFile(sciezka()), stare);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(PlikFormatow, ASaveBegunWithNoFileIsNotUndoneByALaterOne)
+{
+    // Another program began while there was no file and stopped with its
+    // temporary written; this one saves twice, the second time holding the
+    // file its first save made.
+    const std::vector<ExportFormat> jego = {format("Inny", "KKK")};
+    testing_support::ZapisWToku inny([&] { return zapisz(jego).wynik == ZapisFormatow::Zapisano; });
+    ASSERT_FALSE(inny.tymczasowy().empty());
+    EXPECT_EQ(zapisz({format("A", "K")}).wynik, ZapisFormatow::Zapisano);
+    EXPECT_EQ(zapisz({format("B", "N")}).wynik, ZapisFormatow::Zapisano);
+    EXPECT_EQ(readFile(sciezka()), exportfile::encodeFormat(format("B", "N")));
+    EXPECT_TRUE(inny.dokoncz());
+    EXPECT_EQ(readFile(sciezka()), exportfile::encodeFormat(jego[0]));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 

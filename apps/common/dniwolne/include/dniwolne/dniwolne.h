@@ -75,14 +75,18 @@ struct Odczyt {
     WynikOdczytu wynik = WynikOdczytu::BrakPliku;
     std::vector<DzienWolny> dni;  // in file order, up to the first bad record
     bool bledny = false;          // a bad record ended the reading (its box shown)
+    bool uciety = false;          // the file ends inside a record (that part ignored, nothing shown)
+
+    // The list holds less than the file: a save keeps a copy of the old file.
+    bool uszkodzony() const { return bledny || uciety; }
 };
 
 // Reads WOLNE.DAT under the lock. An open error goes to `pokazBladPliku`
 // with "WOLNE.DAT" and "Anulowano odczyt pliku dni wolnych." (shown); a
 // record SprawdzRekord refuses ends the reading with the critical box
 // "Błędny plik. Odczyt danych dni wolnych anulowany." (title `tytul`),
-// keeping the records before it; a trailing part of a record is ignored.
-// The lock is released on every way out.
+// keeping the records before it; a trailing part of a record is ignored
+// without a box (`uciety`). The lock is released on every way out.
 Odczyt CzytajDniWolne(const QString& tytul, const std::string& katalogDanych,
                       const files::ReporterBledu& pokazBladPliku);
 
@@ -99,14 +103,15 @@ enum class WynikZapisu {
 // byte for byte. No days: the file is removed under the same hold. The
 // lock is released on every way out. Shows no success message.
 //
-// `zachowajStary`: the old file read as damaged, so the list holds only
-// the records before the bad one. Before it is replaced or removed, a copy
-// of it is kept in the same folder as WOLNE_USZKODZONY_<n>.DAT, n the first
-// number whose name (any letter case) is free, so an earlier kept copy is
-// never replaced; its path goes to `kopia` (left empty when there was no
-// old file). A copy that cannot be made stops the save as an old file that
-// cannot be held does ("Nieudana próba dostępu do pliku dni wolnych.");
-// a save that fails later takes its copy back, since the old file stays.
+// `zachowajStary`: the old file read as damaged or cut inside a record
+// (Odczyt::uszkodzony), so the list holds less than the file. Before it is
+// replaced or removed, a copy of it is kept in the same folder as
+// WOLNE_USZKODZONY_<n>.DAT, n the first number whose name (any letter case)
+// is free, so an earlier kept copy is never replaced; its path goes to
+// `kopia` (left empty when there was no old file). A copy that cannot be
+// made stops the save as an old file that cannot be held does ("Nieudana
+// próba dostępu do pliku dni wolnych."); a save that fails later takes its
+// copy back, since the old file stays.
 WynikZapisu ZapiszDniWolne(const QString& tytul, const std::string& katalogDanych,
                            const std::vector<DzienWolny>& dni,
                            const files::ReporterBledu& pokazBladPliku,
