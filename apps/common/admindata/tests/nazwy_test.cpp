@@ -88,14 +88,8 @@ TEST_F(Nazwy, EachRoutineTouchesTheEntryItIsGivenAndNothingElse)
          true},
         {"the administrator's employee list", "PERSONEL", 2, "001", {},
          [](Nazwy& t, const fs::path&, const fs::path&, const std::string&, nazwy::Obraz przed) {
-             FakeListy listy;
-             FakePostep postep;
-             std::array<bool, 999> powtorzone{};
-             std::array<QString, 999> grupy;
-             std::vector<bool> wybrani;
-             uint8_t naprawiane = 0;
-             TabelePracownikow tabele{powtorzone, grupy, wybrani, naprawiane};
-             EXPECT_TRUE(WczytajPracownikow(t.k, kListaPracownikow, listy, postep, tabele, {}));
+             Wczytanie w;
+             EXPECT_TRUE(WczytajPracownikow(t.k, kListaPracownikow, w.listy, w.postep, w.tabele, {}));
              return przed;
          },
          true},
