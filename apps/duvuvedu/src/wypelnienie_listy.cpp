@@ -1,6 +1,7 @@
 #include "wypelnienie_listy.h"
 #include "textcode/qtext.h"
 
+#include "admindata/personel.h"
 #include "admindata/plik_pracownika.h"
 #include "files/files.h"
 #include "frm_lista_pracownikow.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 
 namespace duvuvedu {
 namespace {
@@ -29,20 +29,6 @@ std::string katalogPersonel()
     const Globalne& gl = g();
     return platform::resolvePath(platform::joinPath(
         platform::joinPath(gl.SciezkaDanych.toStdString(), gl.KatalogDanych.toStdString()), "PERSONEL"));
-}
-
-// The employee files: ordinary, not hidden, in name order.
-std::vector<std::string> plikiPracownikow(const std::string& dir)
-{
-    std::vector<std::string> out;
-    for (const std::string& name : platform::findFiles(dir, "*.*")) {
-        struct stat st{};
-        if (name.empty() || name[0] == '.')
-            continue;
-        if (::stat(platform::joinPath(dir, name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            out.push_back(name);
-    }
-    return out;
 }
 
 // The card a file name's extension (all after the first ".") names.
@@ -92,7 +78,7 @@ void ZnajdzPowtorzoneNumery()
     Globalne& gl = g();
     gl.ZdublowaneKarty.fill(false);
     std::array<bool, kKarty> widziane{};
-    for (const std::string& name : plikiPracownikow(katalogPersonel())) {
+    for (const std::string& name : admindata::PlikiPracownikow(katalogPersonel())) {
         if (const auto k = kartaZRozszerzenia(name)) {
             if (widziane[*k - 1])
                 gl.ZdublowaneKarty[*k - 1] = true;
@@ -118,7 +104,7 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
     std::array<bool, kKarty> widzianeZdublowane{};
 
     const std::string dir = katalogPersonel();
-    const std::vector<std::string> pliki = plikiPracownikow(dir);
+    const std::vector<std::string> pliki = admindata::PlikiPracownikow(dir);
     if (pliki.empty()) {
         okno.cmdDrukuj->setEnabled(false);
         okno.cmdWyswietl->setEnabled(false);
@@ -132,7 +118,7 @@ bool WypelnienieListy(frmListaPracownikow& okno, bool& ok)
     double suma = 0;
 
     for (const std::string& name : pliki) {
-        const std::string path = platform::joinPath(dir, name);
+        const std::string path = platform::entryPath(dir, name);
         // A file another program holds is tried six times a second apart.
         platform::FileError e = platform::FileError::None;
         platform::File f = files::OtworzZPonowieniami(path, platform::Access::Read, platform::Share::Read,

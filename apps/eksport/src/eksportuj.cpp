@@ -6,7 +6,6 @@
 #include "frm_root.h"
 #include "globalne.h"
 #include "rejestr_okien.h"
-#include "listy/listy.h"
 #include "platform/paths.h"
 #include "seams/seams.h"
 #include "textcode/qtext.h"
@@ -75,7 +74,7 @@ void UruchomEksport(frmRoot& okno)
     const QList<QTreeWidgetItem*> wybrane = okno.lstEksport->selectedItems();
     if (!wybrane.isEmpty())
         wiersz = formaty::WybranyEksport{textcode::trimSpaces(wybrane.front()->text(1)),
-                                         wybrane.front()->data(0, listy::kRolaZnacznika).toString()};
+                                         PlikWiersza(wybrane.front())};
     const przebieg::Tabele tabele = tabeleUruchomienia();
     frm_eksportuj::frmEksportuj& postep = seams::programWindows().get<frm_eksportuj::frmEksportuj>();
     postep.ustawGlowneOkno(&okno);

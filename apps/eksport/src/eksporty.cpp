@@ -33,7 +33,7 @@ std::vector<std::string> plikiDefinicji(const std::string& dir)
 {
     std::vector<std::string> out;
     for (std::string& name : platform::findFiles(dir, "*.EXP"))
-        if (jestPlikiem(platform::joinPath(dir, name)))
+        if (jestPlikiem(platform::entryPath(dir, name)))
             out.push_back(std::move(name));
     return out;
 }
@@ -63,10 +63,11 @@ QString PierwszyWolnyNumer()
     return {};
 }
 
-bool CzytajEksport(const QString& plik, exportfile::ExportDefinition& d)
+bool CzytajEksport(const std::string& plik, exportfile::ExportDefinition& d)
 {
-    const std::string path =
-        platform::resolvePath(platform::joinPath(katalogEksportow(), plik.toStdString()));
+    const std::string path = platform::entryPath(katalogEksportow(), plik);
+    if (path.empty())
+        return false;
     platform::FileError error = platform::FileError::None;
     platform::File f = otworzZPonowieniami(path, platform::Access::Read, platform::Share::Read,
                                            platform::Disposition::OpenExisting, &error);
@@ -115,10 +116,9 @@ void ListaEksportow()
         return;
     const std::vector<std::string> pliki = plikiDefinicji(dir);
     for (const std::string& name : pliki) {
-        const QString plik = QString::fromStdString(name);
-        QString nazwa = plik;
+        QString nazwa = QString::fromStdString(name);
         QString format;
-        if (CzytajEksport(plik, g.BiezacyEksport)) {
+        if (CzytajEksport(name, g.BiezacyEksport)) {
             nazwa = admindata::z1250(textcode::trimSpaces(g.BiezacyEksport.name));
             const QString formatEksportu = admindata::z1250(textcode::trimSpaces(g.BiezacyEksport.formatName));
             if (ZnajdzFormat(formatEksportu) >= 0)
@@ -126,8 +126,20 @@ void ListaEksportow()
         }
         listy::WpiszDoListy(1, 1, nazwa, kListaEksportow);
         listy::WpiszDoListy(2, 1, format, kListaEksportow);
-        listy::UstawZnacznik(1, 1, plik, kListaEksportow);
+        UstawPlikWiersza(1, name);
     }
+}
+
+void UstawPlikWiersza(int16_t wiersz, const std::string& plik)
+{
+    QTreeWidget* l = listy::lista(kListaEksportow);
+    if (QTreeWidgetItem* item = l && wiersz >= 1 ? l->topLevelItem(wiersz - 1) : nullptr)
+        item->setData(0, listy::kRolaZnacznika, QByteArray::fromStdString(plik));
+}
+
+std::string PlikWiersza(const QTreeWidgetItem* wiersz)
+{
+    return wiersz ? wiersz->data(0, listy::kRolaZnacznika).toByteArray().toStdString() : std::string();
 }
 
 void CzyscTablice()

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
+
+class QTreeWidgetItem;
 
 namespace eksport {
 
@@ -12,11 +15,12 @@ namespace eksport {
 // digits; empty when all are taken or the folder cannot be read.
 QString PierwszyWolnyNumer();
 
-// Reads DANE/EKSPORTY/<plik> into `d`, held against writers meanwhile; a
-// file held by another program is tried six times (then the lock message).
-// True when read; false when it cannot be opened or holds fewer than 3076
-// bytes (no message of its own), `d` then unchanged.
-bool CzytajEksport(const QString& plik, exportfile::ExportDefinition& d);
+// Reads the entry `plik` of DANE/EKSPORTY (a name as the folder lists it,
+// its bytes one component, never a path) into `d`, held against writers
+// meanwhile; a file held by another program is tried six times (then the
+// lock message). True when read; false when it cannot be opened or holds
+// fewer than 3076 bytes (no message of its own), `d` then unchanged.
+bool CzytajEksport(const std::string& plik, exportfile::ExportDefinition& d);
 
 // Writes the definition as a new file under the first free number: the
 // bytes go to a temporary name that no listing sees and are moved to NNN.EXP
@@ -29,6 +33,12 @@ QString ZapiszEksport(const exportfile::ExportDefinition& d);
 // format name when a format of that name exists, tag = the file name. A file
 // that cannot be read is listed under its file name with no format.
 void ListaEksportow();
+
+// The tag of a row of lstEksport: the definition's file name as the folder
+// listed it, byte for byte (a text need not hold every name a folder does).
+// The row is read, run, replaced and deleted by this name alone.
+void UstawPlikWiersza(int16_t wiersz, const std::string& plik);
+std::string PlikWiersza(const QTreeWidgetItem* wiersz);
 
 // All card and reader flags of the current definition to 0.
 void CzyscTablice();

@@ -330,30 +330,30 @@ void frmEdycjaEksportu::cmdOk_Click()
                           seams::Icon::Exclamation, g.TytulProgramu, this);
         return;
     }
-    const QString plik = numer + ".EXP";
-    // The old file goes; when it cannot, the new one goes instead.
+    const std::string plik = numer.toStdString() + ".EXP";
+    // The old file goes; when it cannot, the new one goes instead. Each is
+    // the entry of its name, the old one as the folder listed it.
     if (!g.FlagaDodawania) {
         const auto edytowany = static_cast<int16_t>(g.EdytowanyWiersz);
-        const QString staryPlik = listy::CzytajZnacznik(1, edytowany, kListaEksportow);
-        const std::string stary = platform::joinPath(katalogEksportow(), staryPlik.toStdString());
+        QTreeWidget* lista = listy::lista(kListaEksportow);
+        const std::string staryPlik = PlikWiersza(lista ? lista->topLevelItem(edytowany - 1) : nullptr);
         // An old file that went meanwhile may have left its number to the new
         // one: that file is the edited definition now and stays.
-        const bool tenSam = platform::sameName(staryPlik.toStdString(), plik.toStdString());
-        if (!tenSam && !files::UsunPlik(stary, false, g.reporterBledu())) {
+        const bool tenSam = platform::sameName(staryPlik, plik);
+        if (!tenSam && !files::UsunPlikWKatalogu(katalogEksportow(), staryPlik, false, g.reporterBledu())) {
             seams::messageBox("Brak dostępu do edytowanego pliku eksportu", seams::Buttons::Ok,
                               seams::Icon::Exclamation, g.TytulProgramu, this);
-            files::UsunPlik(platform::joinPath(katalogEksportow(), plik.toStdString()), false,
-                            g.reporterBledu());
+            files::UsunPlikWKatalogu(katalogEksportow(), plik, false, g.reporterBledu());
             return;
         }
-        if (QTreeWidget* l = listy::lista(kListaEksportow))
-            delete l->takeTopLevelItem(edytowany - 1);
+        if (lista)
+            delete lista->takeTopLevelItem(edytowany - 1);
     }
     // The new row takes the file's name as its tag.
     const auto nowy = static_cast<int16_t>(listy::LiczbaWierszy(kListaEksportow) + 1);
     listy::WpiszDoListy(1, nowy, nazwa, kListaEksportow);
     listy::WpiszDoListy(2, nowy, format, kListaEksportow);
-    listy::UstawZnacznik(1, nowy, plik, kListaEksportow);
+    UstawPlikWiersza(nowy, plik);
     if (QTreeWidget* l = listy::lista(kListaEksportow)) {
         QTreeWidgetItem* item = l->topLevelItem(nowy - 1);
         l->setCurrentItem(item);

@@ -13,7 +13,6 @@
 #include "okna/pole_daty.h"
 #include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
-#include "platform/paths.h"
 #include "plik_ini.h"
 #include "powloka/start.h"
 #include "rejestr/rejestr.h"
@@ -208,8 +207,7 @@ void frmRoot::cmdEdytuj_Click()
     if (wybrane.isEmpty())
         return;
     g.EdytowanyWiersz = lstEksport->indexOfTopLevelItem(wybrane.front()) + 1;
-    const QString plik = wybrane.front()->data(0, listy::kRolaZnacznika).toString();
-    if (!CzytajEksport(plik, g.BiezacyEksport)) {
+    if (!CzytajEksport(PlikWiersza(wybrane.front()), g.BiezacyEksport)) {
         seams::messageBox("Nieudana próba odczytu eksportu.", seams::Buttons::Ok, seams::Icon::Critical,
                           g.TytulProgramu, this);
         return;
@@ -229,9 +227,9 @@ void frmRoot::cmdUsun_Click()
         return;
     QTreeWidgetItem* wybrany = wybrane.front();
     const int indeks = lstEksport->indexOfTopLevelItem(wybrany);
-    const QString plik = wybrany->data(0, listy::kRolaZnacznika).toString();
     EksportGlobals& g = globalne();
-    if (!files::UsunPlik(platform::joinPath(katalogEksportow(), plik.toStdString()), false, g.reporterBledu())) {
+    // The row's own file goes, as the folder listed it: never a path or a pattern.
+    if (!files::UsunPlikWKatalogu(katalogEksportow(), PlikWiersza(wybrany), false, g.reporterBledu())) {
         seams::messageBox("Nieudana próba usunięcia eksportu." + textcode::trimSpaces(wybrany->text(0)),
                           seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu, this);
         return;

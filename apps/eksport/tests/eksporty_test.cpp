@@ -128,7 +128,7 @@ TEST_F(Definicje, ReadingAHeldOrShortDefinition)
     {
         InnyProgram inny(eksporty("005.EXP"));
         seams.answer(seams::Answer::Ok);
-        EXPECT_FALSE(CzytajEksport("005.exp", d));
+        EXPECT_FALSE(CzytajEksport("005.EXP", d));
     }
     EXPECT_EQ(clock.sleeps, 5u);
     EXPECT_EQ(clock.slept, 5000u);

@@ -6,6 +6,7 @@
 #include <admindata/kontekst.h>
 #include <admindata/plik_pracownika.h>
 #include <admindata/czytniki.h>
+#include <admindata/personel.h>
 #include <files/files.h>
 #include <platform/clock.h>
 #include <platform/cp1250.h>
@@ -34,23 +35,6 @@ void koniec(const QString& tekst)
 }
 
 QString przyciete(std::string_view bajty) { return admindata::z1250(textcode::trimSpaces(bajty)); }
-
-bool zwyklyPlik(const std::string& path)
-{
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Ordinary files of the folder in the order of the directory search; no
-// folders, no hidden dot-files.
-std::vector<std::string> plikiKatalogu(const std::string& dir)
-{
-    std::vector<std::string> out;
-    for (std::string& name : platform::findFiles(dir, "*"))
-        if (!name.empty() && name[0] != '.' && zwyklyPlik(platform::joinPath(dir, name)))
-            out.push_back(std::move(name));
-    return out;
-}
 
 // The card number of a file name: its text after the first "." read as a
 // decimal number; 0 when that is no whole number.
@@ -89,7 +73,7 @@ bool WczytajPracownikow(PasekPostepu& pasek)
     }
     ZnajdzPowtorzoneNumery();
 
-    const std::vector<std::string> nazwy = plikiKatalogu(dir);
+    const std::vector<std::string> nazwy = admindata::PlikiPracownikow(dir);
     const float krok = 100.0f / static_cast<float>(nazwy.size() + 1);
     float postep = 0;
     ListaPracownikow* lista = g.listaPracownikow;
@@ -99,7 +83,7 @@ bool WczytajPracownikow(PasekPostepu& pasek)
 
     for (const std::string& nazwa : nazwy) {
         platform::FileError e = platform::FileError::None;
-        platform::File f = files::OtworzZPonowieniami(platform::joinPath(dir, nazwa), platform::Access::Read,
+        platform::File f = files::OtworzZPonowieniami(platform::entryPath(dir, nazwa), platform::Access::Read,
                                                       platform::Share::Read,
                                                       platform::Disposition::OpenExisting, &e, seams::pump);
         if (!f.isOpen()) {

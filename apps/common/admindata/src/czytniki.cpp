@@ -1,5 +1,6 @@
 #include "admindata/czytniki.h"
 
+#include "admindata/personel.h"
 #include "files/files.h"
 #include "inifile/inifile.h"
 #include "platform/cp1250.h"
@@ -33,7 +34,7 @@ std::optional<std::string> znajdzKatalog(const Kontekst& k, int16_t numer)
     const std::string name = nazwaKatalogu(numer);
     for (const std::string& entry : platform::findFiles(dir, name))
         if (platform::sameName(entry, name))
-            return platform::joinPath(dir, entry);
+            return platform::entryPath(dir, entry);
     return std::nullopt;
 }
 
@@ -98,10 +99,11 @@ bool przegladajCzytniki(const Kontekst& k, size_t limit,
                 QStringLiteral("Wykryto nieprawidłową nazwę katalogu: ") + QString::fromStdString(entry) +
                     "\r" + QStringLiteral("Czy usunąć katalog?"),
                 seams::Buttons::YesNo, seams::Icon::Exclamation, k.tytul);
+            // The entry as it is listed: a backslash in its name is no separator.
             if (answer != seams::Answer::No)
-                files::UsunKatalog(entry, true, k.raportujBlad);
+                files::UsunKatalogWKatalogu(dir, entry, true, k.raportujBlad);
         } else {
-            const std::string path = platform::joinPath(dir, entry);
+            const std::string path = platform::entryPath(dir, entry);
             ReaderEntry e;
             e.numer = QString::fromStdString(dopelnij(std::to_string(*numer), 3));
             e.nazwa = z1250(dopelnij(pierwszaPozycja(wKatalogu(path, kNazwa)), 30));
@@ -164,10 +166,12 @@ bool UsunKatalogCzytnika(const Kontekst& k, int16_t numer)
     auto dir = znajdzKatalog(k, numer);
     if (!dir)
         return false;
+    // Each file goes as the entry it is listed as: a name that climbs with
+    // backslashes deletes nothing outside the folder.
+    const auto bezZgloszen = [](int, const std::string&, const std::string&, bool) { return false; };
     for (const std::string& name : platform::findFiles(*dir, "*")) {
-        const std::string path = platform::joinPath(*dir, name);
-        if (!detail::jestKatalogiem(path))
-            ::unlink(path.c_str());
+        if (!detail::jestKatalogiem(platform::entryPath(*dir, name)))
+            files::UsunPlikWKatalogu(*dir, name, false, bezZgloszen);
     }
     ::rmdir(dir->c_str());
     return !JestKatalogCzytnika(k, numer);
@@ -230,7 +234,7 @@ void ZnajdzPowtorzoneNumery(const Kontekst& k, std::array<bool, 999>& RepeatedCa
     // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
     if (!platform::setCurrentDir(dir))
         return;
-    for (const std::string& name : detail::zwyklePliki(dir)) {
+    for (const std::string& name : PlikiPracownikow(dir)) {
         const size_t dot = name.find('.');
         if (dot != std::string::npos) {
             auto n = detail::liczbaCyfr(std::string_view(name).substr(dot + 1));

@@ -1,6 +1,7 @@
 #include "admindata/pracownicy.h"
 
 #include "admindata/czytniki.h"
+#include "admindata/personel.h"
 #include "files/files.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
@@ -48,7 +49,7 @@ bool WczytajPracownikow(const Kontekst& k, uint8_t selector, ListyPracownikow& l
         seams::endProgram(1);
         return false;
     }
-    const std::vector<std::string> names = detail::zwyklePliki(dir);
+    const std::vector<std::string> names = PlikiPracownikow(dir);
     if (names.empty())
         return true;
     const float step = 100.0f / static_cast<float>(names.size());
@@ -165,7 +166,7 @@ int16_t ZbudujListeKart(const Kontekst& k, std::vector<PozycjaTabeliKart>& tabel
         return 0;
     }
     tabela.assign(1, PozycjaTabeliKart{});
-    const std::vector<std::string> names = detail::zwyklePliki(dir);
+    const std::vector<std::string> names = PlikiPracownikow(dir);
     int16_t next = names.empty() ? 0 : 1;
     const std::array<bool, 999> none{};
     for (const std::string& name : names) {
@@ -249,7 +250,7 @@ bool CzytajNazwiskoKarty(const Kontekst& k, int16_t karta, QString& imie, QStrin
         return false;
     const std::string ext = "." + textcode::NumerTrzycyfrowy(karta);
     std::string found;
-    for (const std::string& name : detail::zwyklePliki(dir, "*" + ext)) {
+    for (const std::string& name : PlikiPracownikow(dir, "*" + ext)) {
         if (name.size() > ext.size() && platform::sameName(name.substr(name.size() - ext.size()), ext)) {
             found = name;
             break;
@@ -284,28 +285,30 @@ bool przepiszPlikPracownika(const Kontekst& k, const QString& stem, const QStrin
 {
     const std::string dir = k.wDanych("PERSONEL");
     const std::string stemUtf8 = stem.toStdString();
-    std::string path;
+    // The file is the listed entry the stem and extension name, opened as
+    // that entry: its name is never read as a path.
+    std::string name;
     if (rozszerzenie == QStringLiteral(".*")) {
         const std::string prefix = platform::foldName(stemUtf8 + ".");
-        for (const std::string& name : detail::zwyklePliki(dir)) {
-            if (platform::foldName(name).rfind(prefix, 0) == 0) {
-                path = platform::entryPath(dir, name);
+        for (const std::string& n : PlikiPracownikow(dir)) {
+            if (platform::foldName(n).rfind(prefix, 0) == 0) {
+                name = n;
                 break;
             }
         }
     } else {
         const std::string wanted = stemUtf8 + "." + rozszerzenie.toStdString();
-        for (const std::string& name : detail::zwyklePliki(dir)) {
-            if (platform::sameName(name, wanted)) {
-                path = platform::entryPath(dir, name);
+        for (const std::string& n : PlikiPracownikow(dir)) {
+            if (platform::sameName(n, wanted)) {
+                name = n;
                 break;
             }
         }
     }
-    if (path.empty())
+    if (name.empty())
         return false;
 
-    const int32_t h = files::OtworzPlikZPonowieniami(path);
+    const int32_t h = files::OtworzPlikWKatalogu(dir, name);
     if (h < 0)
         return false;
     const uint32_t size = files::RozmiarPliku(h);
@@ -318,7 +321,7 @@ bool przepiszPlikPracownika(const Kontekst& k, const QString& stem, const QStrin
     // its names, without a whole history, or not the employee its name says
     // is left as it is.
     const OdczytPliku o = czytajPlikPracownika(bytes);
-    const std::string name1250 = platform::utf8ToCp1250(path.substr(path.rfind('/') + 1));
+    const std::string name1250 = platform::utf8ToCp1250(name);
     bool sound = !o.obciety && o.historiaPrzeczytana && name1250.size() >= 4;
     if (sound) {
         const size_t stemLength = name1250.size() - 4;

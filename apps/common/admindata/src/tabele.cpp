@@ -1,5 +1,6 @@
 #include "admindata/tabele.h"
 
+#include "admindata/personel.h"
 #include "admindata/plik_pracownika.h"
 #include "files/files.h"
 #include "platform/cp1250.h"
@@ -79,7 +80,7 @@ int16_t WczytajPracownikow(const Kontekst& k, EmployeeTable& tabela, PasekWczyty
     // One listing, in name order: the first file of each card is its file.
     std::array<std::string, 1000> plikKarty;
     size_t liczba = 0;
-    for (const std::string& name : detail::zwyklePliki(dir)) {
+    for (const std::string& name : PlikiPracownikow(dir)) {
         ++liczba;
         if (auto karta = kartaPliku(platform::utf8ToCp1250(name)); karta && *karta <= 999) {
             tabela[static_cast<size_t>(*karta)].present = true;
@@ -117,7 +118,7 @@ int16_t CzytajPlikPracownika(const Kontekst& k, int16_t karta, QString& imie, QS
     if (karta < 0 || karta > 999 || !platform::setCurrentDir(dir))
         return 0;
     const std::string ext = "." + textcode::NumerTrzycyfrowy(karta);
-    for (const std::string& name : detail::zwyklePliki(dir, "*" + ext)) {
+    for (const std::string& name : PlikiPracownikow(dir, "*" + ext)) {
         if (kartaPliku(platform::utf8ToCp1250(name)) != karta)
             continue;
         auto p = czytajPlik(k, platform::entryPath(dir, name));

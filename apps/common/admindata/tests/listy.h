@@ -3,6 +3,7 @@
 #include "admindata/pracownicy.h"
 
 #include <QStringList>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,6 +82,17 @@ public:
     int pokazano = 0;
     std::vector<int> pozycje;
     bool przerwanie = false;
+};
+
+// Everything a load of the employee list fills, held together.
+struct Wczytanie {
+    FakeListy listy;
+    FakePostep postep;
+    std::array<bool, 999> powtorzone{};
+    std::array<QString, 999> grupy;
+    std::vector<bool> wybrani;
+    uint8_t naprawiane = 0;
+    admindata::TabelePracownikow tabele{powtorzone, grupy, wybrani, naprawiane};
 };
 
 } // namespace admindata_test

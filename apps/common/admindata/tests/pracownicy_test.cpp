@@ -7,20 +7,13 @@ using namespace admindata_test;
 
 namespace {
 
-class Wczytywanie : public DaneTest {
+class Wczytywanie : public DaneTest, protected Wczytanie {
 protected:
     bool wczytaj(uint8_t selector)
     {
         return WczytajPracownikow(k, selector, listy, postep, tabele, [this] { ++zwolnienia; });
     }
 
-    FakeListy listy;
-    FakePostep postep;
-    std::array<bool, 999> powtorzone{};
-    std::array<QString, 999> grupy;
-    std::vector<bool> wybrani;
-    uint8_t naprawiane = 0;
-    TabelePracownikow tabele{powtorzone, grupy, wybrani, naprawiane};
     int zwolnienia = 0;
 };
 

@@ -202,14 +202,31 @@ bool UsunPlikWKatalogu(const std::string& dir, const std::string& name, bool sho
     return !report(number, name, std::string(), show);
 }
 
-bool UsunKatalog(const std::string& directory, bool show, const ReporterBledu& report)
+namespace {
+
+bool usunKatalog(const std::string& path, const std::string& shown, bool show, const ReporterBledu& report)
 {
-    const std::string resolved = platform::resolvePath(directory);
-    if (::rmdir(resolved.c_str()) == 0)
+    if (::rmdir(path.c_str()) == 0)
         return true;
     int err = errno;
-    int number = err == ENOENT ? 76 : numerBleduPliku(err, resolved);
-    return !report(number, directory, std::string(), show);
+    int number = err == ENOENT ? 76 : numerBleduPliku(err, path);
+    return !report(number, shown, std::string(), show);
+}
+
+} // namespace
+
+bool UsunKatalog(const std::string& directory, bool show, const ReporterBledu& report)
+{
+    return usunKatalog(platform::resolvePath(directory), directory, show, report);
+}
+
+bool UsunKatalogWKatalogu(const std::string& dir, const std::string& name, bool show,
+                          const ReporterBledu& report)
+{
+    const std::string path = platform::entryPath(platform::resolvePath(dir), name);
+    if (path.empty())
+        return !report(52, name, std::string(), show);
+    return usunKatalog(path, name, show, report);
 }
 
 // ---- primitives --------------------------------------------------------------
@@ -266,7 +283,10 @@ void writeLe(int32_t handle, uint32_t value, int bytes)
 
 } // namespace
 
-int32_t OtworzPlik(const std::string& path, int32_t disposition)
+namespace {
+
+// The primitives' open of a path taken as it is.
+int32_t otworz(const std::string& path, int32_t disposition)
 {
     platform::Disposition disp;
     switch (disposition) {
@@ -276,9 +296,7 @@ int32_t OtworzPlik(const std::string& path, int32_t disposition)
     case 4: disp = platform::Disposition::OpenAlways; break;
     default: return -1;
     }
-    platform::File file = platform::File::open(platform::resolvePath(path),
-                                               platform::Access::ReadWrite,
-                                               platform::Share::None, disp);
+    platform::File file = platform::File::open(path, platform::Access::ReadWrite, platform::Share::None, disp);
     if (!file.isOpen())
         return -1;
     OpenFile of;
@@ -288,6 +306,13 @@ int32_t OtworzPlik(const std::string& path, int32_t disposition)
     const int32_t handle = g_nextHandle++;
     openFiles().emplace(handle, std::move(of));
     return handle;
+}
+
+} // namespace
+
+int32_t OtworzPlik(const std::string& path, int32_t disposition)
+{
+    return otworz(platform::resolvePath(path), disposition);
 }
 
 namespace {
@@ -314,6 +339,17 @@ int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<voi
 {
     return zPonowieniami(6, pump, [&] {
         const int32_t h = OtworzPlik(path, 3);
+        return std::pair{h, h >= 0};
+    });
+}
+
+int32_t OtworzPlikWKatalogu(const std::string& dir, const std::string& name, const std::function<void()>& pump)
+{
+    const std::string path = platform::entryPath(platform::resolvePath(dir), name);
+    if (path.empty())
+        return -1;
+    return zPonowieniami(6, pump, [&] {
+        const int32_t h = otworz(path, 3);
         return std::pair{h, h >= 0};
     });
 }

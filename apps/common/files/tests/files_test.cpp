@@ -258,6 +258,27 @@ TEST_F(Primitives, OpenFailsOnMissingOrHeldFiles)
     PorzucPlik(h);
 }
 
+// A listed name opens that entry and commits to it: a backslash is part of
+// the name, and no other spelling or path stands in for it.
+TEST_F(Primitives, AnEntryOpensAsItIsListed)
+{
+    writeFile(dir / "K\\OWALSKI.001", "wpis");
+    writeFile(dir / "K" / "OWALSKI.001", "inny");
+    int32_t h = OtworzPlikWKatalogu(dir.path().string(), "K\\OWALSKI.001");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(CzytajBajt(h), 'w');
+    UstawPozycje(h, 0);
+    ZapiszBajt(h, 'W');
+    EXPECT_TRUE(ZamknijPlik(h));
+    EXPECT_EQ(readFile(dir / "K\\OWALSKI.001"), "Wpis");
+    EXPECT_EQ(readFile(dir / "K" / "OWALSKI.001"), "inny");
+    for (const char* nazwa : {"K/OWALSKI.001", "..", ""})
+        EXPECT_EQ(OtworzPlikWKatalogu(dir.path().string(), nazwa), -1) << nazwa;
+    platform::FakeClock fake;  // the tries of a missing entry
+    platform::ScopedClock scoped(fake);
+    EXPECT_EQ(OtworzPlikWKatalogu(dir.path().string(), "k\\owalski.001"), -1);
+}
+
 TEST_F(Primitives, WholeFileReadGivesTheContentOrTheErrorNumber)
 {
     writeFile(dir / "a.ini", std::string("x\0y\r\n", 5));

@@ -53,7 +53,7 @@ void zOknami(const Uruchomienie& u, Uruchom&& uruchom)
 
 } // namespace
 
-void EksportDoPliku(const Uruchomienie& u, const QString& plik, const przebieg::BiezacyFormat& format,
+void EksportDoPliku(const Uruchomienie& u, const std::string& plik, const przebieg::BiezacyFormat& format,
                     exportfile::ExportDefinition& definicja)
 {
     zOknami(u, [&](const Zlecenie& z) { EksportDoPliku(z, plik, format, definicja); });

@@ -39,7 +39,7 @@ QString komunikatWyniku(przebieg::Wynik w, seams::Icon& ikona)
 
 } // namespace
 
-void EksportDoPliku(const Zlecenie& u, const QString& plik, const przebieg::BiezacyFormat& format,
+void EksportDoPliku(const Zlecenie& u, const std::string& plik, const przebieg::BiezacyFormat& format,
                     exportfile::ExportDefinition& definicja)
 {
     const QString katalogTemp = QDir(u.katalogProgramu).filePath("TEMP");

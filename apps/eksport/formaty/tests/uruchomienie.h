@@ -66,7 +66,7 @@ protected:
         u.do_ = {2004, 3, 31};
         u.tabelaFormatow = &tabelaFormatow;
         u.tabele = &tabele;
-        u.czytajEksport = [this](const QString& plik, exportfile::ExportDefinition& d) {
+        u.czytajEksport = [this](const std::string& plik, exportfile::ExportDefinition& d) {
             EXPECT_EQ(plik, "003.EXP");
             d = zapisana;
             return odczytOk;

@@ -71,6 +71,10 @@ bool UsunPlikWKatalogu(const std::string& dir, const std::string& name, bool sho
 // Removes an empty folder, reporting like UsunPlik (a folder that still holds
 // anything is the access error 75).
 bool UsunKatalog(const std::string& directory, bool show, const ReporterBledu& report);
+// Removes the empty folder `name` of the folder `dir` that a folder listing
+// gave, the name taken as UsunPlikWKatalogu takes it; reports like UsunKatalog.
+bool UsunKatalogWKatalogu(const std::string& dir, const std::string& name, bool show,
+                          const ReporterBledu& report);
 
 // ---- byte-level primitives over a file held exclusively ---------------------
 //
@@ -88,6 +92,11 @@ int32_t OtworzPlik(const std::string& path, int32_t disposition = 3);
 // a second apart and calling `pump` (when given) after each wait, as
 // OtworzZPonowieniami does.
 int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<void()>& pump = {});
+// The same open of the entry `name` of the folder `dir` that a folder listing
+// gave: the name is one component, byte for byte (no other letter case, a
+// backslash in it no separator); -1 for a name that cannot be an entry's.
+int32_t OtworzPlikWKatalogu(const std::string& dir, const std::string& name,
+                            const std::function<void()>& pump = {});
 // Opens as platform::File::open does; a file another program holds (a
 // sharing violation) is tried again: `proby` attempts in all, waiting 1000 ms
 // on the system clock between two of them and calling `pompa` (when given)

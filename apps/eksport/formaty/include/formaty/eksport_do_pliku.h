@@ -16,7 +16,7 @@ struct Uruchomienie : Zlecenie {
     frm_eksportuj::frmEksportuj* okno = nullptr;  // the progress window
 };
 
-void EksportDoPliku(const Uruchomienie& u, const QString& plik, const przebieg::BiezacyFormat& format,
+void EksportDoPliku(const Uruchomienie& u, const std::string& plik, const przebieg::BiezacyFormat& format,
                     exportfile::ExportDefinition& definicja);
 void Eksportuj(const Uruchomienie& u, const std::optional<WybranyEksport>& wiersz,
                exportfile::ExportDefinition& definicja);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace formaty {
@@ -41,16 +42,17 @@ struct Zlecenie {
     std::function<void(bool wlaczone)> wlaczGlowneOkno;
     const std::vector<exportfile::ExportFormat>* tabelaFormatow = nullptr;
     const przebieg::Tabele* tabele = nullptr;
-    // Reads the definition file (a name such as "000.EXP") into the program's
-    // current definition; false when it cannot (its own messages shown).
-    std::function<bool(const QString& plik, exportfile::ExportDefinition& definicja)> czytajEksport;
+    // Reads the definition file (a name such as "000.EXP", its bytes as the
+    // folder listed it) into the program's current definition; false when it
+    // cannot (its own messages shown).
+    std::function<bool(const std::string& plik, exportfile::ExportDefinition& definicja)> czytajEksport;
     // The save dialog: the chosen file, or none when cancelled.
     std::function<std::optional<QString>()> wybierzPlik;
 };
 
 // The run of the definition in `plik` with the format `format` (trimmed
 // texts), into the program's current definition `definicja`.
-void EksportDoPliku(const Zlecenie& z, const QString& plik, const przebieg::BiezacyFormat& format,
+void EksportDoPliku(const Zlecenie& z, const std::string& plik, const przebieg::BiezacyFormat& format,
                     exportfile::ExportDefinition& definicja);
 
 // Eksportuj of the main window for the selected row (none: no row), given
@@ -59,7 +61,7 @@ void EksportDoPliku(const Zlecenie& z, const QString& plik, const przebieg::Biez
 // otherwise the main window is off for the run.
 struct WybranyEksport {
     QString nazwaFormatu;
-    QString plik;
+    std::string plik;
 };
 void Eksportuj(const Zlecenie& z, const std::optional<WybranyEksport>& wiersz,
                exportfile::ExportDefinition& definicja);
