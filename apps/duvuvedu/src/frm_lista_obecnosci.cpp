@@ -281,13 +281,14 @@ void frmListaObecnosci::TworzKolumny()
     const Globalne& gl = g();
     DodajKolumne(1, QString(), "Data", 80, 0);
     // The widths above are the layout's units: each column is made as wide as
-    // its header and its longest usual cell need in the list's own font (the
-    // separator row is cut).
+    // its header and its longest usual cell need in the list's own font, a
+    // value column wider for a longer cell as far as the window lets (the
+    // separator row in the date column is cut).
     std::vector<okna::WzorKolumny> wzory{{QStringLiteral("28-12-2026 Wt"), false}};
     for (int p = 1; p <= 26 && gl.UkladListyObecnosci[p] != 0; ++p) {
         const uint8_t code = gl.UkladListyObecnosci[p];
         DodajKolumne(static_cast<int16_t>(p + 1), QString(), code <= 26 ? gl.NazwyElementow[code] : QString(), 48, 2);
-        wzory.push_back(WzorKolumnyElementu(code));
+        wzory.push_back(WzorKolumnyElementu(code, false));
     }
     okna::UstawKolumny(lstListaObecnosci, wzory);
     okna::UstawKolumny(LstListaObecnosciTemp, wzory);
@@ -405,6 +406,10 @@ void frmListaObecnosci::Form_Activate()
                 return;
             }
         }
+        // Automatic printing has hidden the window again: its next opening
+        // fits the columns to what it shows then.
+        if (isVisible())
+            okna::DopasujKolumny(lstListaObecnosci);
         if (liczbaWierszy() > 0)
             lstListaObecnosci->setCurrentItem(lstListaObecnosci->topLevelItem(0));
         gl.WybranyWiersz = 1;

@@ -319,9 +319,10 @@ TEST_F(RaportOsobisty, TheAttendanceListShowsItsColumnsAndItsLastRowsAtTheSameSi
         rozmiary << lista().size();
         QTreeWidget* l = lista().lstListaObecnosci;
         ASSERT_GT(l->columnCount(), 1);
+        // The value cells of a day with suspect events are bold.
         for (int c = 0; c < l->columnCount(); ++c)
             EXPECT_GE(testing_support::widocznaSzerokosc(l, c),
-                      potrzebnaSzerokosc(l, c, c == 0 ? QString("16-11-2026 Pn") : QString("160:00")))
+                      potrzebnaSzerokosc(l, c, c == 0 ? QString("16-11-2026 Pn") : QString("160:00"), c > 0))
                 << l->headerItem()->text(c).toStdString();
         const int n = l->topLevelItemCount();
         ASSERT_EQ(l->topLevelItem(n - 1)->text(0), "Suma :");
