@@ -154,15 +154,18 @@ frmListaObecnosci::frmListaObecnosci(QWidget* parent) : QDialog(parent)
     cmdWyjdz = new okna::Przycisk("&Powrót", this);
     cmdWyjdz->setObjectName("cmdWyjdz");
 
+    // Each value right after its label, the pairs in two columns.
     auto* naglowek = new QGridLayout;
     auto para = [&](int row, int col, const QString& text, QLabel* value) {
-        naglowek->addWidget(new QLabel(text, this), row, col);
-        naglowek->addWidget(value, row, col + 1);
+        auto* p = new QHBoxLayout;
+        p->addWidget(new QLabel(text, this));
+        p->addWidget(value, 1);
+        naglowek->addLayout(p, row, col);
     };
     para(0, 0, "Lista obecności za okres :", lblOkres);
     para(1, 0, "Imię i nazwisko :", lblImie);
-    para(0, 2, "dla pracownika o numerze karty :", lblNrKarty);
-    para(1, 2, "Grupa :", lblGrupa);
+    para(0, 1, "dla pracownika o numerze karty :", lblNrKarty);
+    para(1, 1, "Grupa :", lblGrupa);
     // The printer box on a line of its own with the check box, the buttons
     // under it: the window keeps its first width with the box's long entries.
     auto* dol = new QVBoxLayout;
