@@ -154,15 +154,18 @@ frmListaObecnosci::frmListaObecnosci(QWidget* parent) : QDialog(parent)
     cmdWyjdz = new okna::Przycisk("&Powrót", this);
     cmdWyjdz->setObjectName("cmdWyjdz");
 
+    // Each value right after its label, the pairs in two columns.
     auto* naglowek = new QGridLayout;
     auto para = [&](int row, int col, const QString& text, QLabel* value) {
-        naglowek->addWidget(new QLabel(text, this), row, col);
-        naglowek->addWidget(value, row, col + 1);
+        auto* p = new QHBoxLayout;
+        p->addWidget(new QLabel(text, this));
+        p->addWidget(value, 1);
+        naglowek->addLayout(p, row, col);
     };
     para(0, 0, "Lista obecności za okres :", lblOkres);
     para(1, 0, "Imię i nazwisko :", lblImie);
-    para(0, 2, "dla pracownika o numerze karty :", lblNrKarty);
-    para(1, 2, "Grupa :", lblGrupa);
+    para(0, 1, "dla pracownika o numerze karty :", lblNrKarty);
+    para(1, 1, "Grupa :", lblGrupa);
     // The printer box on a line of its own with the check box, the buttons
     // under it: the window keeps its first width with the box's long entries.
     auto* dol = new QVBoxLayout;
@@ -281,13 +284,14 @@ void frmListaObecnosci::TworzKolumny()
     const Globalne& gl = g();
     DodajKolumne(1, QString(), "Data", 80, 0);
     // The widths above are the layout's units: each column is made as wide as
-    // its header and its longest usual cell need in the list's own font (the
-    // separator row is cut).
+    // its header and its longest usual cell need in the list's own font, a
+    // value column wider for a longer cell as far as the window lets (the
+    // separator row in the date column is cut).
     std::vector<okna::WzorKolumny> wzory{{QStringLiteral("28-12-2026 Wt"), false}};
     for (int p = 1; p <= 26 && gl.UkladListyObecnosci[p] != 0; ++p) {
         const uint8_t code = gl.UkladListyObecnosci[p];
         DodajKolumne(static_cast<int16_t>(p + 1), QString(), code <= 26 ? gl.NazwyElementow[code] : QString(), 48, 2);
-        wzory.push_back(WzorKolumnyElementu(code));
+        wzory.push_back(WzorKolumnyElementu(code, false));
     }
     okna::UstawKolumny(lstListaObecnosci, wzory);
     okna::UstawKolumny(LstListaObecnosciTemp, wzory);
@@ -405,6 +409,10 @@ void frmListaObecnosci::Form_Activate()
                 return;
             }
         }
+        // Automatic printing has hidden the window again: its next opening
+        // fits the columns to what it shows then.
+        if (isVisible())
+            okna::DopasujKolumny(lstListaObecnosci);
         if (liczbaWierszy() > 0)
             lstListaObecnosci->setCurrentItem(lstListaObecnosci->topLevelItem(0));
         gl.WybranyWiersz = 1;

@@ -55,6 +55,10 @@ QTreeWidget* nowaLista(QWidget* parent, const char* name)
     l->setAllColumnsShowFocus(true);
     l->setColumnCount(0);
     l->setHeaderLabels({});
+    // A header click sorts the list and puts the arrow on that column: every
+    // column is measured with room for it, from before the first sort on.
+    l->header()->setSortIndicatorShown(true);
+    l->header()->setSortIndicator(-1, Qt::AscendingOrder);
     return l;
 }
 

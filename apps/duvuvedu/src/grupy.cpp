@@ -4,6 +4,7 @@
 
 #include "frm_lista_pracownikow.h"
 #include "globalne.h"
+#include "okna/szerokosc_kolumn.h"
 
 #include <QHash>
 #include <QPushButton>
@@ -106,6 +107,8 @@ void FiltrujPracownikow(frmListaPracownikow& okno, int16_t mode, bool colours)
             if (!wZakresie(k) || gl.WybraneKarty[k - 1] != -1)
                 okno.zaznacz(1, false);
         }
+        // The rebuilt rows may hold longer or bold values.
+        okna::DopasujKolumny(okno.lstListaPracownikow);
     }
     okno.UstawSortowanie(true);
     UstawPrzyciski(okno);

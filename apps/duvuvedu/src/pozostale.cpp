@@ -46,9 +46,13 @@ QString NazwaPlikuZTekstu(const QString& text)
     return QString::fromStdString(platform::cp1250ToUtf8(stem));
 }
 
-okna::WzorKolumny WzorKolumnyElementu(uint8_t kod)
+okna::WzorKolumny WzorKolumnyElementu(uint8_t kod, bool sumyZegarowe)
 {
-    return {kod == kKodGrupy ? okna::kWzorGrupy : QStringLiteral("160:00"), false};
+    const bool zegarowy = kod == 1 || kod == 2 || kod == 23 || kod == 24;
+    const QString wzor = kod == kKodGrupy               ? okna::kWzorGrupy
+                         : (zegarowy && sumyZegarowe) ? QStringLiteral("8760:00")
+                                                      : QStringLiteral("160:00");
+    return {wzor, true, true};
 }
 
 void UstawKolumnyDomyslne()

@@ -25,8 +25,11 @@ void UstawKolumnyDomyslne();
 
 // The representative longest cell of a report column of element `kod`, as
 // both lists size their columns: a group name, or a total of 100 hours and
-// more. Longer cells are cut rather than widening the list.
-okna::WzorKolumny WzorKolumnyElementu(uint8_t kod);
+// more; where `sumyZegarowe`, the clock-time elements (the entries and exits)
+// carry their sums over the period, which run to thousands of hours. The
+// cells of a suspect report are bold, and a longer cell widens its column as
+// far as the window lets.
+okna::WzorKolumny WzorKolumnyElementu(uint8_t kod, bool sumyZegarowe);
 
 // The data root current (a bare "X:" gets a separator), the temporary
 // directory created when missing (`utworzTemp`), DANE, CZYTNIKI, PERSONEL

@@ -49,14 +49,16 @@ inline std::string plikPracownika(const std::string& surname, const std::string&
 }
 
 // What column `kolumna` needs to show its title and the cell `tekst` whole:
-// their widths in the header's and the list's own fonts, the cell with the
-// style's text margins.
-inline int potrzebnaSzerokosc(const QTreeView* lista, int kolumna, const QString& tekst)
+// their widths in the header's and the list's own fonts (the cell's bold
+// where `pogrubiony`), the cell with the style's text margins.
+inline int potrzebnaSzerokosc(const QTreeView* lista, int kolumna, const QString& tekst, bool pogrubiony = false)
 {
     const QString tytul = lista->model()->headerData(kolumna, Qt::Horizontal).toString();
     const int margines = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    QFont czcionka = lista->font();
+    czcionka.setBold(pogrubiony);
     return std::max(QFontMetrics(lista->header()->font()).horizontalAdvance(tytul),
-                    QFontMetrics(lista->font()).horizontalAdvance(tekst) + margines);
+                    QFontMetrics(czcionka).horizontalAdvance(tekst) + margines);
 }
 
 // Another process holding every file of a folder open exclusively, as a

@@ -319,9 +319,10 @@ TEST_F(RaportOsobisty, TheAttendanceListShowsItsColumnsAndItsLastRowsAtTheSameSi
         rozmiary << lista().size();
         QTreeWidget* l = lista().lstListaObecnosci;
         ASSERT_GT(l->columnCount(), 1);
+        // The value cells of a day with suspect events are bold.
         for (int c = 0; c < l->columnCount(); ++c)
             EXPECT_GE(testing_support::widocznaSzerokosc(l, c),
-                      potrzebnaSzerokosc(l, c, c == 0 ? QString("16-11-2026 Pn") : QString("160:00")))
+                      potrzebnaSzerokosc(l, c, c == 0 ? QString("16-11-2026 Pn") : QString("160:00"), c > 0))
                 << l->headerItem()->text(c).toStdString();
         const int n = l->topLevelItemCount();
         ASSERT_EQ(l->topLevelItem(n - 1)->text(0), "Suma :");
@@ -340,6 +341,41 @@ TEST_F(RaportOsobisty, TheAttendanceListShowsItsColumnsAndItsLastRowsAtTheSameSi
     }
     EXPECT_EQ(rozmiary[0], QSize(640, 480));
     EXPECT_EQ(rozmiary[1], rozmiary[0]);
+}
+
+} // namespace
+} // namespace duvuvedu_test
+
+namespace duvuvedu_test {
+namespace {
+
+TEST_F(RaportOsobisty, EachValueOfTheAttendanceListStandsBesideItsLabel)
+{
+    okres(QDate(2024, 3, 4), QDate(2024, 3, 8));
+    dwuklik("007");
+    ASSERT_TRUE(lista().isVisible());
+    ASSERT_EQ(lista().lblGrupa->text(), "Biuro");
+    const int odstep = lista().style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &lista());
+    const std::pair<const char*, QLabel*> pary[] = {{"Lista obecności za okres :", lista().lblOkres},
+                                                    {"Imię i nazwisko :", lista().lblImie},
+                                                    {"dla pracownika o numerze karty :", lista().lblNrKarty},
+                                                    {"Grupa :", lista().lblGrupa}};
+    for (const auto& [tekst, wartosc] : pary) {
+        SCOPED_TRACE(tekst);
+        QLabel* etykieta = nullptr;
+        for (QLabel* e : lista().findChildren<QLabel*>())
+            if (e->text() == QString::fromUtf8(tekst))
+                etykieta = e;
+        ASSERT_NE(etykieta, nullptr);
+        const QRect e = etykieta->geometry();
+        const QRect w = wartosc->geometry();
+        EXPECT_TRUE(e.top() <= w.bottom() && w.top() <= e.bottom());  // one line
+        // The label's text fills the label and the value follows at the spacing.
+        EXPECT_LE(e.width(), etykieta->sizeHint().width());
+        EXPECT_GE(w.left(), e.right());
+        EXPECT_LE(w.left() - e.right() - 1, std::max(odstep, 0));
+        EXPECT_EQ(wartosc->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QList>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QTreeView>
 #include <QWidget>
@@ -100,6 +102,23 @@ inline int widocznaSzerokosc(const QTreeView* lista, int kolumna)
     const int lewa = std::max(x, 0);
     const int prawa = std::min(x + h->sectionSize(kolumna), lista->viewport()->width());
     return std::max(0, prawa - lewa);
+}
+
+// How much room the header leaves for the title of column `kolumna` in the
+// part of its section that shows, with a sort arrow beside the title: the
+// style's own label rectangle, as it draws the header.
+inline int miejsceNaTytul(const QTreeView* lista, int kolumna)
+{
+    const QHeaderView* h = lista->header();
+    QStyleOptionHeader opcje;
+    opcje.initFrom(h);
+    opcje.orientation = Qt::Horizontal;
+    opcje.state |= QStyle::State_Horizontal;
+    opcje.section = kolumna;
+    opcje.text = lista->model()->headerData(kolumna, Qt::Horizontal).toString();
+    opcje.sortIndicator = QStyleOptionHeader::SortDown;
+    opcje.rect = QRect(0, 0, widocznaSzerokosc(lista, kolumna), h->height());
+    return h->style()->subElementRect(QStyle::SE_HeaderLabel, &opcje, h).width();
 }
 
 // What the column needs to show whole: its title and the cell `tekst` in

@@ -1,28 +1,42 @@
 #include "okna/szerokosc_kolumn.h"
 
 #include <QAbstractItemDelegate>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <algorithm>
+#include <numeric>
 
 namespace okna {
 namespace {
 
-// The samples live with the list they size.
+// The samples live with the list they size. Whenever the list comes to
+// show, its columns are fitted again to the room its window now gives it.
 class WzoryListy : public QObject {
 public:
     WzoryListy(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru)
         : QObject(lista), wzory(std::move(wzory)), zPolemWyboru(zPolemWyboru)
     {
         setObjectName(kNazwa);
+        lista->installEventFilter(this);
     }
     static constexpr const char* kNazwa = "okna_wzory_kolumn";
 
     std::vector<WzorKolumny> wzory;
     bool zPolemWyboru;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && obj == parent())
+            DopasujKolumny(static_cast<QTreeView*>(obj));
+        return false;
+    }
 };
 
 WzoryListy* wzoryListy(const QTreeView* lista)
@@ -30,6 +44,8 @@ WzoryListy* wzoryListy(const QTreeView* lista)
     return lista->findChild<WzoryListy*>(WzoryListy::kNazwa, Qt::FindDirectChildrenOnly);
 }
 
+// The header measures its titles in bold and, while it shows a sort arrow,
+// with room for the arrow in every section, since a click may put it on any.
 int szerokoscNaglowka(const QTreeView* lista, int kolumna)
 {
     const QHeaderView* naglowek = lista->header();
@@ -40,23 +56,44 @@ int szerokoscNaglowka(const QTreeView* lista, int kolumna)
 int szerokoscWzoru(const QTreeView* lista, const WzoryListy& w, int kolumna)
 {
     int s = szerokoscNaglowka(lista, kolumna);
-    if (static_cast<size_t>(kolumna) < w.wzory.size())
-        s = std::max(s, SzerokoscKomorki(lista, kolumna, w.wzory[static_cast<size_t>(kolumna)].tekst,
-                                         w.zPolemWyboru));
+    if (static_cast<size_t>(kolumna) < w.wzory.size()) {
+        const WzorKolumny& wzor = w.wzory[static_cast<size_t>(kolumna)];
+        s = std::max(s, SzerokoscKomorki(lista, kolumna, wzor.tekst, w.zPolemWyboru, wzor.pogrubiony));
+    }
     return s;
 }
 
-} // namespace
-
-int SzerokoscKomorki(const QTreeView* lista, int kolumna, const QString& tekst, bool zPolemWyboru)
+// What the frame and the vertical scroll bar take of the list's width.
+int dodatkiListy(const QTreeView* lista)
 {
-    // The cell is measured by the list's own delegate, as the list measures
-    // its rows: text, margins and, in column 0, the check box.
-    QStandardItemModel model(1, kolumna + 1);
-    const QModelIndex indeks = model.index(0, kolumna);
-    model.setData(indeks, tekst, Qt::DisplayRole);
-    if (zPolemWyboru && kolumna == 0)
-        model.setData(indeks, Qt::Unchecked, Qt::CheckStateRole);
+    return 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width();
+}
+
+// Shares `zapas` among the columns' wishes beyond their base: the smaller
+// wishes are met whole, the larger share what is left evenly.
+std::vector<int> rozdziel(const std::vector<int>& zyczenia, int zapas)
+{
+    std::vector<int> dane(zyczenia.size(), 0);
+    std::vector<size_t> kolejnosc;
+    for (size_t i = 0; i < zyczenia.size(); ++i)
+        if (zyczenia[i] > 0)
+            kolejnosc.push_back(i);
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                     [&zyczenia](size_t a, size_t b) { return zyczenia[a] < zyczenia[b]; });
+    for (size_t k = 0; k < kolejnosc.size() && zapas > 0; ++k) {
+        const int udzial = zapas / static_cast<int>(kolejnosc.size() - k);
+        const size_t i = kolejnosc[k];
+        dane[i] = std::min(zyczenia[i], udzial);
+        zapas -= dane[i];
+    }
+    return dane;
+}
+
+// The width of the cell at `indeks`, measured by the list's own delegate as
+// the list measures its rows: text in the cell's font, margins and, in
+// column 0, the check box.
+int szerokoscIndeksu(const QTreeView* lista, int kolumna, const QModelIndex& indeks)
+{
     QStyleOptionViewItem opcje;
     opcje.initFrom(lista);
     opcje.font = lista->font();
@@ -68,23 +105,69 @@ int SzerokoscKomorki(const QTreeView* lista, int kolumna, const QString& tekst, 
     QAbstractItemDelegate* delegat = lista->itemDelegateForColumn(kolumna);
     if (!delegat)
         delegat = lista->itemDelegate();
-    int s = delegat ? delegat->sizeHint(opcje, indeks).width() : lista->fontMetrics().horizontalAdvance(tekst);
+    int s = delegat ? delegat->sizeHint(opcje, indeks).width()
+                    : lista->fontMetrics().horizontalAdvance(indeks.data(Qt::DisplayRole).toString());
     if (kolumna == 0 && lista->rootIsDecorated())
         s += lista->indentation();
     return s;
 }
 
+// What the cells of a column ask for. The delegate lays out only the cell
+// whose text is widest in its own font: margins, check box and icon are
+// the same down a column, the text is what sets its cells apart. A list
+// longer than its header measures is left to the view's own measure of the
+// rows about those it shows.
+int szerokoscKomorek(const QTreeView* lista, int kolumna)
+{
+    const QAbstractItemModel* model = lista->model();
+    const QModelIndex korzen = lista->rootIndex();
+    const int wiersze = model ? model->rowCount(korzen) : 0;
+    const int dokladnosc = lista->header()->resizeContentsPrecision();
+    if (wiersze == 0 || (dokladnosc >= 0 && wiersze > dokladnosc))
+        return static_cast<const QAbstractItemView*>(lista)->sizeHintForColumn(kolumna);
+    const QFont podstawowa = lista->font();
+    std::vector<std::pair<QFont, QFontMetrics>> miary;
+    int najszerszy = -1;
+    QModelIndex wybrany;
+    for (int r = 0; r < wiersze; ++r) {
+        if (lista->isRowHidden(r, korzen))
+            continue;
+        const QModelIndex indeks = model->index(r, kolumna, korzen);
+        const QVariant v = indeks.data(Qt::FontRole);
+        const QFont czcionka = v.isValid() ? qvariant_cast<QFont>(v).resolve(podstawowa) : podstawowa;
+        auto m = std::find_if(miary.begin(), miary.end(), [&czcionka](const auto& p) { return p.first == czcionka; });
+        if (m == miary.end())
+            m = miary.insert(miary.end(), {czcionka, QFontMetrics(czcionka)});
+        const int s = m->second.horizontalAdvance(indeks.data(Qt::DisplayRole).toString());
+        if (s > najszerszy) {
+            najszerszy = s;
+            wybrany = indeks;
+        }
+    }
+    return wybrany.isValid() ? szerokoscIndeksu(lista, kolumna, wybrany) : 0;
+}
+
+} // namespace
+
+int SzerokoscKomorki(const QTreeView* lista, int kolumna, const QString& tekst, bool zPolemWyboru, bool pogrubiony)
+{
+    QStandardItemModel model(1, kolumna + 1);
+    const QModelIndex indeks = model.index(0, kolumna);
+    model.setData(indeks, tekst, Qt::DisplayRole);
+    if (zPolemWyboru && kolumna == 0)
+        model.setData(indeks, Qt::Unchecked, Qt::CheckStateRole);
+    if (pogrubiony) {
+        QFont czcionka = lista->font();
+        czcionka.setBold(true);
+        model.setData(indeks, czcionka, Qt::FontRole);
+    }
+    return szerokoscIndeksu(lista, kolumna, indeks);
+}
+
 void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru)
 {
     delete wzoryListy(lista);
-    auto* w = new WzoryListy(lista, std::move(wzory), zPolemWyboru);
-    lista->ensurePolished();
-    int szerokosc = 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < lista->header()->count(); ++c)
-        if (!lista->header()->isSectionHidden(c))
-            szerokosc += szerokoscWzoru(lista, *w, c);
-    if (lista->minimumWidth() < szerokosc)
-        lista->setMinimumWidth(szerokosc);
+    new WzoryListy(lista, std::move(wzory), zPolemWyboru);
     DopasujKolumny(lista);
 }
 
@@ -95,15 +178,45 @@ void DopasujKolumny(QTreeView* lista)
         return;
     lista->ensurePolished();
     QHeaderView* naglowek = lista->header();
-    for (int c = 0; c < naglowek->count(); ++c) {
+    const int n = naglowek->count();
+    std::vector<int> baza(static_cast<size_t>(n), 0);
+    std::vector<int> zyczenia(static_cast<size_t>(n), 0);
+    for (int c = 0; c < n; ++c) {
         if (naglowek->isSectionHidden(c))
             continue;
-        int s = szerokoscWzoru(lista, *w, c);
-        const bool wgZawartosci = static_cast<size_t>(c) >= w->wzory.size() || w->wzory[static_cast<size_t>(c)].wgZawartosci;
+        const auto i = static_cast<size_t>(c);
+        baza[i] = szerokoscWzoru(lista, *w, c);
+        const bool wgZawartosci = i >= w->wzory.size() || w->wzory[i].wgZawartosci;
         if (wgZawartosci)
-            s = std::max(s, static_cast<const QAbstractItemView*>(lista)->sizeHintForColumn(c));
-        naglowek->resizeSection(c, s);
+            zyczenia[i] = std::max(0, szerokoscKomorek(lista, c) - baza[i]);
     }
+    const int sumaBazy = std::accumulate(baza.begin(), baza.end(), 0);
+    const int dodatki = dodatkiListy(lista);
+
+    // The room the cells may widen their columns into.
+    const bool przedPokazaniem = !lista->window()->isVisible();
+    int miejsce = sumaBazy;
+    if (lista->isVisible()) {
+        miejsce = lista->viewport()->width();
+    } else if (przedPokazaniem) {
+        const QScreen* ekran = lista->screen() ? lista->screen() : QGuiApplication::primaryScreen();
+        if (ekran)
+            miejsce = ekran->availableGeometry().width() - dodatki;
+    }
+    const std::vector<int> dodane = rozdziel(zyczenia, std::max(0, miejsce - sumaBazy));
+
+    int suma = 0;
+    for (int c = 0; c < n; ++c) {
+        if (naglowek->isSectionHidden(c))
+            continue;
+        const auto i = static_cast<size_t>(c);
+        naglowek->resizeSection(c, baza[i] + dodane[i]);
+        suma += baza[i] + dodane[i];
+    }
+    // A window yet to show opens wide enough for what its cells asked for.
+    const int minimum = (przedPokazaniem ? suma : sumaBazy) + dodatki;
+    if (lista->minimumWidth() < minimum)
+        lista->setMinimumWidth(minimum);
 }
 
 } // namespace okna

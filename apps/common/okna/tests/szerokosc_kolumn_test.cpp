@@ -1,8 +1,12 @@
 #include "okna/szerokosc_kolumn.h"
+#include "testing/uklad_okna.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace okna;
@@ -10,6 +14,31 @@ using namespace okna;
 namespace {
 
 int tekstu(const QTreeWidget& l, const QString& t) { return QFontMetrics(l.font()).horizontalAdvance(t); }
+
+QFont pogrubiona(const QWidget& w)
+{
+    QFont f = w.font();
+    f.setBold(true);
+    return f;
+}
+
+// A list filling a window of its own, with the given column titles.
+QTreeWidget* listaWOknie(QWidget& okno, const QStringList& tytuly)
+{
+    auto* l = new QTreeWidget(&okno);
+    (new QVBoxLayout(&okno))->addWidget(l);
+    l->setRootIsDecorated(false);
+    l->setHeaderLabels(tytuly);
+    return l;
+}
+
+int sumaKolumn(const QTreeWidget& l)
+{
+    int s = 0;
+    for (int c = 0; c < l.columnCount(); ++c)
+        s += l.header()->sectionSize(c);
+    return s;
+}
 
 TEST(SzerokoscKolumn, ColumnsHoldHeaderSampleAndCellsAsTheSamplesSay)
 {
@@ -38,6 +67,80 @@ TEST(SzerokoscKolumn, ColumnsHoldHeaderSampleAndCellsAsTheSamplesSay)
     EXPECT_GE(h->sectionSize(1), tekstu(l, w->text(1)));
     EXPECT_EQ(h->sectionSize(2), definicja);
     EXPECT_LT(h->sectionSize(2), tekstu(l, dlugaDefinicja));
+}
+
+TEST(SzerokoscKolumn, BoldSamplesAndBoldCellsAreMeasuredBold)
+{
+    QTreeWidget l;
+    l.setRootIsDecorated(false);
+    l.setHeaderLabels({"A", "B"});
+    l.header()->setStretchLastSection(false);
+    const QString wzor("160:00");
+    UstawKolumny(&l, {{wzor, true, true}, {"x"}});
+    EXPECT_GT(SzerokoscKomorki(&l, 0, wzor, false, true), SzerokoscKomorki(&l, 0, wzor, false));
+    EXPECT_GE(l.header()->sectionSize(0), SzerokoscKomorki(&l, 0, wzor, false, true));
+
+    // A cell marked bold after the fact widens its column by its own font.
+    auto* w = new QTreeWidgetItem(&l, {"", "Konstantynopolitańczykiewiczówna"});
+    w->setFont(1, pogrubiona(l));
+    DopasujKolumny(&l);
+    EXPECT_GE(l.header()->sectionSize(1), QFontMetrics(pogrubiona(l)).horizontalAdvance(w->text(1)));
+}
+
+TEST(SzerokoscKolumn, TitlesKeepRoomForTheSortArrow)
+{
+    QWidget okno;
+    QTreeWidget* l = listaWOknie(okno, {"Numer", "Nazwisko", "Przep."});
+    l->header()->setSortIndicatorShown(true);
+    l->header()->setSortIndicator(-1, Qt::AscendingOrder);  // shown once a click sorts
+    UstawKolumny(l, {{"1"}, {"A"}, {"1"}});
+    okno.show();
+    for (int c = 0; c < l->columnCount(); ++c) {
+        l->header()->setSortIndicator(c, Qt::AscendingOrder);
+        EXPECT_GE(testing_support::miejsceNaTytul(l, c),
+                  QFontMetrics(l->header()->font()).horizontalAdvance(l->headerItem()->text(c)))
+            << c;
+    }
+}
+
+TEST(SzerokoscKolumn, CellsWidenTheirColumnsAsFarAsTheWindowLets)
+{
+    const QString dluga = QStringLiteral("Konstantynopolitańczykiewiczówna-Żółć");
+    const QString bardzoDluga(3000, 'W');
+
+    // Before the window shows: it opens wide enough for the cells, but never
+    // wider than the screen.
+    QWidget okno;
+    QTreeWidget* l = listaWOknie(okno, {"Nr", "Nazwisko", "Imię"});
+    l->header()->setStretchLastSection(false);
+    UstawKolumny(l, {{"999"}, {"Nowak"}, {"Jan"}});
+    const int przedWierszami = l->minimumWidth();
+    auto* w = new QTreeWidgetItem(l, {"1", dluga, "Jan"});
+    DopasujKolumny(l);
+    EXPECT_GE(l->header()->sectionSize(1), tekstu(*l, dluga));
+    EXPECT_GT(l->minimumWidth(), przedWierszami);
+    EXPECT_GE(l->minimumWidth(), sumaKolumn(*l) + 2 * l->frameWidth());
+    w->setText(2, bardzoDluga);
+    DopasujKolumny(l);
+    const int ekran = okno.screen()->availableGeometry().width();
+    EXPECT_LE(sumaKolumn(*l), ekran);
+    EXPECT_LE(l->minimumWidth(), ekran);
+    EXPECT_GE(l->header()->sectionSize(1), tekstu(*l, dluga));  // the smaller wish is met whole
+
+    // Once shown: within the list's viewport, the smaller wish met whole and
+    // the rest of the room given to the larger.
+    w->setText(2, "Jan");
+    DopasujKolumny(l);
+    okno.resize(l->minimumWidth() + tekstu(*l, dluga), 300);
+    okno.show();
+    const int szerokosc = l->viewport()->width();
+    w->setText(2, bardzoDluga);
+    DopasujKolumny(l);
+    EXPECT_EQ(l->viewport()->width(), szerokosc);
+    EXPECT_LE(sumaKolumn(*l), szerokosc);
+    EXPECT_GE(testing_support::widocznaSzerokosc(l, 1), tekstu(*l, dluga));
+    EXPECT_LT(l->header()->sectionSize(2), tekstu(*l, bardzoDluga));
+    EXPECT_GT(l->header()->sectionSize(2), SzerokoscKomorki(l, 2, "Jan", false));
 }
 
 TEST(SzerokoscKolumn, AListWithoutSamplesIsLeftAlone)

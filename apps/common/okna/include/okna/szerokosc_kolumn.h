@@ -20,20 +20,27 @@ inline const QString kWzorNazwyCzytnika = QStringLiteral("Brama główna - wejś
 struct WzorKolumny {
     QString tekst;             // the column's representative longest cell
     bool wgZawartosci = true;  // false: a longer cell is cut instead of widening the column
+    bool pogrubiony = false;   // the column's cells may be bold: the sample is measured bold
 };
 
 // Remembers the samples with the list and sizes its columns (see
-// DopasujKolumny). The list's minimum width holds every column at its
-// header and sample width, with the frame and the vertical scroll bar.
+// DopasujKolumny), now and whenever the list comes to show.
 // zPolemWyboru: the cells of column 0 carry a check box.
 void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru = false);
 
-// Each column as wide as the widest of its header, its sample and (unless
-// the sample says otherwise) its cells now; a list without samples is left
-// as it is. Call it again after the list was filled.
+// Each column at least as wide as its header (with room for the sort arrow
+// where the header shows one) and its sample; a column that goes by its
+// contents widens further for its cells, each measured in its own font, as
+// far as the window lets every column show: within the list's viewport once
+// it shows, within the screen before its window first shows. The list's
+// minimum width holds the columns, the frame and the vertical scroll bar
+// (only the header and sample widths once the list shows). A list without
+// samples is left as it is. Call it again after the list was filled.
 void DopasujKolumny(QTreeView* lista);
 
-// The width a cell of `tekst` takes in column `kolumna` of the list.
-int SzerokoscKomorki(const QTreeView* lista, int kolumna, const QString& tekst, bool zPolemWyboru);
+// The width a cell of `tekst` takes in column `kolumna` of the list, in the
+// list's font (bold when `pogrubiony`).
+int SzerokoscKomorki(const QTreeView* lista, int kolumna, const QString& tekst, bool zPolemWyboru,
+                     bool pogrubiony = false);
 
 } // namespace okna
