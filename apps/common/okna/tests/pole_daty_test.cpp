@@ -1,5 +1,6 @@
 #include "okna/pole_daty.h"
 #include "platform/clock.h"
+#include "testing/zakres_dat.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -13,12 +14,13 @@
 #include <gtest/gtest.h>
 
 using namespace okna;
+using testing_support::dzien;
+using testing_support::kliknijSekcje;
 
 void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString("dd-MM-yyyy").toStdString(); }
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QDate dzien(const char* tekst) { return QDate::fromString(QString::fromLatin1(tekst), "dd-MM-yyyy"); }
 
 // Keys as a user types them, to whatever has the focus: '\b' is Backspace,
 // '<' and '>' the arrows Left and Right; the rest is typed as it stands.
@@ -67,37 +69,54 @@ struct Okno {
 
 // ---- one field: what a typed text gives once it is finished ---------------
 
+enum Sekcja { Dzien, Miesiac, Rok };
+
 struct Wpis {
     const char* nazwa;
     const char* start;
+    Sekcja sekcja;  // clicked before typing
     QString klawisze;
     const char* wynik;
+    const char* najpozniej = "31-12-9999";  // the field's latest date
 };
 
 TEST(PoleDaty, TypedTextGivesTheDateMeant)
 {
     const Wpis przypadki[] = {
-        {"with dashes", "01-01-2000", "25-12-2004", "25-12-2004"},
-        {"with dashes, month starting 1", "01-01-2000", "01-11-2004", "01-11-2004"},
-        {"digits alone", "01-01-2000", "25122004", "25-12-2004"},
-        {"short sections closed by dashes", "01-01-2000", "3-5-2005", "03-05-2005"},
-        {"one section, the rest kept", "15-06-2004", "-08", "15-08-2004"},
-        {"Backspace over the year", "01-01-2000", "25-12-2004\b\b\b\b2005", "25-12-2005"},
-        {"Backspace back into the month", "01-01-2000", "25-12-2004\b\b\b\b\b\b11-2005", "25-11-2005"},
-        {"Backspace right after a section moved on", "01-01-2000", "25\b4-12-2004", "24-12-2004"},
-        {"arrows choose the section", "15-06-2004", ">>2010<<07", "07-06-2010"},
-        {"year below the range", "15-06-2004", "01-01-1999", "15-06-2004"},
-        {"year above the range", "15-06-2004", "01-01-2100", "15-06-2004"},
-        {"two-digit year", "15-06-2004", "01-01-05", "15-06-2004"},
-        {"no such day", "15-06-2004", "31-02-2005", "15-06-2004"},
-        {"emptied section", "15-06-2004", "\b", "15-06-2004"},
-        {"letters are not taken", "15-06-2004", "ab-cd", "15-06-2004"},
+        {"with dashes", "01-01-2000", Dzien, "25-12-2004", "25-12-2004"},
+        {"with dashes, month starting 1", "01-01-2000", Dzien, "01-11-2004", "01-11-2004"},
+        {"with dashes, a later year", "15-06-2004", Dzien, "28-12-2026", "28-12-2026"},
+        {"digits alone", "01-01-2000", Dzien, "25122004", "25-12-2004"},
+        {"digits alone, a later year", "15-06-2004", Dzien, "28122026", "28-12-2026"},
+        {"short sections closed by dashes", "01-01-2000", Dzien, "3-5-2005", "03-05-2005"},
+        {"one section, the rest kept", "15-06-2004", Dzien, "-08", "15-08-2004"},
+        {"Backspace over the year", "01-01-2000", Dzien, "25-12-2004\b\b\b\b2005", "25-12-2005"},
+        {"Backspace back into the month", "01-01-2000", Dzien, "25-12-2004\b\b\b\b\b\b11-2005", "25-11-2005"},
+        {"Backspace right after a section moved on", "01-01-2000", Dzien, "25\b4-12-2004", "24-12-2004"},
+        {"arrows choose the section", "15-06-2004", Dzien, ">>2010<<07", "07-06-2010"},
+        {"year below the range", "15-06-2004", Dzien, "01-01-1999", "15-06-2004"},
+        {"year above the range", "15-06-2004", Dzien, "01-01-2100", "15-06-2004", "31-12-2099"},
+        {"two-digit year", "15-06-2004", Dzien, "01-01-05", "15-06-2004"},
+        {"no such day", "15-06-2004", Dzien, "31-02-2005", "15-06-2004"},
+        {"emptied section", "15-06-2004", Dzien, "\b", "15-06-2004"},
+        {"letters are not taken", "15-06-2004", Dzien, "ab-cd", "15-06-2004"},
+        {"a fifth year digit", "15-06-2004", Dzien, "28-12-20261", "15-06-2004"},
+        {"a dash after the year", "15-06-2004", Dzien, "28-12-2026-", "15-06-2004"},
+        {"a fifth year digit taken back", "15-06-2004", Dzien, "28-12-20261\b", "28-12-2026"},
+        {"month and year from the month", "15-06-2004", Miesiac, "01-2027", "15-01-2027"},
+        {"a whole date from the month", "15-06-2004", Miesiac, "28-12-2026", "15-06-2004"},
+        {"a whole valid date from the month", "15-06-2004", Miesiac, "12-12-2026", "15-06-2004"},
+        {"a year alone", "15-06-2004", Rok, "2027", "15-06-2027"},
+        {"a whole date from the year", "15-06-2004", Rok, "28-12-2026", "15-06-2004"},
+        {"a whole date from the year, digits alone", "15-06-2004", Rok, "31012027", "15-06-2004"},
+        {"the year then a dash", "15-06-2004", Rok, "2027-", "15-06-2004"},
     };
     for (const Wpis& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
-        Okno o(QDate(2000, 1, 1), QDate(2099, 12, 31));
+        Okno o(QDate(2000, 1, 1), dzien(p.najpozniej));
         o.od->setDate(dzien(p.start));
-        o.wejdz(o.od);
+        kliknijSekcje(*o.od, p.sekcja);
+        ASSERT_EQ(QApplication::focusWidget(), o.od);
         QSignalSpy zmiany(o.od, &QDateEdit::dateChanged);
         pisz(p.klawisze);
         EXPECT_EQ(o.od->date(), dzien(p.start)) << "taken before it was finished";
@@ -112,22 +131,36 @@ TEST(PoleDaty, ClickIntoTheFieldThenType)
 {
     Okno o(QDate(2000, 1, 1), QDate(2099, 12, 31));
     o.od->setDate(dzien("15-06-2004"));
-    auto* le = o.od->findChild<QLineEdit*>();
-    // A point that puts the cursor at a character position, whatever the font.
-    auto punkt = [le](int pozycja) {
-        for (int x = 0; x < le->width(); ++x)
-            if (le->cursorPositionAt(QPoint(x, le->height() / 2)) == pozycja)
-                return QPoint(x, le->height() / 2);
-        return QPoint();
-    };
-    QTest::mouseClick(le, Qt::LeftButton, {}, punkt(4));  // inside the month
+    kliknijSekcje(*o.od, Miesiac);
     ASSERT_EQ(QApplication::focusWidget(), o.od);
     pisz("11");
     // A click while typing moves to the year; the typed month stays.
-    QTest::mouseClick(le, Qt::LeftButton, {}, punkt(8));
+    kliknijSekcje(*o.od, Rok);
     pisz("2010");
     enter();
     EXPECT_EQ(o.od->date(), dzien("15-11-2010"));
+}
+
+// Shift+Tab into a field lands on its year: a whole date typed there is no
+// date, a year alone is.
+TEST(PoleDaty, ShiftTabIntoTheYear)
+{
+    struct Przypadek {
+        const char* klawisze;
+        const char* wynik;
+    };
+    for (const Przypadek& p : {Przypadek{"28-12-2026", "15-06-2004"}, Przypadek{"2027", "15-06-2027"}}) {
+        SCOPED_TRACE(p.klawisze);
+        Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
+        o.od->setDate(dzien("15-06-2004"));
+        o.wejdz(o.doDnia);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), o.od);
+        pisz(p.klawisze);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(o.od->date(), dzien(p.wynik));
+        EXPECT_EQ(o.od->text(), p.wynik);
+    }
 }
 
 // ---- a pair of fields with the period rules --------------------------------
