@@ -189,11 +189,9 @@ protected:
     fs::path tmp = root / "tmp";
 };
 
-// The fixture's period, typed as a user types it. A typed day that passes the
-// other field's day is corrected to it (the field just typed moves, the other
-// keeps its day), so the field nearer the new period goes first: the last day
-// where a program's default period lies before it, the first day where it
-// lies after it.
+// The fixture's period, typed as a user types it, end by end. A finished day
+// that passes the other field's day moves that field to it, so the period is
+// the one typed whichever end goes first.
 const QString kOd = "data dtpOd 01-01-2024";
 const QString kDo = "data dtpDo 10-01-2024";
 

@@ -363,12 +363,25 @@ void ustawCicho(PoleDaty& pole, const QDate& data)
     pole.setDate(data);
 }
 
+// The finished field `pole` keeps its day (capped at najpozniej); `drugie`,
+// the other end of the range, moves to it where the two cross. `poczatek`:
+// `pole` is the first day.
+void popraw(PoleDaty& pole, PoleDaty& drugie, const QDate& najpozniej, bool poczatek)
+{
+    auto krzyzuja = [&] { return poczatek ? pole.date() > drugie.date() : pole.date() < drugie.date(); };
+    if (najpozniej.isValid() && pole.date() > najpozniej)
+        ustawCicho(pole, najpozniej);
+    if (krzyzuja())
+        ustawCicho(drugie, pole.date());
+    if (krzyzuja())
+        ustawCicho(pole, drugie.date());  // the other field's range stopped it short
+}
+
 } // namespace
 
-void PoprawPoczatek(PoleDaty& od, const PoleDaty& doDnia)
+void PoprawPoczatek(PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej)
 {
-    if (od.date() > doDnia.date())
-        ustawCicho(od, doDnia.date());
+    popraw(od, doDnia, najpozniej, true);
 }
 
 QDate dzisiaj()
@@ -377,12 +390,9 @@ QDate dzisiaj()
     return QDate(t.year, t.month, t.day);
 }
 
-void PoprawKoniec(const PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej)
+void PoprawKoniec(PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej)
 {
-    if (najpozniej.isValid() && doDnia.date() > najpozniej)
-        ustawCicho(doDnia, najpozniej);
-    else if (doDnia.date() < od.date())
-        ustawCicho(doDnia, od.date());
+    popraw(doDnia, od, najpozniej, false);
 }
 
 void UporzadkujZakres(PoleDaty& od, PoleDaty& doDnia)

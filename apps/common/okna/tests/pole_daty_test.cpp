@@ -165,21 +165,6 @@ TEST(PoleDaty, ShiftTabIntoTheYear)
 
 // ---- a pair of fields with the period rules --------------------------------
 
-struct Krok {
-    bool doPola;  // typed into the last-day field, else the first-day field
-    QString klawisze;
-};
-
-struct Para {
-    const char* nazwa;
-    const char* od;
-    const char* doDnia;
-    std::vector<Krok> kroki;
-    const char* dzis;  // the last day is capped at this day; "" for no cap
-    const char* wynikOd;
-    const char* wynikDo;
-};
-
 TEST(PoleDaty, TodayIsTheDayOfTheSystemClock)
 {
     platform::FakeClock clock;
@@ -190,42 +175,66 @@ TEST(PoleDaty, TodayIsTheDayOfTheSystemClock)
     EXPECT_EQ(dzisiaj(), QDate(2025, 1, 1));
 }
 
+// The rules as the windows connect them: `zDzisiaj`, a last day that may not
+// pass today (the export and access-control programs).
+void polaczReguly(Okno& o, bool zDzisiaj)
+{
+    QObject::connect(o.od, &PoleDaty::dataZatwierdzona, o.od,
+                     [&o, zDzisiaj] { PoprawPoczatek(*o.od, *o.doDnia, zDzisiaj ? dzisiaj() : QDate()); });
+    QObject::connect(o.doDnia, &PoleDaty::dataZatwierdzona, o.doDnia,
+                     [&o, zDzisiaj] { PoprawKoniec(*o.od, *o.doDnia, zDzisiaj ? dzisiaj() : QDate()); });
+}
+
+platform::LocalDateTime chwila(const QDate& d) { return {d.year(), d.month(), d.day(), 12, 0, 0, 0, 0}; }
+
 TEST(PoleDaty, PeriodRulesOnFinishedDates)
 {
-    const Para przypadki[] = {
-        {"last day into the next year", "01-10-2026", "31-10-2026", {{true, "31-01-2027"}}, "", "01-10-2026",
-         "31-01-2027"},
-        {"across New Year, last day first", "01-06-2026", "30-06-2026",
-         {{true, "15-01-2027"}, {false, "15-12-2026"}}, "", "15-12-2026", "15-01-2027"},
-        {"across New Year, first day first", "01-01-2026", "31-12-2026",
-         {{false, "15-12-2026"}, {true, "15-01-2027"}}, "", "15-12-2026", "15-01-2027"},
-        {"first day past the last becomes the last", "01-06-2026", "30-06-2026",
-         {{false, "15-12-2026"}, {true, "15-01-2027"}}, "", "30-06-2026", "15-01-2027"},
-        {"last day before the first becomes the first", "01-10-2026", "31-10-2026", {{true, "15-09-2026"}}, "",
-         "01-10-2026", "01-10-2026"},
-        {"last day after today becomes today", "01-10-2026", "31-10-2026", {{true, "31-01-2027"}}, "13-12-2026",
-         "01-10-2026", "13-12-2026"},
-        {"last day up to today kept", "01-10-2026", "31-10-2026", {{true, "13-12-2026"}}, "13-12-2026",
-         "01-10-2026", "13-12-2026"},
-        {"capped last day before the first", "01-10-2026", "31-10-2026", {{true, "15-09-2026"}}, "13-12-2026",
-         "01-10-2026", "01-10-2026"},
-    };
-    for (const Para& p : przypadki) {
-        SCOPED_TRACE(p.nazwa);
-        Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
-        o.od->setDate(dzien(p.od));
-        o.doDnia->setDate(dzien(p.doDnia));
-        const QDate dzis = dzien(p.dzis);
-        QObject::connect(o.od, &PoleDaty::dataZatwierdzona, o.od, [&o] { PoprawPoczatek(*o.od, *o.doDnia); });
-        QObject::connect(o.doDnia, &PoleDaty::dataZatwierdzona, o.doDnia,
-                         [&o, dzis] { PoprawKoniec(*o.od, *o.doDnia, dzis); });
-        for (const Krok& k : p.kroki) {
-            o.wejdz(k.doPola ? o.doDnia : o.od);
-            pisz(k.klawisze);
-            enter();
+    platform::FakeClock clock;
+    platform::ScopedClock scoped(clock);
+    for (bool zDzisiaj : {false, true}) {
+        for (const testing_support::PrzypadekZakresu& p : testing_support::przypadkiZakresu()) {
+            SCOPED_TRACE(std::string(p.nazwa) + (zDzisiaj ? ", capped at today" : ""));
+            clock.wall = chwila(dzien(p.dzis));
+            Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
+            o.od->setDate(dzien(p.od));
+            o.doDnia->setDate(dzien(p.doDnia));
+            polaczReguly(o, zDzisiaj);
+            testing_support::wpiszZakres(*o.od, *o.doDnia, p);
+            EXPECT_EQ(o.od->date(), dzien(zDzisiaj ? p.wynikOdDzis : p.wynikOd));
+            EXPECT_EQ(o.doDnia->date(), dzien(zDzisiaj ? p.wynikDoDzis : p.wynikDo));
         }
-        EXPECT_EQ(o.od->date(), dzien(p.wynikOd));
-        EXPECT_EQ(o.doDnia->date(), dzien(p.wynikDo));
+    }
+}
+
+// Today itself is no day past today; a field whose own range keeps it from
+// the other's day leaves the finished field on its own day.
+TEST(PoleDaty, PeriodRulesAtTheirLimits)
+{
+    platform::FakeClock clock;
+    platform::ScopedClock scoped(clock);
+    clock.wall = chwila(dzien("13-12-2026"));
+    {
+        Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
+        o.od->setDate(dzien("01-10-2026"));
+        o.doDnia->setDate(dzien("31-10-2026"));
+        polaczReguly(o, true);
+        o.wejdz(o.doDnia);
+        pisz("13-12-2026");
+        enter();
+        EXPECT_EQ(o.od->date(), dzien("01-10-2026"));
+        EXPECT_EQ(o.doDnia->date(), dzien("13-12-2026"));
+    }
+    {
+        Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
+        o.doDnia->setMinimumDate(QDate(1990, 1, 1));
+        o.od->setDate(dzien("01-10-2026"));
+        o.doDnia->setDate(dzien("31-10-2026"));
+        polaczReguly(o, true);
+        o.wejdz(o.doDnia);
+        pisz("05-05-1999");
+        enter();
+        EXPECT_EQ(o.od->date(), dzien("01-01-2000"));
+        EXPECT_EQ(o.doDnia->date(), dzien("01-01-2000"));
     }
 }
 
@@ -262,9 +271,11 @@ TEST(PoleDaty, RulesRunOnceADateIsFinishedNeverOnADigit)
             QTest::keyClick(o.doDnia, Qt::Key_Down);
             break;
         }
+        // The last day finished before the first: the first day moves to it.
+        const QDate wynik = dzien(koniec == Koniec::ArrowKey ? "30-09-2026" : "15-09-2026");
         EXPECT_EQ(zatwierdzone.count(), 1);
-        EXPECT_EQ(o.doDnia->date(), dzien("01-10-2026"));
-        EXPECT_EQ(o.od->date(), dzien("01-10-2026"));
+        EXPECT_EQ(o.doDnia->date(), wynik);
+        EXPECT_EQ(o.od->date(), wynik);
     }
 }
 

@@ -84,13 +84,18 @@ private:
 // latest last day of a period that may not reach past today.
 QDate dzisiaj();
 
-// The change rules of a period picked with two fields: the field that changed
-// is corrected, the other keeps its date. A first day later than the last
-// becomes the last day.
-void PoprawPoczatek(PoleDaty& od, const PoleDaty& doDnia);
-// A last day later than najpozniej (when valid) becomes it; otherwise a last
-// day earlier than the first becomes the first.
-void PoprawKoniec(const PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej = QDate());
+// The change rules of a period picked with two fields, run on the field whose
+// date was just finished. That date stays and the other end moves to it: a
+// first day later than the last makes the last day that day, a last day
+// earlier than the first makes the first day that day. So a range typed in
+// either order, end by end, is the range typed. With najpozniej valid, a
+// finished day later than it first becomes it, so the last day never passes
+// it. Where the other field's own range keeps it from the day, the finished
+// field takes the other's day. A field moved by a rule is set quietly (no
+// dataZatwierdzona), so the two rules never chase each other; a caller that
+// follows the period reads both fields afterwards.
+void PoprawPoczatek(PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej = QDate());
+void PoprawKoniec(PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej = QDate());
 // Keeps a pair ordered: each finished date of either field runs its rule.
 void UporzadkujZakres(PoleDaty& od, PoleDaty& doDnia);
 
