@@ -1,5 +1,6 @@
 #include "okna/pole_daty.h"
 #include "platform/clock.h"
+#include "powloka/start.h"
 #include "testing/zakres_dat.h"
 
 #include <QApplication>
@@ -7,11 +8,18 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
+#include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace okna;
 using testing_support::dzien;
@@ -333,6 +341,66 @@ TEST(PoleDaty, ProgramSetDateWinsOverUnfinishedTyping)
     o.inne->setFocus();
     EXPECT_EQ(o.od->date(), dzien("01-02-2003"));
     EXPECT_EQ(o.od->text(), "01-02-2003");
+}
+
+// ---- the language of the calendar -------------------------------------------
+
+// After the program shell's start a date field's calendar names its months
+// and days in Polish, whatever the system's locale; the C library's locale is
+// the one the system gave. Run as it stands and, by the next test, in a copy
+// of this program under other locales.
+TEST(JezykKalendarza, PolishAfterTheShellsStart)
+{
+    if (const char* systemu = std::getenv("ZELVARO_TEST_LOKAL")) {
+        ASSERT_EQ(QLocale::system().name(), systemu) << "the locale the copy was started under";
+    }
+    const std::string lokalC = std::setlocale(LC_ALL, nullptr);
+    const QLocale poprzedni;
+    powloka::PrzygotujAplikacje(*QCoreApplication::instance(), QCoreApplication::applicationName());
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), lokalC);
+    {
+        PoleDaty pole(dzien("15-10-2026"), nullptr);
+        pole.show();
+        QCalendarWidget* kalendarz = pole.calendarWidget();
+        ASSERT_NE(kalendarz, nullptr);
+        auto* miesiac = kalendarz->findChild<QToolButton*>("qt_calendar_monthbutton");
+        auto* dni = kalendarz->findChild<QTableView*>("qt_calendar_calendarview");
+        ASSERT_NE(miesiac, nullptr);
+        ASSERT_NE(dni, nullptr);
+        EXPECT_EQ(miesiac->text(), QString::fromUtf8("październik"));
+        // The week starts on Monday, as in Poland.
+        EXPECT_EQ(dni->model()->index(0, 0).data().toString(), "pon.");
+        EXPECT_EQ(dni->model()->index(0, 1).data().toString(), "wt.");
+        EXPECT_EQ(pole.text(), "15-10-2026");
+    }
+    // The rest of this program as it was.
+    QLocale::setDefault(poprzedni);
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+TEST(JezykKalendarza, PolishUnderTheLocalesCAndEnUs)
+{
+    for (const auto& [lokal, nazwa] : {std::pair{"C", "C"}, std::pair{"en_US.UTF-8", "en_US"}}) {
+        SCOPED_TRACE(lokal);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* zbedna : {"LANGUAGE", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LC_COLLATE", "LC_CTYPE"})
+            env.remove(zbedna);
+        env.insert("LC_ALL", lokal);
+        env.insert("LANG", lokal);
+        env.insert("ZELVARO_TEST_LOKAL", nazwa);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess kopia;
+        kopia.setProcessEnvironment(env);
+        kopia.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=JezykKalendarza.PolishAfterTheShellsStart"});
+        ASSERT_TRUE(kopia.waitForFinished(60000));
+        const QString wyjscie = QString::fromLocal8Bit(kopia.readAllStandardOutput());
+        EXPECT_EQ(kopia.exitCode(), 0) << wyjscie.toStdString();
+        EXPECT_TRUE(wyjscie.contains("[  PASSED  ] 1 test.")) << wyjscie.toStdString();
+    }
 }
 
 } // namespace
