@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QTest>
 
 namespace duvuvedu_test {
@@ -58,11 +57,7 @@ TEST_F(ZakresRaportu, RangesTypedEndByEnd)
     QApplication::setActiveWindow(okno.get());
     for (const testing_support::PrzypadekZakresu& p : testing_support::przypadkiZakresu()) {
         SCOPED_TRACE(p.nazwa);
-        {
-            const QSignalBlocker a(okno->dtpOd), b(okno->dtpDo);
-            okno->dtpOd->setDate(dzien(p.od));
-            okno->dtpDo->setDate(dzien(p.doDnia));
-        }
+        testing_support::ustawPoczatek(*okno->dtpOd, *okno->dtpDo, p);
         okno->Form_Activate();
         g().OkresZmieniony = false;
         testing_support::wpiszZakres(*okno->dtpOd, *okno->dtpDo, p);

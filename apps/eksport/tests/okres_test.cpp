@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTest>
 
 using namespace eksport_test;
@@ -62,11 +61,7 @@ TEST_F(OkresEksportu, RangesTypedEndByEnd)
         const QDate dzis = dzien(p.dzis);
         clock.wall = {dzis.year(), dzis.month(), dzis.day(), 9, 0, 0, 0, 0};
         eksport::frmRoot okno;
-        {
-            const QSignalBlocker a(okno.dtpOd), b(okno.dtpDo);
-            okno.dtpOd->setDate(dzien(p.od));
-            okno.dtpDo->setDate(dzien(p.doDnia));
-        }
+        testing_support::ustawPoczatek(*okno.dtpOd, *okno.dtpDo, p);
         okno.show();
         QApplication::setActiveWindow(&okno);
         testing_support::wpiszZakres(*okno.dtpOd, *okno.dtpDo, p);

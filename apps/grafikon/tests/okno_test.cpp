@@ -1113,11 +1113,7 @@ TEST_F(Okno, NewPlanDialogWritesTheRangeTyped)
     for (const testing_support::PrzypadekZakresu& p : testing_support::przypadkiZakresu()) {
         SCOPED_TRACE(p.nazwa);
         const QString nazwa = QString("NOWY%1").arg(++n);
-        {
-            const QSignalBlocker a(d.dtpOd), b(d.dtpDo);
-            d.dtpOd->setDate(dzien(p.od));
-            d.dtpDo->setDate(dzien(p.doDnia));
-        }
+        testing_support::ustawPoczatek(*d.dtpOd, *d.dtpDo, p);
         seams.onDialog("frmNowyPlan", [&](QDialog&) {
             pokazDialog(d);
             QTest::keyClicks(QApplication::focusWidget(), nazwa);

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTest>
 
 namespace {
@@ -44,11 +43,7 @@ TEST_F(OkresJz, RangesTypedEndByEnd)
         jz::resetGlobalne();
         instancja::Zwolnij("JZ");
         jz::frmRoot& w = uruchom();
-        {
-            const QSignalBlocker a(w.dtpOd), b(w.dtpDo);
-            w.dtpOd->setDate(dzien(p.od));
-            w.dtpDo->setDate(dzien(p.doDnia));
-        }
+        testing_support::ustawPoczatek(*w.dtpOd, *w.dtpDo, p);
         w.show();
         QApplication::setActiveWindow(&w);
         testing_support::wpiszZakres(*w.dtpOd, *w.dtpDo, p);

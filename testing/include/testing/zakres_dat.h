@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPoint>
+#include <QSignalBlocker>
 #include <QString>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -69,6 +70,15 @@ inline const std::vector<PrzypadekZakresu>& przypadkiZakresu()
          "20-12-2026", "31-01-2027", "13-12-2026", "13-12-2026"},
     };
     return przypadki;
+}
+
+// The case's period before the keys, set as a program sets it with the
+// fields' rules held off.
+inline void ustawPoczatek(QDateEdit& od, QDateEdit& doDnia, const PrzypadekZakresu& p)
+{
+    const QSignalBlocker a(&od), b(&doDnia);
+    od.setDate(dzien(p.od));
+    doDnia.setDate(dzien(p.doDnia));
 }
 
 // Types the case's steps: for each a click into the field's day, the keys,

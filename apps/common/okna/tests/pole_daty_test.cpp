@@ -204,8 +204,7 @@ TEST(PoleDaty, PeriodRulesOnFinishedDates)
             SCOPED_TRACE(std::string(p.nazwa) + (zDzisiaj ? ", capped at today" : ""));
             clock.wall = chwila(dzien(p.dzis));
             Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
-            o.od->setDate(dzien(p.od));
-            o.doDnia->setDate(dzien(p.doDnia));
+            testing_support::ustawPoczatek(*o.od, *o.doDnia, p);
             polaczReguly(o, zDzisiaj);
             testing_support::wpiszZakres(*o.od, *o.doDnia, p);
             EXPECT_EQ(o.od->date(), dzien(zDzisiaj ? p.wynikOdDzis : p.wynikOd));
@@ -215,34 +214,35 @@ TEST(PoleDaty, PeriodRulesOnFinishedDates)
 }
 
 // Today itself is no day past today; a field whose own range keeps it from
-// the other's day leaves the finished field on its own day.
+// the other's day leaves the finished field on the other's day.
 TEST(PoleDaty, PeriodRulesAtTheirLimits)
 {
     platform::FakeClock clock;
     platform::ScopedClock scoped(clock);
     clock.wall = chwila(dzien("13-12-2026"));
-    {
+    struct Przypadek {
+        const char* nazwa;
+        const char* najwczesniejDo;  // the last-day field's earliest day
+        const char* klawisze;        // typed into the last-day field
+        const char* wynikOd;
+        const char* wynikDo;
+    };
+    const Przypadek przypadki[] = {
+        {"today", "01-01-2000", "13-12-2026", "01-10-2026", "13-12-2026"},
+        {"before the first day's range", "01-01-1990", "05-05-1999", "01-01-2000", "01-01-2000"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
         Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
+        o.doDnia->setMinimumDate(dzien(p.najwczesniejDo));
         o.od->setDate(dzien("01-10-2026"));
         o.doDnia->setDate(dzien("31-10-2026"));
         polaczReguly(o, true);
         o.wejdz(o.doDnia);
-        pisz("13-12-2026");
+        pisz(p.klawisze);
         enter();
-        EXPECT_EQ(o.od->date(), dzien("01-10-2026"));
-        EXPECT_EQ(o.doDnia->date(), dzien("13-12-2026"));
-    }
-    {
-        Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
-        o.doDnia->setMinimumDate(QDate(1990, 1, 1));
-        o.od->setDate(dzien("01-10-2026"));
-        o.doDnia->setDate(dzien("31-10-2026"));
-        polaczReguly(o, true);
-        o.wejdz(o.doDnia);
-        pisz("05-05-1999");
-        enter();
-        EXPECT_EQ(o.od->date(), dzien("01-01-2000"));
-        EXPECT_EQ(o.doDnia->date(), dzien("01-01-2000"));
+        EXPECT_EQ(o.od->date(), dzien(p.wynikOd));
+        EXPECT_EQ(o.doDnia->date(), dzien(p.wynikDo));
     }
 }
 
