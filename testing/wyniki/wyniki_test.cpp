@@ -5,8 +5,9 @@
 // readers, two groups, two work plans, ten days of passages). Each program is
 // the built one, started as a process and played by the robot plugin through
 // its own windows; the wall clock, the time zone, the locale and the printers
-// are set, so the files are the same on every machine. The expected files are
-// in oczekiwane/; scripts/expected-outputs rewrites them.
+// are set, so the files are the same on every machine. Each run is made under
+// three locales (C.UTF-8, C, en_US.UTF-8), whose files are the same. The
+// expected files are in oczekiwane/; scripts/expected-outputs rewrites them.
 #include "testing/temp_tree.h"
 
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,7 +89,8 @@ std::string roznica(const std::string& nazwa, const std::string& oczekiwane, con
            "  got from offset " + std::to_string(od) + ":      " + czytelnie(jest.substr(od, 64));
 }
 
-class FixedDataTree : public ::testing::Test {
+// The locales the programs run under: what they write is the same under each.
+class FixedDataTree : public ::testing::TestWithParam<const char*> {
 protected:
     // The program folder as an installation leaves it, then the fixture.
     // Only the installation's own files are taken from the build's folder:
@@ -135,8 +138,8 @@ protected:
         env.insert("LD_PRELOAD", WYNIKI_MASZYNA);
         env.insert("ZELVARO_ZEGAR", kZegar);
         env.insert("TZ", "UTC0");
-        env.insert("LANG", "C.UTF-8");
-        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("LANG", GetParam());
+        env.insert("LC_ALL", GetParam());
         env.insert("CUPS_SERVER", sciezka(tmp / "cups.sock"));
         // Under AddressSanitizer: its runtime would refuse to start behind the
         // preloaded library; and the leak check at the end is not what this
@@ -189,15 +192,13 @@ protected:
     fs::path tmp = root / "tmp";
 };
 
-// The fixture's period, typed as a user types it. A typed day that passes the
-// other field's day is corrected to it (the field just typed moves, the other
-// keeps its day), so the field nearer the new period goes first: the last day
-// where a program's default period lies before it, the first day where it
-// lies after it.
+// The fixture's period, typed as a user types it, end by end. A finished day
+// that passes the other field's day moves that field to it, so the period is
+// the one typed whichever end goes first.
 const QString kOd = "data dtpOd 01-01-2024";
 const QString kDo = "data dtpDo 10-01-2024";
 
-TEST_F(FixedDataTree, ExportOfTheDefaultDefinition)
+TEST_P(FixedDataTree, ExportOfTheDefaultDefinition)
 {
     ASSERT_NO_FATAL_FAILURE(uruchom("vororiv", {
                                                    "okno frmRoot",
@@ -213,7 +214,7 @@ TEST_F(FixedDataTree, ExportOfTheDefaultDefinition)
     porownaj(prog / "EKSPORT.INI", "EKSPORT.INI");
 }
 
-TEST_F(FixedDataTree, AccessControlListToTheAsciiFile)
+TEST_P(FixedDataTree, AccessControlListToTheAsciiFile)
 {
     ASSERT_NO_FATAL_FAILURE(uruchom("jz", {
                                               "okno frmRoot",
@@ -231,7 +232,7 @@ TEST_F(FixedDataTree, AccessControlListToTheAsciiFile)
     porownaj(prog / "JZ.INI", "JZ.INI");
 }
 
-TEST_F(FixedDataTree, ReportingPrintoutsToTheAsciiFile)
+TEST_P(FixedDataTree, ReportingPrintoutsToTheAsciiFile)
 {
     ASSERT_NO_FATAL_FAILURE(uruchom("duvuvedu", {
                                                     "okno frmListaPracownikow",
@@ -252,5 +253,12 @@ TEST_F(FixedDataTree, ReportingPrintoutsToTheAsciiFile)
     porownaj(prog / "lista_obecnosci.txt", "duvuvedu_lista_obecnosci.txt");
     porownaj(prog / "DUVUVEDU.INI", "DUVUVEDU.INI");
 }
+
+INSTANTIATE_TEST_SUITE_P(Lokale, FixedDataTree, ::testing::Values("C.UTF-8", "C", "en_US.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                             std::string nazwa = p.param;
+                             std::replace_if(nazwa.begin(), nazwa.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return nazwa;
+                         });
 
 } // namespace

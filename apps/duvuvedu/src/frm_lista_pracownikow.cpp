@@ -538,19 +538,24 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// A finished date may move the other end of the period too: both ends are
+// compared with what was last seen, or a run after a moved end alone would
+// take the old period's results for the new one.
 void frmListaPracownikow::dtpOd_Change()
 {
     okna::PoprawPoczatek(*dtpOd, *dtpDo);
-    if (dtpOd->date() != PoprzedniOd)
+    if (dtpOd->date() != PoprzedniOd || dtpDo->date() != PoprzedniDo)
         g().OkresZmieniony = true;
     PoprzedniOd = dtpOd->date();
+    PoprzedniDo = dtpDo->date();
 }
 
 void frmListaPracownikow::dtpDo_Change()
 {
     okna::PoprawKoniec(*dtpOd, *dtpDo);
-    if (dtpDo->date() != PoprzedniDo)
+    if (dtpOd->date() != PoprzedniOd || dtpDo->date() != PoprzedniDo)
         g().OkresZmieniony = true;
+    PoprzedniOd = dtpOd->date();
     PoprzedniDo = dtpDo->date();
 }
 

@@ -316,7 +316,8 @@ TEST_F(Lista, TheTwinsSelectionFindsEachCardsFirstHiddenRow)
     EXPECT_EQ(temp, std::vector<bool>({false, true, true, false, false}));
 }
 
-TEST_F(Lista, PickersClampThemselvesAndAChangeBackStillCounts)
+// A date finished past the other end moves that end to it.
+TEST_F(Lista, PickersMoveTheOtherEndAndAChangeBackStillCounts)
 {
     okno->dtpOd->setDate(QDate(2024, 3, 1));
     okno->dtpDo->setDate(QDate(2024, 3, 31));
@@ -329,14 +330,14 @@ TEST_F(Lista, PickersClampThemselvesAndAChangeBackStillCounts)
 
     g().OkresZmieniony = false;
     okno->dtpOd->setDate(QDate(2024, 4, 10));
-    EXPECT_EQ(okno->dtpOd->date(), QDate(2024, 3, 31));
-    EXPECT_EQ(okno->dtpDo->date(), QDate(2024, 3, 31));
+    EXPECT_EQ(okno->dtpOd->date(), QDate(2024, 4, 10));
+    EXPECT_EQ(okno->dtpDo->date(), QDate(2024, 4, 10));
     EXPECT_TRUE(g().OkresZmieniony);
 
     okno->dtpOd->setDate(QDate(2024, 3, 10));
     okno->dtpDo->setDate(QDate(2024, 3, 2));
-    EXPECT_EQ(okno->dtpDo->date(), QDate(2024, 3, 10));
-    EXPECT_EQ(okno->dtpOd->date(), QDate(2024, 3, 10));
+    EXPECT_EQ(okno->dtpDo->date(), QDate(2024, 3, 2));
+    EXPECT_EQ(okno->dtpOd->date(), QDate(2024, 3, 2));
 }
 
 } // namespace

@@ -16,6 +16,9 @@
 #include <QProgressBar>
 #include <cstdlib>
 
+#include "testing/zakres_dat.h"
+
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -106,6 +109,41 @@ TEST_F(Przelicz, TwoEmployeesOfOnePlanShareOneCopyAndGetTheirSums)
     EXPECT_EQ(okno->StanWyniku(wierszTemp(2)), 0);
     EXPECT_TRUE(wTemp().empty());  // [DELTEMP] 2: exchange files and copies gone
     EXPECT_TRUE(okno->isEnabled());
+}
+
+// A first day typed past the last moves the last; a run; the last day typed
+// back before the first moves the first. Both moves change the period: the
+// next run clears the results of the period before, so an employee it does
+// not compute keeps none.
+TEST_F(Przelicz, AnEndMovedToTheDayTypedChangesThePeriod)
+{
+    karta(1, "PLAN1");
+    karta(3, "PLAN1");
+    start({1, 3});
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    okno->Form_Activate();
+    auto wpisz = [](okna::PoleDaty* pole, const char* data) {
+        testing_support::kliknijSekcje(*pole, 0);
+        QTest::keyClicks(QApplication::focusWidget(), data);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    wpisz(okno->dtpOd, "20-01-2026");
+    EXPECT_EQ(okno->dtpDo->date(), QDate(2026, 1, 20));
+    okno->cmdWyswietl->click();
+    EXPECT_EQ(okno->lblOkres->text(), "20-01-2026 do 20-01-2026");
+    ASSERT_EQ(okno->StanWyniku(wierszTemp(3)) & 1, 1);
+
+    for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
+        okno->zaznacz(r, okno->ListRead(1, r).toInt() == 1);
+    wpisz(okno->dtpDo, "16-01-2026");
+    EXPECT_EQ(okno->dtpOd->date(), QDate(2026, 1, 16));
+    EXPECT_TRUE(g().OkresZmieniony);
+    okno->cmdWyswietl->click();
+    EXPECT_TRUE(seams.boxes.empty()) << seams.boxes[0].text.toStdString();
+    EXPECT_EQ(okno->lblOkres->text(), "16-01-2026 do 16-01-2026");
+    EXPECT_EQ(okno->StanWyniku(wierszTemp(1)) & 1, 1);
+    EXPECT_EQ(okno->StanWyniku(wierszTemp(3)), 0) << "results of 20-01-2026 kept for 16-01-2026";
 }
 
 TEST_F(Przelicz, AnEmployeeWithoutAPlanStopsTheRunBeforeAnyReport)

@@ -84,6 +84,17 @@ TEST_F(Start, StoredPrinterIndexActsAsAClick)
     EXPECT_EQ(okno->ListRead(1, 1), "007");  // sorted by "Imię": Jan before Zenon
 }
 
+// The settings set the first day, then the last: a period later than today
+// is the period stored, its first day not cut back to today's last day.
+TEST_F(Start, AStoredPeriodLaterThanTodayIsKept)
+{
+    writeFile(prog / "DUVUVEDU.INI", "[OD]=01-01-2090\r\n[DO]=31-01-2090\r\n");
+    ASSERT_TRUE(uruchom());
+    EXPECT_EQ(okno->dtpOd->date(), QDate(2090, 1, 1));
+    EXPECT_EQ(okno->dtpDo->date(), QDate(2090, 1, 31));
+    EXPECT_FALSE(g().OkresZmieniony);
+}
+
 TEST_F(Start, TempAndDataRootAndTheStartState)
 {
     ASSERT_TRUE(uruchom());

@@ -1,6 +1,8 @@
 // The report period typed into the main window's pickers as a user types it.
 #include "duvuvedu_fixture.h"
 
+#include "testing/zakres_dat.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -42,6 +44,27 @@ TEST_F(ZakresRaportu, ALastDayTypedIntoTheNextYearIsTaken)
     EXPECT_EQ(okno->dtpOd->date(), QDate(2026, 10, 1));
     EXPECT_EQ(okno->dtpDo->date(), QDate(2027, 1, 31));
     EXPECT_TRUE(g().OkresZmieniony);
+    EXPECT_TRUE(seams.boxes.empty());
+}
+
+// Every range of the table typed as a user types it: the period is the range
+// typed and counts as changed.
+TEST_F(ZakresRaportu, RangesTypedEndByEnd)
+{
+    using testing_support::dzien;
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    for (const testing_support::PrzypadekZakresu& p : testing_support::przypadkiZakresu()) {
+        SCOPED_TRACE(p.nazwa);
+        testing_support::ustawPoczatek(*okno->dtpOd, *okno->dtpDo, p);
+        okno->Form_Activate();
+        g().OkresZmieniony = false;
+        testing_support::wpiszZakres(*okno->dtpOd, *okno->dtpDo, p);
+        EXPECT_EQ(okno->dtpOd->date(), dzien(p.wynikOd));
+        EXPECT_EQ(okno->dtpDo->date(), dzien(p.wynikDo));
+        EXPECT_TRUE(g().OkresZmieniony);
+    }
     EXPECT_TRUE(seams.boxes.empty());
 }
 

@@ -173,7 +173,7 @@ bool frmRoot::eventFilter(QObject* watched, QEvent* event)
 
 bool frmRoot::Klawisz(Qt::Key key) { return okna::klawiszOknaListy(*this, key); }
 
-void frmRoot::dtpOd_Change() { okna::PoprawPoczatek(*dtpOd, *dtpDo); }
+void frmRoot::dtpOd_Change() { okna::PoprawPoczatek(*dtpOd, *dtpDo, okna::dzisiaj()); }
 
 void frmRoot::dtpDo_Change() { okna::PoprawKoniec(*dtpOd, *dtpDo, okna::dzisiaj()); }
 

@@ -51,7 +51,8 @@ TEST_F(OknoGlowne, PickerRulesActOnTheUsersChangesWithTodayFromTheClock)
     EXPECT_EQ(okno.dtpOd->date(), QDate(2026, 12, 12));
     okno.dtpOd->setDate(QDate(2026, 12, 1));
     okno.dtpDo->setDate(QDate(2026, 11, 30));
-    EXPECT_EQ(okno.dtpDo->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(okno.dtpDo->date(), QDate(2026, 11, 30));
+    EXPECT_EQ(okno.dtpOd->date(), QDate(2026, 11, 30));
     okno.dtpOd->setDate(QDate(1999, 12, 31));
     EXPECT_EQ(okno.dtpOd->date(), QDate(2000, 1, 1));
     EXPECT_EQ(okno.dtpOd->displayFormat(), "dd-MM-yyyy");

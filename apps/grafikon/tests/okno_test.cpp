@@ -1,6 +1,7 @@
 // The editor window over temporary data trees: the time fields, the month
 // calendar, opening plans, the plan commands and dialogs, and the exit.
 #include "blokada/blokada.h"
+#include "czas.h"
 #include "dialogi.h"
 #include "edytor_fake.h"
 #include "frm_edytor.h"
@@ -13,6 +14,8 @@
 #include <planfile/plan_build.h>
 
 #include <platform/file.h>
+
+#include "testing/zakres_dat.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,6 +61,17 @@ protected:
     }
 
     grafikon::frmEdytorPlanuPracy& w() { return *okno; }
+
+    // The first and the last day a plan file holds, as the base library reads them.
+    std::pair<QDate, QDate> zakresPliku(const QString& nazwa) const
+    {
+        int32_t pierwszy = 0;
+        int32_t ostatni = -1;
+        EXPECT_EQ(libbind::velbase().ZGRB_GetPlanRange(plan(nazwa.toStdString()).string().c_str(), &pierwszy,
+                                                       &ostatni),
+                  0);
+        return {grafikon::dataDnia(pierwszy / 1440), grafikon::dataDnia(ostatni / 1440)};
+    }
 
     // A schedule plan file from `od` to `doDnia`: schedule 0 08:00-16:00 on
     // every day but the first (schedule 4).
@@ -1021,10 +1035,11 @@ TEST_F(Okno, RangeDialogAppliesOrRestores)
     EXPECT_FALSE(g.ZmianyNiezapisane);
 
     seams.onDialog("frmZmianaZakresu", [&](QDialog&) {
+        z.dtpOd->setDate(QDate(2001, 5, 1));  // past the end: the end moves to it
+        EXPECT_EQ(z.dtpOd->date(), QDate(2001, 5, 1));
+        EXPECT_EQ(z.dtpDo->date(), QDate(2001, 5, 1));
         z.dtpOd->setDate(QDate(2001, 3, 20));
-        z.dtpOd->setDate(QDate(2001, 5, 1));  // past the end: snaps back
-        EXPECT_EQ(z.dtpOd->date(), QDate(2001, 4, 10));
-        z.dtpOd->setDate(QDate(2001, 3, 20));
+        z.dtpDo->setDate(QDate(2001, 4, 10));
         z.cmdOk_Click();
         return 1;
     });
@@ -1086,6 +1101,78 @@ TEST_F(Okno, RangeDialogTakesATypedEndInTheNextYear)
     EXPECT_EQ(w().zakresOd(Zakres::NowyPlan), QDate(2026, 10, 1));
     EXPECT_EQ(w().zakresDo(Zakres::NowyPlan), QDate(2027, 1, 31));
     EXPECT_EQ(grafikon::globalne().TablicaDni.size(), 123u);
+}
+
+// Every range of the table typed into each of the editor's pairs of date
+// fields as a user types it: what the plan file gets is the range typed.
+TEST_F(Okno, NewPlanDialogWritesTheRangeTyped)
+{
+    using testing_support::dzien;
+    auto& d = w().nowyPlan();
+    int n = 0;
+    for (const testing_support::PrzypadekZakresu& p : testing_support::przypadkiZakresu()) {
+        SCOPED_TRACE(p.nazwa);
+        const QString nazwa = QString("NOWY%1").arg(++n);
+        testing_support::ustawPoczatek(*d.dtpOd, *d.dtpDo, p);
+        seams.onDialog("frmNowyPlan", [&](QDialog&) {
+            pokazDialog(d);
+            QTest::keyClicks(QApplication::focusWidget(), nazwa);
+            // Enter walks the dialog's fields: from the first day to the last, then to "Ok".
+            testing_support::wpiszZakres(*d.dtpOd, *d.dtpDo, p, Qt::Key_Return);
+            EXPECT_FALSE(fs::exists(plan(nazwa.toStdString())));
+            QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+            return d.result();
+        });
+        w().cmdNowy_Click();
+        ASSERT_TRUE(fs::exists(plan(nazwa.toStdString())));
+        EXPECT_EQ(zakresPliku(nazwa), std::make_pair(dzien(p.wynikOd), dzien(p.wynikDo)));
+        EXPECT_EQ(w().lblOd1->text(), p.wynikOd);
+        EXPECT_EQ(w().lbldo1->text(), p.wynikDo);
+    }
+}
+
+TEST_F(Okno, RangeDialogTakesTheRangeTyped)
+{
+    using testing_support::dzien;
+    auto& z = w().zmianaZakresu();
+    int n = 0;
+    for (const testing_support::PrzypadekZakresu& p : testing_support::przypadkiZakresu()) {
+        SCOPED_TRACE(p.nazwa);
+        const QString nazwa = QString("PLAN%1").arg(++n);
+        zrobPlan(nazwa, dzien(p.od), dzien(p.doDnia));
+        lista();
+        wybierz(nazwa);
+        ASSERT_EQ(grafikon::globalne().BiezacyPlan, nazwa);
+        seams.onDialog("frmZmianaZakresu", [&](QDialog&) {
+            pokazDialog(z);
+            testing_support::wpiszZakres(*z.dtpOd, *z.dtpDo, p);
+            QTest::mouseClick(z.cmdOk, Qt::LeftButton);
+            return z.result();
+        });
+        w().cmdZakres_Click();
+        EXPECT_EQ(w().zakresOd(Zakres::NowyPlan), dzien(p.wynikOd));
+        EXPECT_EQ(w().zakresDo(Zakres::NowyPlan), dzien(p.wynikDo));
+        w().cmdZapisz_Click();
+        EXPECT_EQ(zakresPliku(nazwa), std::make_pair(dzien(p.wynikOd), dzien(p.wynikDo)));
+    }
+}
+
+TEST_F(Okno, PresencePlanTakesTheRangeTyped)
+{
+    using testing_support::dzien;
+    zrobPlanBez("OBECNOSC");
+    lista();
+    wybierz("OBECNOSC");
+    ASSERT_EQ(grafikon::globalne().BiezacyTypPlanu, grafikon::TypPlanu::BezPlanuPracy);
+    okno->show();
+    QApplication::setActiveWindow(okno.get());
+    for (const testing_support::PrzypadekZakresu& p : testing_support::przypadkiZakresu()) {
+        SCOPED_TRACE(p.nazwa);
+        w().ustawZakres(Zakres::Edytor, dzien(p.od), dzien(p.doDnia));
+        testing_support::wpiszZakres(*w().dtpOd, *w().dtpDo, p);
+        w().cmdZapisz_Click();
+        EXPECT_EQ(zakresPliku("OBECNOSC"), std::make_pair(dzien(p.wynikOd), dzien(p.wynikDo)));
+    }
 }
 
 // ---- exit -------------------------------------------------------------------------

@@ -321,7 +321,7 @@ void frmRoot::cmdZC_Click(int index) { listy::ZaznaczPodswietlone(lstCzytniki, i
 
 void frmRoot::cmdZP_Click(int index) { listy::ZaznaczPodswietlone(lstPracownicy, index == 0); }
 
-void frmRoot::dtpOd_Change() { okna::PoprawPoczatek(*dtpOd, *dtpDo); }
+void frmRoot::dtpOd_Change() { okna::PoprawPoczatek(*dtpOd, *dtpDo, okna::dzisiaj()); }
 
 void frmRoot::dtpDo_Change() { okna::PoprawKoniec(*dtpOd, *dtpDo, okna::dzisiaj()); }
 

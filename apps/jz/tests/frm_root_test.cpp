@@ -174,7 +174,12 @@ TEST_F(OknoGlowne, TheDateRules)
     EXPECT_EQ(w.dtpOd->date(), QDate(2026, 12, 12));
     w.dtpOd->setDate(QDate(2026, 3, 1));
     w.dtpDo->setDate(QDate(2026, 2, 1));
-    EXPECT_EQ(w.dtpDo->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(w.dtpDo->date(), QDate(2026, 2, 1));
+    EXPECT_EQ(w.dtpOd->date(), QDate(2026, 2, 1));
+    // The first day goes no earlier than 2000: a last day before it meets it there.
+    w.dtpDo->setDate(QDate(1999, 5, 5));
+    EXPECT_EQ(w.dtpOd->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(w.dtpDo->date(), QDate(2000, 1, 1));
     EXPECT_EQ(w.dtpDo->displayFormat(), "dd-MM-yyyy");
     EXPECT_EQ(w.dtpOd->minimumDate(), QDate(2000, 1, 1));
 }

@@ -66,7 +66,7 @@ void PoleDaty::zatwierdzWpisywanie()
     }
 }
 
-QString PoleDaty::tekstWpisu() const { return sekcje_[0] + '-' + sekcje_[1] + '-' + sekcje_[2]; }
+QString PoleDaty::tekstWpisu() const { return sekcje_[0] + '-' + sekcje_[1] + '-' + sekcje_[2] + nadmiar_; }
 
 int PoleDaty::pozycja(int sekcja) const
 {
@@ -87,6 +87,7 @@ void PoleDaty::zacznij()
     sekcje_[0] = t.mid(0, 2);
     sekcje_[1] = t.mid(3, 2);
     sekcje_[2] = t.mid(6);
+    nadmiar_.clear();
     biezaca_ = std::clamp(currentSectionIndex(), 0, 2);
     swieza_ = true;
     poPrzejsciu_ = false;
@@ -96,12 +97,19 @@ void PoleDaty::zacznij()
 void PoleDaty::cyfra(QChar c)
 {
     QString& s = sekcje_[biezaca_];
-    if (swieza_)
+    if (swieza_) {
         s.clear();
+        if (biezaca_ == 2)
+            nadmiar_.clear();  // the selected year goes with what ran past it
+    }
     swieza_ = false;
     poPrzejsciu_ = false;
-    if (s.size() >= kDlugosc[biezaca_])
-        return;  // a full year takes no more digits
+    if (biezaca_ == 2 && (!nadmiar_.isEmpty() || s.size() >= kDlugosc[2])) {
+        // Past the last section: typing that began in the month or the year
+        // and went on as a whole date. Kept as typed, so it shows and is refused.
+        nadmiar_ += c;
+        return;
+    }
     s += c;
     if (s.size() == kDlugosc[biezaca_] && biezaca_ < 2) {
         ++biezaca_;
@@ -120,11 +128,19 @@ void PoleDaty::separator()
     if (biezaca_ < 2) {
         ++biezaca_;
         swieza_ = true;
+    } else {
+        nadmiar_ += QLatin1Char('-');  // no section follows the year
+        swieza_ = false;
     }
 }
 
 void PoleDaty::cofnij()
 {
+    if (biezaca_ == 2 && !nadmiar_.isEmpty()) {
+        nadmiar_.chop(1);
+        swieza_ = false;
+        return;
+    }
     if (poPrzejsciu_) {
         // Right after a section moved on, Backspace takes its last digit.
         poPrzejsciu_ = false;
@@ -156,7 +172,7 @@ void PoleDaty::pokaz()
     const QSignalBlocker blokada(le);
     le->setText(tekstWpisu());
     const int p = pozycja(biezaca_);
-    const int n = static_cast<int>(sekcje_[biezaca_].size());
+    const int n = static_cast<int>(sekcje_[biezaca_].size() + (biezaca_ == 2 ? nadmiar_.size() : 0));
     if (swieza_ && n > 0)
         le->setSelection(p, n);
     else
@@ -177,7 +193,7 @@ void PoleDaty::zakoncz(bool przyjmij)
     const int d = sekcje_[0].toInt(&okD);
     const int m = sekcje_[1].toInt(&okM);
     const int r = sekcje_[2].toInt(&okR);
-    const QDate nowa = okD && okM && okR ? QDate(r, m, d) : QDate();
+    const QDate nowa = okD && okM && okR && nadmiar_.isEmpty() ? QDate(r, m, d) : QDate();
     if (przyjmij && nowa.isValid() && nowa >= minimumDate() && nowa <= maximumDate())
         setDate(nowa);
     else
@@ -221,6 +237,8 @@ void PoleDaty::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Delete:
             zacznij();
             sekcje_[biezaca_].clear();
+            if (biezaca_ == 2)
+                nadmiar_.clear();
             swieza_ = false;
             poPrzejsciu_ = false;
             pokaz();
@@ -345,12 +363,25 @@ void ustawCicho(PoleDaty& pole, const QDate& data)
     pole.setDate(data);
 }
 
+// The finished field `pole` keeps its day (capped at najpozniej); `drugie`,
+// the other end of the range, moves to it where the two cross. `poczatek`:
+// `pole` is the first day.
+void popraw(PoleDaty& pole, PoleDaty& drugie, const QDate& najpozniej, bool poczatek)
+{
+    auto krzyzuja = [&] { return poczatek ? pole.date() > drugie.date() : pole.date() < drugie.date(); };
+    if (najpozniej.isValid() && pole.date() > najpozniej)
+        ustawCicho(pole, najpozniej);
+    if (krzyzuja())
+        ustawCicho(drugie, pole.date());
+    if (krzyzuja())
+        ustawCicho(pole, drugie.date());  // the other field's range stopped it short
+}
+
 } // namespace
 
-void PoprawPoczatek(PoleDaty& od, const PoleDaty& doDnia)
+void PoprawPoczatek(PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej)
 {
-    if (od.date() > doDnia.date())
-        ustawCicho(od, doDnia.date());
+    popraw(od, doDnia, najpozniej, true);
 }
 
 QDate dzisiaj()
@@ -359,12 +390,9 @@ QDate dzisiaj()
     return QDate(t.year, t.month, t.day);
 }
 
-void PoprawKoniec(const PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej)
+void PoprawKoniec(PoleDaty& od, PoleDaty& doDnia, const QDate& najpozniej)
 {
-    if (najpozniej.isValid() && doDnia.date() > najpozniej)
-        ustawCicho(doDnia, najpozniej);
-    else if (doDnia.date() < od.date())
-        ustawCicho(doDnia, od.date());
+    popraw(doDnia, od, najpozniej, false);
 }
 
 void UporzadkujZakres(PoleDaty& od, PoleDaty& doDnia)

@@ -1,24 +1,34 @@
 #include "okna/pole_daty.h"
 #include "platform/clock.h"
+#include "powloka/start.h"
+#include "testing/zakres_dat.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
+#include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace okna;
+using testing_support::dzien;
+using testing_support::kliknijSekcje;
 
 void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString("dd-MM-yyyy").toStdString(); }
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QDate dzien(const char* tekst) { return QDate::fromString(QString::fromLatin1(tekst), "dd-MM-yyyy"); }
 
 // Keys as a user types them, to whatever has the focus: '\b' is Backspace,
 // '<' and '>' the arrows Left and Right; the rest is typed as it stands.
@@ -67,37 +77,54 @@ struct Okno {
 
 // ---- one field: what a typed text gives once it is finished ---------------
 
+enum Sekcja { Dzien, Miesiac, Rok };
+
 struct Wpis {
     const char* nazwa;
     const char* start;
+    Sekcja sekcja;  // clicked before typing
     QString klawisze;
     const char* wynik;
+    const char* najpozniej = "31-12-9999";  // the field's latest date
 };
 
 TEST(PoleDaty, TypedTextGivesTheDateMeant)
 {
     const Wpis przypadki[] = {
-        {"with dashes", "01-01-2000", "25-12-2004", "25-12-2004"},
-        {"with dashes, month starting 1", "01-01-2000", "01-11-2004", "01-11-2004"},
-        {"digits alone", "01-01-2000", "25122004", "25-12-2004"},
-        {"short sections closed by dashes", "01-01-2000", "3-5-2005", "03-05-2005"},
-        {"one section, the rest kept", "15-06-2004", "-08", "15-08-2004"},
-        {"Backspace over the year", "01-01-2000", "25-12-2004\b\b\b\b2005", "25-12-2005"},
-        {"Backspace back into the month", "01-01-2000", "25-12-2004\b\b\b\b\b\b11-2005", "25-11-2005"},
-        {"Backspace right after a section moved on", "01-01-2000", "25\b4-12-2004", "24-12-2004"},
-        {"arrows choose the section", "15-06-2004", ">>2010<<07", "07-06-2010"},
-        {"year below the range", "15-06-2004", "01-01-1999", "15-06-2004"},
-        {"year above the range", "15-06-2004", "01-01-2100", "15-06-2004"},
-        {"two-digit year", "15-06-2004", "01-01-05", "15-06-2004"},
-        {"no such day", "15-06-2004", "31-02-2005", "15-06-2004"},
-        {"emptied section", "15-06-2004", "\b", "15-06-2004"},
-        {"letters are not taken", "15-06-2004", "ab-cd", "15-06-2004"},
+        {"with dashes", "01-01-2000", Dzien, "25-12-2004", "25-12-2004"},
+        {"with dashes, month starting 1", "01-01-2000", Dzien, "01-11-2004", "01-11-2004"},
+        {"with dashes, a later year", "15-06-2004", Dzien, "28-12-2026", "28-12-2026"},
+        {"digits alone", "01-01-2000", Dzien, "25122004", "25-12-2004"},
+        {"digits alone, a later year", "15-06-2004", Dzien, "28122026", "28-12-2026"},
+        {"short sections closed by dashes", "01-01-2000", Dzien, "3-5-2005", "03-05-2005"},
+        {"one section, the rest kept", "15-06-2004", Dzien, "-08", "15-08-2004"},
+        {"Backspace over the year", "01-01-2000", Dzien, "25-12-2004\b\b\b\b2005", "25-12-2005"},
+        {"Backspace back into the month", "01-01-2000", Dzien, "25-12-2004\b\b\b\b\b\b11-2005", "25-11-2005"},
+        {"Backspace right after a section moved on", "01-01-2000", Dzien, "25\b4-12-2004", "24-12-2004"},
+        {"arrows choose the section", "15-06-2004", Dzien, ">>2010<<07", "07-06-2010"},
+        {"year below the range", "15-06-2004", Dzien, "01-01-1999", "15-06-2004"},
+        {"year above the range", "15-06-2004", Dzien, "01-01-2100", "15-06-2004", "31-12-2099"},
+        {"two-digit year", "15-06-2004", Dzien, "01-01-05", "15-06-2004"},
+        {"no such day", "15-06-2004", Dzien, "31-02-2005", "15-06-2004"},
+        {"emptied section", "15-06-2004", Dzien, "\b", "15-06-2004"},
+        {"letters are not taken", "15-06-2004", Dzien, "ab-cd", "15-06-2004"},
+        {"a fifth year digit", "15-06-2004", Dzien, "28-12-20261", "15-06-2004"},
+        {"a dash after the year", "15-06-2004", Dzien, "28-12-2026-", "15-06-2004"},
+        {"a fifth year digit taken back", "15-06-2004", Dzien, "28-12-20261\b", "28-12-2026"},
+        {"month and year from the month", "15-06-2004", Miesiac, "01-2027", "15-01-2027"},
+        {"a whole date from the month", "15-06-2004", Miesiac, "28-12-2026", "15-06-2004"},
+        {"a whole valid date from the month", "15-06-2004", Miesiac, "12-12-2026", "15-06-2004"},
+        {"a year alone", "15-06-2004", Rok, "2027", "15-06-2027"},
+        {"a whole date from the year", "15-06-2004", Rok, "28-12-2026", "15-06-2004"},
+        {"a whole date from the year, digits alone", "15-06-2004", Rok, "31012027", "15-06-2004"},
+        {"the year then a dash", "15-06-2004", Rok, "2027-", "15-06-2004"},
     };
     for (const Wpis& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
-        Okno o(QDate(2000, 1, 1), QDate(2099, 12, 31));
+        Okno o(QDate(2000, 1, 1), dzien(p.najpozniej));
         o.od->setDate(dzien(p.start));
-        o.wejdz(o.od);
+        kliknijSekcje(*o.od, p.sekcja);
+        ASSERT_EQ(QApplication::focusWidget(), o.od);
         QSignalSpy zmiany(o.od, &QDateEdit::dateChanged);
         pisz(p.klawisze);
         EXPECT_EQ(o.od->date(), dzien(p.start)) << "taken before it was finished";
@@ -112,40 +139,39 @@ TEST(PoleDaty, ClickIntoTheFieldThenType)
 {
     Okno o(QDate(2000, 1, 1), QDate(2099, 12, 31));
     o.od->setDate(dzien("15-06-2004"));
-    auto* le = o.od->findChild<QLineEdit*>();
-    // A point that puts the cursor at a character position, whatever the font.
-    auto punkt = [le](int pozycja) {
-        for (int x = 0; x < le->width(); ++x)
-            if (le->cursorPositionAt(QPoint(x, le->height() / 2)) == pozycja)
-                return QPoint(x, le->height() / 2);
-        return QPoint();
-    };
-    QTest::mouseClick(le, Qt::LeftButton, {}, punkt(4));  // inside the month
+    kliknijSekcje(*o.od, Miesiac);
     ASSERT_EQ(QApplication::focusWidget(), o.od);
     pisz("11");
     // A click while typing moves to the year; the typed month stays.
-    QTest::mouseClick(le, Qt::LeftButton, {}, punkt(8));
+    kliknijSekcje(*o.od, Rok);
     pisz("2010");
     enter();
     EXPECT_EQ(o.od->date(), dzien("15-11-2010"));
 }
 
+// Shift+Tab into a field lands on its year: a whole date typed there is no
+// date, a year alone is.
+TEST(PoleDaty, ShiftTabIntoTheYear)
+{
+    struct Przypadek {
+        const char* klawisze;
+        const char* wynik;
+    };
+    for (const Przypadek& p : {Przypadek{"28-12-2026", "15-06-2004"}, Przypadek{"2027", "15-06-2027"}}) {
+        SCOPED_TRACE(p.klawisze);
+        Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
+        o.od->setDate(dzien("15-06-2004"));
+        o.wejdz(o.doDnia);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), o.od);
+        pisz(p.klawisze);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(o.od->date(), dzien(p.wynik));
+        EXPECT_EQ(o.od->text(), p.wynik);
+    }
+}
+
 // ---- a pair of fields with the period rules --------------------------------
-
-struct Krok {
-    bool doPola;  // typed into the last-day field, else the first-day field
-    QString klawisze;
-};
-
-struct Para {
-    const char* nazwa;
-    const char* od;
-    const char* doDnia;
-    std::vector<Krok> kroki;
-    const char* dzis;  // the last day is capped at this day; "" for no cap
-    const char* wynikOd;
-    const char* wynikDo;
-};
 
 TEST(PoleDaty, TodayIsTheDayOfTheSystemClock)
 {
@@ -157,40 +183,64 @@ TEST(PoleDaty, TodayIsTheDayOfTheSystemClock)
     EXPECT_EQ(dzisiaj(), QDate(2025, 1, 1));
 }
 
+// The rules as the windows connect them: `zDzisiaj`, a last day that may not
+// pass today (the export and access-control programs).
+void polaczReguly(Okno& o, bool zDzisiaj)
+{
+    QObject::connect(o.od, &PoleDaty::dataZatwierdzona, o.od,
+                     [&o, zDzisiaj] { PoprawPoczatek(*o.od, *o.doDnia, zDzisiaj ? dzisiaj() : QDate()); });
+    QObject::connect(o.doDnia, &PoleDaty::dataZatwierdzona, o.doDnia,
+                     [&o, zDzisiaj] { PoprawKoniec(*o.od, *o.doDnia, zDzisiaj ? dzisiaj() : QDate()); });
+}
+
+platform::LocalDateTime chwila(const QDate& d) { return {d.year(), d.month(), d.day(), 12, 0, 0, 0, 0}; }
+
 TEST(PoleDaty, PeriodRulesOnFinishedDates)
 {
-    const Para przypadki[] = {
-        {"last day into the next year", "01-10-2026", "31-10-2026", {{true, "31-01-2027"}}, "", "01-10-2026",
-         "31-01-2027"},
-        {"across New Year, last day first", "01-06-2026", "30-06-2026",
-         {{true, "15-01-2027"}, {false, "15-12-2026"}}, "", "15-12-2026", "15-01-2027"},
-        {"across New Year, first day first", "01-01-2026", "31-12-2026",
-         {{false, "15-12-2026"}, {true, "15-01-2027"}}, "", "15-12-2026", "15-01-2027"},
-        {"first day past the last becomes the last", "01-06-2026", "30-06-2026",
-         {{false, "15-12-2026"}, {true, "15-01-2027"}}, "", "30-06-2026", "15-01-2027"},
-        {"last day before the first becomes the first", "01-10-2026", "31-10-2026", {{true, "15-09-2026"}}, "",
-         "01-10-2026", "01-10-2026"},
-        {"last day after today becomes today", "01-10-2026", "31-10-2026", {{true, "31-01-2027"}}, "13-12-2026",
-         "01-10-2026", "13-12-2026"},
-        {"last day up to today kept", "01-10-2026", "31-10-2026", {{true, "13-12-2026"}}, "13-12-2026",
-         "01-10-2026", "13-12-2026"},
-        {"capped last day before the first", "01-10-2026", "31-10-2026", {{true, "15-09-2026"}}, "13-12-2026",
-         "01-10-2026", "01-10-2026"},
+    platform::FakeClock clock;
+    platform::ScopedClock scoped(clock);
+    for (bool zDzisiaj : {false, true}) {
+        for (const testing_support::PrzypadekZakresu& p : testing_support::przypadkiZakresu()) {
+            SCOPED_TRACE(std::string(p.nazwa) + (zDzisiaj ? ", capped at today" : ""));
+            clock.wall = chwila(dzien(p.dzis));
+            Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
+            testing_support::ustawPoczatek(*o.od, *o.doDnia, p);
+            polaczReguly(o, zDzisiaj);
+            testing_support::wpiszZakres(*o.od, *o.doDnia, p);
+            EXPECT_EQ(o.od->date(), dzien(zDzisiaj ? p.wynikOdDzis : p.wynikOd));
+            EXPECT_EQ(o.doDnia->date(), dzien(zDzisiaj ? p.wynikDoDzis : p.wynikDo));
+        }
+    }
+}
+
+// Today itself is no day past today; a field whose own range keeps it from
+// the other's day leaves the finished field on the other's day.
+TEST(PoleDaty, PeriodRulesAtTheirLimits)
+{
+    platform::FakeClock clock;
+    platform::ScopedClock scoped(clock);
+    clock.wall = chwila(dzien("13-12-2026"));
+    struct Przypadek {
+        const char* nazwa;
+        const char* najwczesniejDo;  // the last-day field's earliest day
+        const char* klawisze;        // typed into the last-day field
+        const char* wynikOd;
+        const char* wynikDo;
     };
-    for (const Para& p : przypadki) {
+    const Przypadek przypadki[] = {
+        {"today", "01-01-2000", "13-12-2026", "01-10-2026", "13-12-2026"},
+        {"before the first day's range", "01-01-1990", "05-05-1999", "01-01-2000", "01-01-2000"},
+    };
+    for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         Okno o(QDate(2000, 1, 1), QDate(9999, 12, 31));
-        o.od->setDate(dzien(p.od));
-        o.doDnia->setDate(dzien(p.doDnia));
-        const QDate dzis = dzien(p.dzis);
-        QObject::connect(o.od, &PoleDaty::dataZatwierdzona, o.od, [&o] { PoprawPoczatek(*o.od, *o.doDnia); });
-        QObject::connect(o.doDnia, &PoleDaty::dataZatwierdzona, o.doDnia,
-                         [&o, dzis] { PoprawKoniec(*o.od, *o.doDnia, dzis); });
-        for (const Krok& k : p.kroki) {
-            o.wejdz(k.doPola ? o.doDnia : o.od);
-            pisz(k.klawisze);
-            enter();
-        }
+        o.doDnia->setMinimumDate(dzien(p.najwczesniejDo));
+        o.od->setDate(dzien("01-10-2026"));
+        o.doDnia->setDate(dzien("31-10-2026"));
+        polaczReguly(o, true);
+        o.wejdz(o.doDnia);
+        pisz(p.klawisze);
+        enter();
         EXPECT_EQ(o.od->date(), dzien(p.wynikOd));
         EXPECT_EQ(o.doDnia->date(), dzien(p.wynikDo));
     }
@@ -229,9 +279,11 @@ TEST(PoleDaty, RulesRunOnceADateIsFinishedNeverOnADigit)
             QTest::keyClick(o.doDnia, Qt::Key_Down);
             break;
         }
+        // The last day finished before the first: the first day moves to it.
+        const QDate wynik = dzien(koniec == Koniec::ArrowKey ? "30-09-2026" : "15-09-2026");
         EXPECT_EQ(zatwierdzone.count(), 1);
-        EXPECT_EQ(o.doDnia->date(), dzien("01-10-2026"));
-        EXPECT_EQ(o.od->date(), dzien("01-10-2026"));
+        EXPECT_EQ(o.doDnia->date(), wynik);
+        EXPECT_EQ(o.od->date(), wynik);
     }
 }
 
@@ -289,6 +341,66 @@ TEST(PoleDaty, ProgramSetDateWinsOverUnfinishedTyping)
     o.inne->setFocus();
     EXPECT_EQ(o.od->date(), dzien("01-02-2003"));
     EXPECT_EQ(o.od->text(), "01-02-2003");
+}
+
+// ---- the language of the calendar -------------------------------------------
+
+// After the program shell's start a date field's calendar names its months
+// and days in Polish, whatever the system's locale; the C library's locale is
+// the one the system gave. Run as it stands and, by the next test, in a copy
+// of this program under other locales.
+TEST(JezykKalendarza, PolishAfterTheShellsStart)
+{
+    if (const char* systemu = std::getenv("ZELVARO_TEST_LOKAL")) {
+        ASSERT_EQ(QLocale::system().name(), systemu) << "the locale the copy was started under";
+    }
+    const std::string lokalC = std::setlocale(LC_ALL, nullptr);
+    const QLocale poprzedni;
+    powloka::PrzygotujAplikacje(*QCoreApplication::instance(), QCoreApplication::applicationName());
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), lokalC);
+    {
+        PoleDaty pole(dzien("15-10-2026"), nullptr);
+        pole.show();
+        QCalendarWidget* kalendarz = pole.calendarWidget();
+        ASSERT_NE(kalendarz, nullptr);
+        auto* miesiac = kalendarz->findChild<QToolButton*>("qt_calendar_monthbutton");
+        auto* dni = kalendarz->findChild<QTableView*>("qt_calendar_calendarview");
+        ASSERT_NE(miesiac, nullptr);
+        ASSERT_NE(dni, nullptr);
+        EXPECT_EQ(miesiac->text(), QString::fromUtf8("październik"));
+        // The week starts on Monday, as in Poland.
+        EXPECT_EQ(dni->model()->index(0, 0).data().toString(), "pon.");
+        EXPECT_EQ(dni->model()->index(0, 1).data().toString(), "wt.");
+        EXPECT_EQ(pole.text(), "15-10-2026");
+    }
+    // The rest of this program as it was.
+    QLocale::setDefault(poprzedni);
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+TEST(JezykKalendarza, PolishUnderTheLocalesCAndEnUs)
+{
+    for (const auto& [lokal, nazwa] : {std::pair{"C", "C"}, std::pair{"en_US.UTF-8", "en_US"}}) {
+        SCOPED_TRACE(lokal);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* zbedna : {"LANGUAGE", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LC_COLLATE", "LC_CTYPE"})
+            env.remove(zbedna);
+        env.insert("LC_ALL", lokal);
+        env.insert("LANG", lokal);
+        env.insert("ZELVARO_TEST_LOKAL", nazwa);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess kopia;
+        kopia.setProcessEnvironment(env);
+        kopia.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=JezykKalendarza.PolishAfterTheShellsStart"});
+        ASSERT_TRUE(kopia.waitForFinished(60000));
+        const QString wyjscie = QString::fromLocal8Bit(kopia.readAllStandardOutput());
+        EXPECT_EQ(kopia.exitCode(), 0) << wyjscie.toStdString();
+        EXPECT_TRUE(wyjscie.contains("[  PASSED  ] 1 test.")) << wyjscie.toStdString();
+    }
 }
 
 } // namespace

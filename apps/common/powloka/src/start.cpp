@@ -7,12 +7,19 @@
 #include "tlumaczenia/tlumaczenia.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace powloka {
 
 void PrzygotujAplikacje(QCoreApplication& app, const QString& nazwa)
 {
     QCoreApplication::setApplicationName(nazwa);
+    // Calendars, and what else Qt forms with its default locale, in Polish
+    // whatever the machine's locale: windows take the default locale when
+    // they are made, so before any is. Nothing the programs write follows it
+    // (their dates and numbers have fixed forms), and the C library's locale
+    // is left as the system set it.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     tlumaczenia::ZaladujTlumaczenieQt(app);
 }
 

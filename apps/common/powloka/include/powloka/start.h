@@ -13,7 +13,9 @@ class QCoreApplication;
 
 namespace powloka {
 
-// Names the application `nazwa` and installs Qt's own texts in Polish.
+// Names the application `nazwa`, makes Polish (Poland) Qt's default locale
+// (the calendars' month and day names) and installs Qt's own texts in Polish.
+// Called before any window is made; the C library's locale stays as it is.
 void PrzygotujAplikacje(QCoreApplication& app, const QString& nazwa);
 
 // One copy per user: false when another copy of `program` runs for this

@@ -1,0 +1,98 @@
+#pragma once
+// A period typed into a pair of date fields as a user types it, and the one
+// table of such periods that every window with a first-day and a last-day
+// field is checked against. The date just finished stays and the other end
+// of the period moves to it; where the last day may not pass today, a day
+// typed past today becomes today first.
+#include <QApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPoint>
+#include <QSignalBlocker>
+#include <QString>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace testing_support {
+
+inline QDate dzien(const char* tekst) { return QDate::fromString(QString::fromLatin1(tekst), "dd-MM-yyyy"); }
+
+// A click on a date field as a user clicks into it: into the day (0), the
+// month (1) or the year (2), wherever the field's font puts them.
+inline void kliknijSekcje(QDateEdit& pole, int sekcja)
+{
+    auto* edycja = pole.findChild<QLineEdit*>();
+    const int znak = sekcja == 0 ? 1 : sekcja == 1 ? 4 : 8;
+    QPoint punkt(2, edycja->height() / 2);
+    for (int x = 0; x < edycja->width(); ++x)
+        if (edycja->cursorPositionAt(QPoint(x, edycja->height() / 2)) == znak) {
+            punkt.setX(x);
+            break;
+        }
+    QTest::mouseClick(edycja, Qt::LeftButton, {}, punkt);
+}
+
+struct KrokZakresu {
+    bool doPola;  // typed into the last-day field, else into the first-day field
+    const char* klawisze;
+};
+
+struct PrzypadekZakresu {
+    const char* nazwa;
+    const char* dzis;  // today on the clock
+    const char* od;     // the period before the keys
+    const char* doDnia;
+    std::vector<KrokZakresu> kroki;
+    const char* wynikOd;  // the period after them
+    const char* wynikDo;
+    const char* wynikOdDzis;  // where the last day may not pass today
+    const char* wynikDoDzis;
+};
+
+inline const std::vector<PrzypadekZakresu>& przypadkiZakresu()
+{
+    static const std::vector<PrzypadekZakresu> przypadki = {
+        {"a new range in its natural order, first day first", "15-06-2027", "01-01-2026", "01-01-2026",
+         {{false, "01-10-2026"}, {true, "31-01-2027"}}, "01-10-2026", "31-01-2027", "01-10-2026", "31-01-2027"},
+        {"a new range in its natural order, last day first", "15-06-2027", "01-01-2026", "01-01-2026",
+         {{true, "31-01-2027"}, {false, "01-10-2026"}}, "01-10-2026", "31-01-2027", "01-10-2026", "31-01-2027"},
+        {"an earlier range, last day first", "15-06-2027", "01-10-2026", "31-01-2027",
+         {{true, "30-06-2026"}, {false, "01-05-2026"}}, "01-05-2026", "30-06-2026", "01-05-2026", "30-06-2026"},
+        {"an earlier range, first day first", "15-06-2027", "01-10-2026", "31-01-2027",
+         {{false, "01-05-2026"}, {true, "30-06-2026"}}, "01-05-2026", "30-06-2026", "01-05-2026", "30-06-2026"},
+        {"a first day past the last moves the last", "15-06-2027", "01-06-2026", "30-06-2026",
+         {{false, "15-12-2026"}}, "15-12-2026", "15-12-2026", "15-12-2026", "15-12-2026"},
+        {"a last day before the first moves the first", "13-12-2026", "01-10-2026", "31-10-2026",
+         {{true, "15-09-2026"}}, "15-09-2026", "15-09-2026", "15-09-2026", "15-09-2026"},
+        {"days past today", "13-12-2026", "01-10-2026", "31-10-2026", {{true, "31-01-2027"}, {false, "20-12-2026"}},
+         "20-12-2026", "31-01-2027", "13-12-2026", "13-12-2026"},
+    };
+    return przypadki;
+}
+
+// The case's period before the keys, set as a program sets it with the
+// fields' rules held off.
+inline void ustawPoczatek(QDateEdit& od, QDateEdit& doDnia, const PrzypadekZakresu& p)
+{
+    const QSignalBlocker a(&od), b(&doDnia);
+    od.setDate(dzien(p.od));
+    doDnia.setDate(dzien(p.doDnia));
+}
+
+// Types the case's steps: for each a click into the field's day, the keys,
+// then `koniec`, the key that finishes a field in that window (Tab, or Enter
+// where Enter walks the window's fields).
+inline void wpiszZakres(QDateEdit& od, QDateEdit& doDnia, const PrzypadekZakresu& p, Qt::Key koniec = Qt::Key_Tab)
+{
+    for (const KrokZakresu& k : p.kroki) {
+        QDateEdit& pole = k.doPola ? doDnia : od;
+        kliknijSekcje(pole, 0);
+        ASSERT_EQ(QApplication::focusWidget(), &pole) << k.klawisze;
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(k.klawisze));
+        QTest::keyClick(QApplication::focusWidget(), koniec);
+    }
+}
+
+} // namespace testing_support
