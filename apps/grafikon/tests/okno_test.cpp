@@ -686,7 +686,7 @@ TEST_F(Okno, PlanHeldElsewhereAndDamagedPlan)
     zrobPlan("ZAJETY", QDate(2001, 3, 1), QDate(2001, 3, 31));
     testing_support::writeFile(plan("ZLY"), std::string(120, '\0'));
     lista();
-    libbind::velbase().ZGRB_SetDir(grafikon::doBiblioteki(grafikon::katalogDanych(grafikon::globalne())).c_str());
+    libbind::SetDir(grafikon::katalogDanych(grafikon::globalne()).toStdString());
     seams.setUser("inny", "PC02");
     const blokada::Wynik obcy = blokada::Zajmij("PlnEdit", "ZAJETY.PLN");
     ASSERT_GT(obcy.uchwyt, 0);

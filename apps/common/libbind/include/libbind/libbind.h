@@ -44,7 +44,9 @@ void unload(Lib lib);
 
 // Any exported function by its header name, typed from the header:
 // ZGR_FN(Velcomm, ZGRC_Open)(port). A missing function ends the program
-// with a message on standard error rather than calling through null.
+// with a message on standard error rather than calling through null. A
+// call that takes a path or a file or lock name goes through the functions
+// at the end of this file instead.
 [[noreturn]] void missingFunction(Lib lib, const char* name);
 template <class F>
 F function(Lib lib, const char* name)
@@ -58,24 +60,21 @@ F function(Lib lib, const char* name)
 
 #define LIBBIND_MEMBER(name) decltype(&::name) name = nullptr;
 
+// The tables hold no function that takes a path or a file or lock name:
+// those are the functions below, which take the program's text.
 #define LIBBIND_VELBASE_FUNCTIONS(X)                                                          \
-    X(ZGRB_GetVersion) X(ZGRB_SetDir) X(ZGRB_GetTimeLong) X(ZGRB_DateToLong)                   \
-    X(ZGRB_LongToDate) X(ZGRB_CreateLock) X(ZGRB_DeleteLock) X(ZGRB_WinToOgonki)               \
-    X(ZGRB_TxtToName) X(ZGRB_GetPlanRange) X(ZGRB_AlignPlanRange) X(ZGRB_WorkWindow)           \
+    X(ZGRB_GetVersion) X(ZGRB_GetTimeLong) X(ZGRB_DateToLong) X(ZGRB_LongToDate)               \
+    X(ZGRB_DeleteLock) X(ZGRB_WinToOgonki) X(ZGRB_TxtToName) X(ZGRB_WorkWindow)                \
     X(ZGRB_SetProgressA) X(ZGRB_SetProgressB) X(ZGRB_SetAboutA) X(ZGRB_SetAboutB)
 
 #define LIBBIND_VELCOMM_FUNCTIONS(X)                                                          \
-    X(ZGRC_GetVersion) X(ZGRC_Abort) X(ZGRC_Open) X(ZGRC_Close) X(ZGRC_SetRepeat) X(ZGRC_Read)  \
-    X(ZGRC_ReadDay) X(ZGRC_ReadPeriod) X(ZGRC_StartReadNew) X(ZGRC_SetReadNew)                 \
-    X(ZGRC_ClearData) X(ZGRC_ReadCard)
+    X(ZGRC_GetVersion) X(ZGRC_Abort) X(ZGRC_Open) X(ZGRC_Close) X(ZGRC_SetRepeat)              \
+    X(ZGRC_SetReadNew) X(ZGRC_ClearData)
 
 #define LIBBIND_VELRPRT_FUNCTIONS(X)                                                          \
-    X(ZGRR_GetVersion) X(ZGRR_Abort) X(ZGRR_PersonalReport) X(ZGRR_CreatePlanList)             \
-    X(ZGRR_AddPlan) X(ZGRR_Report) X(ZGRR_ClosePlanList)
+    X(ZGRR_GetVersion) X(ZGRR_Abort) X(ZGRR_CreatePlanList) X(ZGRR_ClosePlanList)
 
-#define LIBBIND_VELEVEDT_FUNCTIONS(X)                                                         \
-    X(ZGRE_GetVersion) X(ZGRE_Abort) X(ZGRE_GetEvents) X(ZGRE_AddEvents) X(ZGRE_DelEvents)     \
-    X(ZGRE_ExportEvents)
+#define LIBBIND_VELEVEDT_FUNCTIONS(X) X(ZGRE_GetVersion) X(ZGRE_Abort)
 
 struct VelbaseApi {
     LIBBIND_VELBASE_FUNCTIONS(LIBBIND_MEMBER)
