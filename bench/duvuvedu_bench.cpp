@@ -183,7 +183,7 @@ uint8_t okres(const std::string& plan, QDate od, QDate do_, int32_t& a, int32_t&
 {
     a = polnoc(od);
     b = polnoc(do_);
-    return vb().ZGRB_AlignPlanRange(plan.c_str(), &a, &b);
+    return libbind::AlignPlanRange(plan, &a, &b);
 }
 
 // The library's group report of every card over the period, each plan at
@@ -194,8 +194,8 @@ uint8_t raportGrupowy(const Program& p, QDate od, QDate do_)
     std::array<uint8_t, 1000> karty{};
     for (int c = 1; c <= m.params().employees; ++c)
         karty[static_cast<size_t>(c)] = static_cast<uint8_t>(m.planOf(c));
-    if (uint8_t r = vb().ZGRB_SetDir(p.dane().c_str()))
-        return r;
+    if (const int32_t r = libbind::SetDir(p.dane()))
+        return static_cast<uint8_t>(r);
     ZGRR_PlanList lista = nullptr;
     uint8_t r = vr().ZGRR_CreatePlanList(&lista, karty.data());
     if (r != 0)
@@ -205,11 +205,11 @@ uint8_t raportGrupowy(const Program& p, QDate od, QDate do_)
         int32_t a = 0, b = 0;
         r = okres(plan, od, do_, a, b);
         if (r == 0)
-            r = vr().ZGRR_AddPlan(lista, plan.c_str(), a, b);
+            r = libbind::AddPlan(lista, plan, a, b);
     }
     const std::string baza = (scratch() / "DUVUVEDU_GRUPA").string();
     if (r == 0)
-        r = vr().ZGRR_Report(baza.c_str(), lista, duvuvedu::g().MaskaCzytnikow.data(), nullptr);
+        r = libbind::Report(baza, lista, duvuvedu::g().MaskaCzytnikow.data(), nullptr);
     vr().ZGRR_ClosePlanList(lista);
     return r;
 }
@@ -219,16 +219,15 @@ uint8_t raportGrupowy(const Program& p, QDate od, QDate do_)
 uint8_t raportyOsobiste(const Program& p, QDate od, QDate do_)
 {
     const datagen::Model& m = model(kYears);
-    if (uint8_t r = vb().ZGRB_SetDir(p.dane().c_str()))
-        return r;
+    if (const int32_t r = libbind::SetDir(p.dane()))
+        return static_cast<uint8_t>(r);
     const std::string baza = (scratch() / "DUVUVEDU_OSOBA").string();
     for (int c = 1; c <= m.params().employees; ++c) {
         const std::string plan = p.plan(c);
         int32_t a = 0, b = 0;
         uint8_t r = okres(plan, od, do_, a, b);
         if (r == 0)
-            r = vr().ZGRR_PersonalReport(baza.c_str(), c, plan.c_str(), a, b,
-                                         duvuvedu::g().MaskaCzytnikow.data(), nullptr);
+            r = libbind::PersonalReport(baza, c, plan, a, b, duvuvedu::g().MaskaCzytnikow.data(), nullptr);
         if (r != 0)
             return r;
     }

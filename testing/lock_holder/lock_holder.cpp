@@ -3,8 +3,8 @@
 // until its standard input closes.
 //   zelvaro_lock_holder <library folder> <data directory> <owner text> [<area> <name>]
 // Area and name default to the administrator program's start lock,
-// EditR/Readers. The owner text is passed to the library as given (code
-// page 1250 bytes when it holds Polish letters).
+// EditR/Readers. Folder, owner text, area and name are the program's text
+// (UTF-8), as the programs hand them to the binder.
 //   zelvaro_lock_holder --pliki <file>...
 // holds each file open exclusively instead, as a program writing it does
 // ("odmowa" when one of them is already taken).
@@ -47,17 +47,15 @@ int main(int argc, char** argv)
     const char* area = argc == 6 ? argv[4] : "EditR";
     const char* name = argc == 6 ? argv[5] : "Readers";
     libbind::setDirectory(argv[1]);
-    const libbind::VelbaseApi& vb = libbind::velbase();
-    if (!vb.ZGRB_SetDir || !vb.ZGRB_CreateLock)
+    if (!libbind::load(libbind::Lib::Velbase))
         return 3;
-    vb.ZGRB_SetDir(argv[2]);
-    std::string holder(255, ' ');
-    const ZgrLockHandle h = vb.ZGRB_CreateLock(area, name, argv[3], holder.data());
+    libbind::SetDir(argv[2]);
+    const ZgrLockHandle h = libbind::CreateLock(area, name, argv[3]);
     std::puts(h == -1 ? "odmowa" : "zajeta");
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
     if (h != -1)
-        vb.ZGRB_DeleteLock(h);
+        libbind::velbase().ZGRB_DeleteLock(h);
     return 0;
 }

@@ -54,7 +54,7 @@ void utworzKatalog(const QString& sciezka)
 // true when it is now `sciezka`.
 bool ustawKatalog(const QString& sciezka)
 {
-    return libbind::velbase().ZGRB_SetDir(doBiblioteki(sciezka).c_str()) == 0;
+    return libbind::SetDir(sciezka.toStdString()) == 0;
 }
 
 
@@ -401,11 +401,9 @@ void frmImport::cmdKonwertuj_Click()
                           seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         return;
     }
-    const std::string pelna =
-        platform::utf8ToCp1250((katalogDnia + "/" + nazwa).toStdString());
     {
         progress::BarProgress pasek(prgBar, [] { seams::pump(); });
-        g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ConvertData)(pelna.c_str(), pasek.handle());
+        g.OstatniWynik = libbind::ConvertData((katalogDnia + "/" + nazwa).toStdString(), pasek.handle());
     }
     if (g.OstatniWynik != 0) {
         globalne().PokazBladBiblioteki(g.OstatniWynik, true);

@@ -8,7 +8,6 @@
 #include "lista.h"
 #include "files/files.h"
 #include "platform/clock.h"
-#include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "progress/bar_progress.h"
 #include "textcode/textcode.h"
@@ -120,7 +119,7 @@ void frmOdczyt::showEvent(QShowEvent* event)
 
 bool frmOdczyt::ustawKatalog(const QString& path) const
 {
-    return libbind::velbase().ZGRB_SetDir(doBiblioteki(path).c_str()) == 0;
+    return libbind::SetDir(path.toStdString()) == 0;
 }
 
 QString frmOdczyt::nowaNazwa() const
@@ -290,7 +289,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
     if (!przerwanie_) {
         for (;;) {
             const QString plik = katalogDnia_ + "/" + nazwa;
-            g.OstatniWynik = vc.ZGRC_Read(link, reader, doBiblioteki(plik).c_str(), pasek_->handle());
+            g.OstatniWynik = libbind::Read(link, reader, plik.toStdString(), pasek_->handle());
             odczyt = g.OstatniWynik;
             if (istnieje(plik))
                 c.plik = plik;
@@ -315,7 +314,7 @@ void frmOdczyt::obsluzCzytnik(int row, int k, int n, Czytnik& c)
     uint8_t konwersja = 0xFF;
     if (!przerwanie_ && odczyt == 0) {
         Status(1);
-        g.OstatniWynik = ZGR_FN(Velcomm, ZGRC_ConvertData)(doBiblioteki(c.plik).c_str(), pasek_->handle());
+        g.OstatniWynik = libbind::ConvertData(c.plik.toStdString(), pasek_->handle());
         konwersja = g.OstatniWynik;
         if (konwersja != 0)
             globalne().PokazBladBiblioteki(konwersja, true);

@@ -1,7 +1,5 @@
 #include "globalne.h"
 
-#include "platform/cp1250.h"
-
 #include <memory>
 
 namespace admin {
@@ -25,10 +23,5 @@ AdminGlobals::AdminGlobals()
 AdminGlobals& globalne() { return *instance(); }
 
 void noweWartosci() { instance() = std::make_unique<AdminGlobals>(); }
-
-std::string doBiblioteki(const QString& text)
-{
-    return platform::utf8ToCp1250(text.toStdString());
-}
 
 } // namespace admin

@@ -72,7 +72,4 @@ AdminGlobals& globalne();
 // Fresh values (tests; the windows go with rejestr_okien.h's resetGlobalne).
 void noweWartosci();
 
-// Texts and paths go to the libraries in code page 1250.
-std::string doBiblioteki(const QString& text);
-
 } // namespace admin

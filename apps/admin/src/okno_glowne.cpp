@@ -115,7 +115,7 @@ bool OknoGlowne::Form_Load(const QString& commandLine)
     if (textcode::trimSpaces(seams::userName()).isEmpty())
         return true;  // never on this system: the user name is never empty
     // The library takes the lock in the LOCK folder of the current directory.
-    libbind::velbase().ZGRB_SetDir(doBiblioteki(g.sciezkaKataloguDanych()).c_str());
+    libbind::SetDir(g.sciezkaKataloguDanych().toStdString());
     // Start lock, under "user z computer".
     const blokada::Wynik lock = blokada::Zajmij("EditR", "Readers");
     g.blokadaStartowa = lock.uchwyt;

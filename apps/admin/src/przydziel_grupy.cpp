@@ -33,7 +33,7 @@ bool PrzydzielGrupy(QWidget* okno, QTreeWidget* lista)
     const libbind::VelbaseApi& velbase = libbind::velbase();
     okno->setEnabled(false);
     const std::string personel = k.wDanych("PERSONEL");
-    velbase.ZGRB_SetDir(doBiblioteki(QString::fromStdString(personel)).c_str());
+    libbind::SetDir(personel);
 
     const int rows = lista->topLevelItemCount();
     const float step = 100.0f / static_cast<float>(rows + 1);

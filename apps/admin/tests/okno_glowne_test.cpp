@@ -56,13 +56,11 @@ protected:
     // True when another taker can have the start lock now (and gives it back).
     bool startLockFree()
     {
-        const auto& vb = libbind::velbase();
-        vb.ZGRB_SetDir((prog / "DANE").c_str());
-        std::string holder(255, ' ');
-        ZgrLockHandle h = vb.ZGRB_CreateLock("EditR", "Readers", "test z PC02", holder.data());
+        libbind::SetDir((prog / "DANE").string());
+        ZgrLockHandle h = libbind::CreateLock("EditR", "Readers", "test z PC02");
         if (h == -1)
             return false;
-        vb.ZGRB_DeleteLock(h);
+        libbind::velbase().ZGRB_DeleteLock(h);
         return true;
     }
 

@@ -87,7 +87,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
 
     const std::string dane =
         platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych + "/").toStdString());
-    if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
+    if (libbind::SetDir(dane) != 0) {
         seams::messageBox("Nieprawidłowa ścieżka dostępu do danych", seams::Buttons::Ok, seams::Icon::Critical,
                           gl.TytulProgramu, this);
         gl.DrukAutomatyczny = false;
@@ -140,7 +140,7 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
     for (int j = 1; j <= planow; ++j) {
         int32_t pierwszy = 0, koniec = -1;
         const std::string sciezka = SciezkaKopiiPlanu(gl.KopiePlanowRaportu[static_cast<size_t>(j)]);
-        if (g().PokazBladBiblioteki(libbind::velbase().ZGRB_GetPlanRange(sciezka.c_str(), &pierwszy, &koniec), true)) {
+        if (g().PokazBladBiblioteki(libbind::GetPlanRange(sciezka, &pierwszy, &koniec), true)) {
             wczesneWyjscie();
             return;
         }
@@ -272,17 +272,16 @@ void frmListaPracownikow::cmdAutomatycznie_Click()
             break;
         }
         lblOkres->setText(okres);
-        libbind::velbase().ZGRB_SetDir(dane.c_str());
+        libbind::SetDir(dane);
         load.lblLis->setText("Postęp w gerowaniu raportu dla pracownika : " + ListRead(2, p.wiersz) + " "
                              + ListRead(3, p.wiersz));
         load.prgBar->setValue(0);
         int32_t a = raportOd, b = raportDo;
         const std::string sciezka = SciezkaKopiiPlanu(gl.KopiePlanowRaportu[static_cast<size_t>(p.plan)]);
-        uint8_t wynik = libbind::velbase().ZGRB_AlignPlanRange(sciezka.c_str(), &a, &b);
+        uint8_t wynik = libbind::AlignPlanRange(sciezka, &a, &b);
         if (wynik == 0)
-            wynik = libbind::velrprt().ZGRR_PersonalReport(gl.BazaRaportu.toStdString().c_str(),
-                                                            static_cast<int32_t>(p.card), sciezka.c_str(), a, b,
-                                                            gl.MaskaCzytnikow.data(), uchwyt);
+            wynik = libbind::PersonalReport(gl.BazaRaportu.toStdString(), static_cast<int32_t>(p.card), sciezka, a,
+                                            b, gl.MaskaCzytnikow.data(), uchwyt);
         if (g().PokazBladBiblioteki(wynik, true)) {
             load.hide();
             break;

@@ -7,7 +7,6 @@
 #include "files/files.h"
 #include "globalne.h"
 #include "plany_raportu.h"
-#include "platform/cp1250.h"
 #include "platform/file.h"
 #include "platform/le.h"
 #include "platform/paths.h"
@@ -258,7 +257,7 @@ bool frmEdycjaZdarzenia::ustawKatalogDanych()
 {
     const Globalne& gl = g();
     const std::string dane = platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych).toStdString());
-    if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
+    if (libbind::SetDir(dane) != 0) {
         g().Komunikat("Nieprawidłowa ścieżka dostępu do danych", seams::Icon::Critical, seams::Buttons::Ok,
                       this);
         return false;
@@ -482,7 +481,7 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
     // The user name is never empty here, so the lock is always taken.
     if (!ustawKatalogDanych())
         return false;
-    const blokada::Wynik lock = blokada::Zajmij("EnvEdit", platform::utf8ToCp1250(gl.PlikPracownika.toStdString()).c_str());
+    const blokada::Wynik lock = blokada::Zajmij("EnvEdit", gl.PlikPracownika.toStdString());
     if (lock.uchwyt == -1) {
         g().Komunikat(lock.posiadacz.isEmpty()
                           ? QString("Blokada zdarzeń pracownika niemożliwa.")
@@ -532,8 +531,8 @@ bool frmEdycjaZdarzenia::LadujZdarzenia()
     }
 
     const VelProgress* postep = oknaPostepu ? oknaPostepu->pokazPostep(this) : nullptr;
-    const uint8_t wynik = libbind::velevedt().ZGRE_GetEvents(baza->c_str(), poczatekOkresu, koniecOkresu, numerKarty,
-                                                             gl.MaskaCzytnikow.data(), postep);
+    const uint8_t wynik =
+        libbind::GetEvents(*baza, poczatekOkresu, koniecOkresu, numerKarty, gl.MaskaCzytnikow.data(), postep);
     if (wynik != 0) {
         g().PokazBladBiblioteki(wynik, true);
         return nieudane();
@@ -862,7 +861,7 @@ bool frmEdycjaZdarzenia::Zapisz()
     if (oknaPostepu)
         oknaPostepu->pokazCzekanie("Trwa zapis zdarzeń dodanych", this);
     seams::pump();
-    uint8_t wynik = libbind::velevedt().ZGRE_AddEvents(baza->c_str(), poczatekOkresu, koniecOkresu, numerKarty);
+    uint8_t wynik = libbind::AddEvents(*baza, poczatekOkresu, koniecOkresu, numerKarty);
     g().PokazBladBiblioteki(wynik, true);
     ok = ok && wynik == 0;
 
@@ -877,7 +876,7 @@ bool frmEdycjaZdarzenia::Zapisz()
         if (oknaPostepu)
             oknaPostepu->pokazCzekanie("Trwa zapis zdarzeń usuniętych", this);
         seams::pump();
-        wynik = libbind::velevedt().ZGRE_DelEvents(baza->c_str(), poczatekOkresu, koniecOkresu, numerKarty);
+        wynik = libbind::DelEvents(*baza, poczatekOkresu, koniecOkresu, numerKarty);
         g().PokazBladBiblioteki(wynik, true);
         ok = ok && wynik == 0;
     }

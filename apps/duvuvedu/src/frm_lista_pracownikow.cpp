@@ -396,7 +396,7 @@ bool frmListaPracownikow::Form_Load()
     } else {
         const QString root = gl.SciezkaDanych.trimmed() + "/";
         const std::string resolved = platform::resolvePath(root.toStdString());
-        if (libbind::velbase().ZGRB_SetDir(resolved.c_str()) != 0)
+        if (libbind::SetDir(resolved) != 0)
             return zakonczZKomunikatem("Nieprawidłowa ścieżka dostępu do danych");
         gl.sciezkaZPliku = true;
     }

@@ -78,7 +78,7 @@ bool SprawdzKatalogiDanych(bool utworzTemp)
     QString root = gl.SciezkaDanych;
     if (root.size() == 2 && root[1] == ':')
         root += '/';
-    libbind::velbase().ZGRB_SetDir(platform::resolvePath(root.toStdString()).c_str());
+    libbind::SetDir(platform::resolvePath(root.toStdString()));
 
     // The directory created is the one the program uses for its exchange files.
     const QString temp = gl.katalogTemp();

@@ -191,7 +191,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
 
     const std::string dane =
         platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych + "/").toStdString());
-    if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
+    if (libbind::SetDir(dane) != 0) {
         koniecCzekania();
         seams::messageBox("Nieprawidłowa ścieżka dostępu do danych", seams::Buttons::Ok, seams::Icon::Critical,
                           gl.TytulProgramu, this);
@@ -294,7 +294,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
     for (int i = 1; i <= liczbaSlotow; ++i) {
         int32_t pierwszy = 0, koniec = -1;
         const std::string sciezka = SciezkaKopiiPlanu(sloty[static_cast<size_t>(i)]);
-        if (g().PokazBladBiblioteki(libbind::velbase().ZGRB_GetPlanRange(sciezka.c_str(), &pierwszy, &koniec), true)) {
+        if (g().PokazBladBiblioteki(libbind::GetPlanRange(sciezka, &pierwszy, &koniec), true)) {
             przerwij();
             return;
         }
@@ -362,9 +362,9 @@ void frmListaPracownikow::cmdWyswietl_Click()
     for (int i = 1; i <= liczbaSlotow; ++i) {
         int32_t a = od, b = do_;
         const std::string sciezka = SciezkaKopiiPlanu(sloty[static_cast<size_t>(i)]);
-        uint8_t wynik = libbind::velbase().ZGRB_AlignPlanRange(sciezka.c_str(), &a, &b);
+        uint8_t wynik = libbind::AlignPlanRange(sciezka, &a, &b);
         if (wynik == 0)
-            wynik = libbind::velrprt().ZGRR_AddPlan(listaPlanow, sciezka.c_str(), a, b);
+            wynik = libbind::AddPlan(listaPlanow, sciezka, a, b);
         if (g().PokazBladBiblioteki(wynik, true)) {
             zamknijListe();
             przerwij();
@@ -379,8 +379,7 @@ void frmListaPracownikow::cmdWyswietl_Click()
     lblOkres->setText(okres());
     frmProgress& postep = okna.get<frmProgress>();
     const VelProgress* uchwyt = postep.pokaz(this);
-    const std::string baza = gl.BazaRaportu.toStdString();
-    const uint8_t wynik = libbind::velrprt().ZGRR_Report(baza.c_str(), listaPlanow, gl.MaskaCzytnikow.data(), uchwyt);
+    const uint8_t wynik = libbind::Report(gl.BazaRaportu.toStdString(), listaPlanow, gl.MaskaCzytnikow.data(), uchwyt);
     if (wynik == 63)
         lblOkres->setText(poprzedniOkres);
     postep.hide();

@@ -68,7 +68,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
     // Nothing is computed over another directory than the data tree's.
     const std::string dane =
         platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych + "/").toStdString());
-    if (libbind::velbase().ZGRB_SetDir(dane.c_str()) != 0) {
+    if (libbind::SetDir(dane) != 0) {
         seams::messageBox("Nieprawidłowa ścieżka dostępu do danych", seams::Buttons::Ok, seams::Icon::Critical,
                           gl.TytulProgramu, this);
         wyjscie(true);
@@ -96,7 +96,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
     const std::string planSys = SciezkaKopiiPlanu(QString::number(kopia));
 
     int32_t pierwszy = 0, koniec = -1;
-    uint8_t wynik = libbind::velbase().ZGRB_GetPlanRange(planSys.c_str(), &pierwszy, &koniec);
+    uint8_t wynik = libbind::GetPlanRange(planSys, &pierwszy, &koniec);
     if (g().PokazBladBiblioteki(wynik, true)) {
         wyjscie(true);
         return;
@@ -130,7 +130,7 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
         lblOkres->setText(okres());
         seams::pump();
     }
-    wynik = libbind::velbase().ZGRB_AlignPlanRange(planSys.c_str(), &gl.RaportOd, &gl.RaportDo);
+    wynik = libbind::AlignPlanRange(planSys, &gl.RaportOd, &gl.RaportDo);
     if (g().PokazBladBiblioteki(wynik, true)) {
         wyjscie(true);
         return;
@@ -143,9 +143,8 @@ void frmListaPracownikow::lstListaPracownikow_DblClick(int16_t row)
     }
     frmProgress& postep = okna.get<frmProgress>();
     const VelProgress* uchwyt = postep.pokaz(this);
-    const std::string baza = gl.BazaRaportu.toStdString();
-    wynik = libbind::velrprt().ZGRR_PersonalReport(baza.c_str(), card, planSys.c_str(), gl.RaportOd, gl.RaportDo,
-                                                    gl.MaskaCzytnikow.data(), uchwyt);
+    wynik = libbind::PersonalReport(gl.BazaRaportu.toStdString(), card, planSys, gl.RaportOd, gl.RaportDo,
+                                    gl.MaskaCzytnikow.data(), uchwyt);
     postep.hide();
     if (g().PokazBladBiblioteki(wynik, true)) {
         wyjscie(true);
@@ -184,7 +183,7 @@ void frmListaPracownikow::Click(const QString& base, int16_t card, int16_t wiers
 {
     Globalne& gl = g();
     const std::string dane = platform::resolvePath((gl.SciezkaDanych + "/" + gl.KatalogDanych).toStdString());
-    libbind::velbase().ZGRB_SetDir(dane.c_str());
+    libbind::SetDir(dane);
 
     if (wiersz == 0)
         for (int16_t i = 1; i <= liczbaWierszyTemp(); ++i)

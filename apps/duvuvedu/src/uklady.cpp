@@ -41,7 +41,7 @@ void kopiujKody(const std::array<uint8_t, 27>& bytes, std::array<uint8_t, kPozyc
 void ustawKatalogDanych()
 {
     const std::string root = platform::resolvePath(g().SciezkaDanych.toStdString() + "/");
-    libbind::velbase().ZGRB_SetDir(root.c_str());
+    libbind::SetDir(root);
 }
 
 } // namespace

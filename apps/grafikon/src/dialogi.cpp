@@ -239,7 +239,7 @@ void frmNowyPlan::cmdOk_Click()
     if (const QString blad = BladNazwyPlanu(n); !blad.isEmpty())
         return odmowa("Błędna nazwa planu pracy." + kCR + blad, false, true);
     const QString katalog = katalogPlanow(g);
-    if (libbind::velbase().ZGRB_SetDir(doBiblioteki(katalog).c_str()) != 0)
+    if (libbind::SetDir(katalog.toStdString()) != 0)
         return odmowa("Nie można odnależć ścieżki: " + katalog, false, false);
     const std::string plik = (n + ".PLN").toStdString();
     for (const std::string& f : platform::findFiles(katalog.toStdString(), "*.PLN")) {
@@ -258,8 +258,8 @@ void frmNowyPlan::cmdOk_Click()
 
     // The new plan's lock comes before its file: a plan someone else has
     // reserved under this name is never made.
-    libbind::velbase().ZGRB_SetDir(doBiblioteki(katalogDanych(g)).c_str());
-    const blokada::Wynik lock = blokada::Zajmij("PlnEdit", doBiblioteki(n + ".PLN").c_str());
+    libbind::SetDir(katalogDanych(g).toStdString());
+    const blokada::Wynik lock = blokada::Zajmij("PlnEdit", (n + ".PLN").toStdString());
     if (lock.uchwyt == -1) {
         if (lock.posiadacz.isEmpty())
             return odmowa("Edycja planu pracy niemożliwa. Nie można utworzyć pliku blokady planu pracy.", false,

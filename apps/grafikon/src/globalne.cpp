@@ -1,7 +1,5 @@
 #include "globalne.h"
 
-#include <platform/cp1250.h>
-
 namespace grafikon {
 
 namespace {
@@ -19,10 +17,5 @@ void resetGlobalne() { instancja() = GrafikonGlobals{}; }
 QString katalogDanych(const powloka::Kontekst& k) { return k.SciezkaDanych + "/" + k.KatalogDanych; }
 
 QString katalogPlanow(const powloka::Kontekst& k) { return katalogDanych(k) + "/PLANY/"; }
-
-std::string doBiblioteki(const QString& tekst)
-{
-    return platform::utf8ToCp1250(tekst.toStdString());
-}
 
 } // namespace grafikon

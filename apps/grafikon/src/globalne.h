@@ -91,7 +91,4 @@ void resetGlobalne();
 QString katalogDanych(const powloka::Kontekst& k);
 QString katalogPlanow(const powloka::Kontekst& k);
 
-// A path or text as the base library takes it (code page 1250).
-std::string doBiblioteki(const QString& tekst);
-
 } // namespace grafikon

@@ -9,7 +9,6 @@
 #include <files/files.h>
 #include <planfile/old_plan.h>
 #include <planfile/plan_file.h>
-#include <platform/cp1250.h>
 #include <platform/file.h>
 #include <platform/le.h>
 #include <platform/paths.h>
@@ -28,9 +27,7 @@ constexpr int kBlok = 88;  // scheduleLength .. lastDay
 
 const QString kZlaSciezka = QStringLiteral("Nieprawidłowa ścieżka dostępu do planu pracy.");
 
-const libbind::VelbaseApi& velbase() { return libbind::velbase(); }
-
-int32_t ustawKatalog(const QString& katalog) { return velbase().ZGRB_SetDir(doBiblioteki(katalog).c_str()); }
+int32_t ustawKatalog(const QString& katalog) { return libbind::SetDir(katalog.toStdString()); }
 
 std::string sciezkaPlanu(const QString& nazwa)
 {
@@ -117,8 +114,7 @@ bool zablokuj(const QString& nazwa)
     ustawKatalog(katalogDanych(g));
     if (seams::userName().trimmed().isEmpty())
         return true;  // no user name: the plan is opened without a lock
-    const std::string nazwaBlokady = doBiblioteki(nazwa + ".PLN");
-    const blokada::Wynik w = blokada::Zajmij("PlnEdit", nazwaBlokady.c_str());
+    const blokada::Wynik w = blokada::Zajmij("PlnEdit", (nazwa + ".PLN").toStdString());
     const ZgrLockHandle h = w.uchwyt;
     g.BlokadaPlanu = h;
     g.WynikBlokady = h;
@@ -244,7 +240,7 @@ bool zakresBezPlanu(const QString& nazwa)
     int32_t pierwszy = 0;
     int32_t ostatni = -1;
     g.WynikBiblioteki =
-        velbase().ZGRB_GetPlanRange(doBiblioteki(katalogPlanow(g) + nazwa + ".PLN").c_str(), &pierwszy, &ostatni);
+        libbind::GetPlanRange((katalogPlanow(g) + nazwa + ".PLN").toStdString(), &pierwszy, &ostatni);
     if (g.PokazBladBiblioteki(g.WynikBiblioteki, false))
         return false;
     g.edytor->ustawZakres(Zakres::Edytor, dataDnia(pierwszy / 1440), dataDnia(ostatni / 1440));

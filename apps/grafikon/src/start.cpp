@@ -36,7 +36,7 @@ bool frmEdytorPlanuPracy::Form_Load()
                                      QStringLiteral("Ustawienie ścieżki aplikacji nie powiodlo się.")))
         return false;
     const QString programDir = powloka::KatalogProgramu();
-    if (libbind::velbase().ZGRB_SetDir(doBiblioteki(programDir).c_str()) != 0) {
+    if (libbind::SetDir(programDir.toStdString()) != 0) {
         seams::endProgram(1);
         return false;
     }

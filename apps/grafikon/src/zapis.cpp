@@ -69,8 +69,7 @@ bool ZapiszPlanHarmonogramowy(const QString& nazwa, bool komunikaty, std::option
     if (!SprawdzHarmonogramy())
         return false;
     // The temporary folder.
-    const libbind::VelbaseApi& velbase = libbind::velbase();
-    if (velbase.ZGRB_SetDir(doBiblioteki(g.KatalogTymczasowy).c_str()) != 0) {
+    if (libbind::SetDir(g.KatalogTymczasowy.toStdString()) != 0) {
         if (komunikaty)
             g.Komunikat(bladSciezki());
         return false;

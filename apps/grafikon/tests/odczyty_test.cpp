@@ -439,9 +439,8 @@ TEST_F(Odczyt, PlanLockedByAnotherProcess)
     const std::string dane = tree.dane().string();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const libbind::VelbaseApi& v = libbind::velbase();
-        v.ZGRB_SetDir(dane.c_str());
-        const int32_t h = v.ZGRB_CreateLock("PlnEdit", "BIURO.PLN", "operator z PC01", nullptr);
+        libbind::SetDir(dane);
+        const int32_t h = libbind::CreateLock("PlnEdit", "BIURO.PLN", "operator z PC01");
         const char ok = h > 0 ? '1' : '0';
         (void)!::write(gora[1], &ok, 1);
         char koniec;

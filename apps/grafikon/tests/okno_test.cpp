@@ -67,9 +67,7 @@ protected:
     {
         int32_t pierwszy = 0;
         int32_t ostatni = -1;
-        EXPECT_EQ(libbind::velbase().ZGRB_GetPlanRange(plan(nazwa.toStdString()).string().c_str(), &pierwszy,
-                                                       &ostatni),
-                  0);
+        EXPECT_EQ(libbind::GetPlanRange(plan(nazwa.toStdString()).string(), &pierwszy, &ostatni), 0);
         return {grafikon::dataDnia(pierwszy / 1440), grafikon::dataDnia(ostatni / 1440)};
     }
 
@@ -700,7 +698,7 @@ TEST_F(Okno, PlanHeldElsewhereAndDamagedPlan)
     zrobPlan("ZAJETY", QDate(2001, 3, 1), QDate(2001, 3, 31));
     testing_support::writeFile(plan("ZLY"), std::string(120, '\0'));
     lista();
-    libbind::velbase().ZGRB_SetDir(grafikon::doBiblioteki(grafikon::katalogDanych(grafikon::globalne())).c_str());
+    libbind::SetDir(grafikon::katalogDanych(grafikon::globalne()).toStdString());
     seams.setUser("inny", "PC02");
     const blokada::Wynik obcy = blokada::Zajmij("PlnEdit", "ZAJETY.PLN");
     ASSERT_GT(obcy.uchwyt, 0);

@@ -481,13 +481,10 @@ void frmRoot::cmdPrzelicz_Click()
     o.pompa = [] { seams::pump(); };
     o.anulowano = [this] { return postep_->przerwano(); };
     // The event store is read relative to the data directory.
-    o.ustawKatalog = [](const std::string& dane) {
-        return libbind::velbase().ZGRB_SetDir(platform::utf8ToCp1250(dane).c_str());
-    };
+    o.ustawKatalog = [](const std::string& dane) { return libbind::SetDir(dane); };
     o.eksportuj = [this](const std::string& plik, int32_t poczatek, int32_t koniec, const uint8_t* karty,
                          const uint8_t* czytniki) {
-        return libbind::velevedt().ZGRE_ExportEvents(plik.c_str(), poczatek, koniec, karty, czytniki,
-                                                     postep_->pasekBiblioteki());
+        return libbind::ExportEvents(plik, poczatek, koniec, karty, czytniki, postep_->pasekBiblioteki());
     };
     const eksport_zdarzen::WynikEtapu w = eksport_zdarzen::EksportujIWczytaj(z, o, g.TabelaZdarzen);
     // The exchange file goes once its records are read, and when the data

@@ -52,10 +52,9 @@ protected:
     {
         const std::string baza = (tmp.path() / "edycja").string();
         writeFile(baza + ext, bajty);
-        ASSERT_EQ(libbind::velbase().ZGRB_SetDir(prog.dane().c_str()), 0);
-        const auto& e = libbind::velevedt();
-        const uint8_t r = ext == ".ADD" ? e.ZGRE_AddEvents(baza.c_str(), minuta(2004, 3, 1), minuta(2004, 3, 31, 23, 59), karta)
-                                        : e.ZGRE_DelEvents(baza.c_str(), minuta(2004, 3, 1), minuta(2004, 3, 31, 23, 59), karta);
+        ASSERT_EQ(libbind::SetDir(prog.dane().string()), 0);
+        const uint8_t r = ext == ".ADD" ? libbind::AddEvents(baza, minuta(2004, 3, 1), minuta(2004, 3, 31, 23, 59), karta)
+                                        : libbind::DelEvents(baza, minuta(2004, 3, 1), minuta(2004, 3, 31, 23, 59), karta);
         ASSERT_EQ(r, 0);
     }
     void reczne(int karta, int32_t m, uint8_t typ)

@@ -10,7 +10,6 @@
 #include "okna/frm_okno_poczatkowe.h"
 #include "okna/widzety.h"
 #include "platform/clock.h"
-#include "platform/cp1250.h"
 #include "platform/paths.h"
 #include "powloka/start.h"
 #include "pozostale.h"
@@ -163,7 +162,7 @@ bool frmRoot::SprawdzKatalogiDanych()
     QString root = g.SciezkaDanych;
     if (root.size() == 2 && root[1] == ':')
         root += '/';
-    libbind::velbase().ZGRB_SetDir(platform::utf8ToCp1250(root.toStdString()).c_str());
+    libbind::SetDir(root.toStdString());
     const std::string dane = sciezkaKataloguDanych(g);
     // The base library keeps its locks in LOCK of the current folder: the
     // data folder, where every program of the system keeps them.

@@ -93,10 +93,8 @@ protected:
     // Another program holds the data lock as "operator z PC01".
     void zablokujJakoInny()
     {
-        libbind::velbase().ZGRB_SetDir((prog / "DANE").c_str());
-        std::string holder(255, ' ');
-        obcaBlokada_ = libbind::velbase().ZGRB_CreateLock("EditFree", "FreeDays", "operator z PC01",
-                                                          holder.data());
+        libbind::SetDir((prog / "DANE").string());
+        obcaBlokada_ = libbind::CreateLock("EditFree", "FreeDays", "operator z PC01");
         ASSERT_NE(obcaBlokada_, -1);
     }
 

@@ -440,15 +440,13 @@ protected:
     std::vector<Zdarzenie> zdarzenia(int czytnik)
     {
         const std::string dane = (prog / "DANE").string();
-        EXPECT_EQ(libbind::velbase().ZGRB_SetDir(dane.c_str()), 0);
+        EXPECT_EQ(libbind::SetDir(dane), 0);
         std::array<uint8_t, 1000> karty;
         karty.fill(1);
         std::array<uint8_t, 251> czytniki{};
         czytniki[czytnik] = 1;
         const std::string plik = (src / "export.bin").string();
-        EXPECT_EQ(libbind::velevedt().ZGRE_ExportEvents(plik.c_str(), 0, 0x3FFFFFF, karty.data(),
-                                                        czytniki.data(), nullptr),
-                  0);
+        EXPECT_EQ(libbind::ExportEvents(plik, 0, 0x3FFFFFF, karty.data(), czytniki.data(), nullptr), 0);
         const std::string bajty = readFile(plik);
         std::vector<Zdarzenie> wynik;
         for (size_t i = 0; i + 8 <= bajty.size(); i += 8) {

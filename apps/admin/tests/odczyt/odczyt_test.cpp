@@ -70,13 +70,11 @@ protected:
     std::vector<Zdarzenie> magazyn()
     {
         const std::string dane = (prog / "DANE").string();
-        EXPECT_EQ(libbind::velbase().ZGRB_SetDir(dane.c_str()), 0);
+        EXPECT_EQ(libbind::SetDir(dane), 0);
         std::vector<uint8_t> karty(1000, 1), czytniki(251, 1);
         czytniki[0] = 0;
         const std::string plik = (prog / "eksport.bin").string();
-        EXPECT_EQ(libbind::velevedt().ZGRE_ExportEvents(plik.c_str(), 0, 0x3FFFFFF, karty.data(),
-                                                        czytniki.data(), nullptr),
-                  0);
+        EXPECT_EQ(libbind::ExportEvents(plik, 0, 0x3FFFFFF, karty.data(), czytniki.data(), nullptr), 0);
         const std::string b = testing_support::readFile(plik);
         std::vector<Zdarzenie> v;
         for (size_t i = 0; i + 8 <= b.size(); i += 8) {

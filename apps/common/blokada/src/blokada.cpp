@@ -1,6 +1,5 @@
 #include "blokada/blokada.h"
 
-#include "platform/cp1250.h"
 #include "seams/seams_core.h"
 #include "textcode/qtext.h"
 
@@ -13,14 +12,13 @@ QString TekstWlasciciela()
     return textcode::trimSpaces(seams::userName()) + " z " + textcode::trimSpaces(seams::computerName());
 }
 
-Wynik Zajmij(const char* area, const char* name)
+Wynik Zajmij(std::string_view area, std::string_view name)
 {
-    const std::string owner = platform::utf8ToCp1250(TekstWlasciciela().toStdString());
-    std::string holder(255, ' ');  // the library copies the holder's text over these
+    std::string holder;
     Wynik w;
-    w.uchwyt = libbind::velbase().ZGRB_CreateLock(area, name, owner.c_str(), holder.data());
+    w.uchwyt = libbind::CreateLock(area, name, TekstWlasciciela().toStdString(), &holder);
     if (w.uchwyt == -1)
-        w.posiadacz = textcode::trimSpaces(QString::fromStdString(platform::cp1250ToUtf8(holder)));
+        w.posiadacz = textcode::trimSpaces(QString::fromStdString(holder));
     return w;
 }
 

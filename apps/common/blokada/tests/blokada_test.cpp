@@ -31,7 +31,7 @@ TEST(Blokada, ASecondTakerGetsTheHoldersText)
     seams::ScriptedSeams seams;
     testing_support::TempDir dane;
     const auto old = fs::current_path();
-    libbind::velbase().ZGRB_SetDir(dane.path().c_str());
+    libbind::SetDir(dane.path().string());
 
     seams.setUser("operator", "PC01");
     const blokada::Wynik first = blokada::Zajmij("EditFree", "FreeDays");

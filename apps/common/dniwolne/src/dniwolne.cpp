@@ -147,8 +147,7 @@ std::string SciezkaPliku(const std::string& katalogDanych)
 
 ZgrLockHandle ZablokujDniWolne(const QString& tytul, const std::string& katalogDanych)
 {
-    const libbind::VelbaseApi& velbase = libbind::velbase();
-    velbase.ZGRB_SetDir(platform::utf8ToCp1250(katalogDanych).c_str());
+    libbind::SetDir(katalogDanych);
     const blokada::Wynik lock = blokada::Zajmij("EditFree", "FreeDays");
     if (lock.uchwyt != -1)
         return lock.uchwyt;

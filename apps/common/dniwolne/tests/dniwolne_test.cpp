@@ -104,9 +104,8 @@ protected:
     // Another program's hold of the data lock.
     ZgrLockHandle zajmijJakoInny(const char* owner)
     {
-        libbind::velbase().ZGRB_SetDir(dane().c_str());
-        std::string holder(255, ' ');
-        return libbind::velbase().ZGRB_CreateLock("EditFree", "FreeDays", owner, holder.data());
+        libbind::SetDir(dane().string());
+        return libbind::CreateLock("EditFree", "FreeDays", owner);
     }
     std::vector<QString> teksty() const
     {

@@ -82,11 +82,11 @@ void EksportDoPliku(const Zlecenie& u, const std::string& plik, const przebieg::
         o.anulowano = [postep] { return postep->przerwano(); };
         o.etap = [postep](przebieg::Etap e) { postep->ustawStatus(QString::fromUtf8(przebieg::tekstEtapu(e))); };
     }
-    o.ustawKatalog = [](const std::string& k) { return libbind::velbase().ZGRB_SetDir(k.c_str()); };
+    o.ustawKatalog = [](const std::string& k) { return libbind::SetDir(k); };
     VelProgress* pasek = postep ? postep->pasekBiblioteki() : nullptr;
     o.eksportuj = [pasek](const std::string& p, int32_t od, int32_t do_, const uint8_t* karty,
                           const uint8_t* czytniki) {
-        return libbind::velevedt().ZGRE_ExportEvents(p.c_str(), od, do_, karty, czytniki, pasek);
+        return libbind::ExportEvents(p, od, do_, karty, czytniki, pasek);
     };
     o.naDate = libbind::velbase().ZGRB_LongToDate;
 

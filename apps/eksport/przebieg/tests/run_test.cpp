@@ -80,10 +80,10 @@ protected:
         };
         otoczenie.anulowano = [this] { return anuluj; };
         otoczenie.etap = [this](Etap e) { etapy.push_back(e); };
-        otoczenie.ustawKatalog = [](const std::string& k) { return libbind::velbase().ZGRB_SetDir(k.c_str()); };
+        otoczenie.ustawKatalog = [](const std::string& k) { return libbind::SetDir(k); };
         otoczenie.eksportuj = [](const std::string& plik, int32_t od, int32_t do_, const uint8_t* karty,
                                  const uint8_t* czytniki) {
-            return libbind::velevedt().ZGRE_ExportEvents(plik.c_str(), od, do_, karty, czytniki, nullptr);
+            return libbind::ExportEvents(plik, od, do_, karty, czytniki, nullptr);
         };
         otoczenie.naDate = libbind::velbase().ZGRB_LongToDate;
     }
@@ -121,10 +121,8 @@ protected:
             b.append(3, '\0');
         }
         writeFile(baza() + ".ADD", b);
-        ASSERT_EQ(libbind::velbase().ZGRB_SetDir(drzewo.dane().string().c_str()), 0);
-        ASSERT_EQ(libbind::velevedt().ZGRE_AddEvents(baza().c_str(), minuta(2004, 3, 1), minuta(2004, 3, 31, 23, 59),
-                                                     karta),
-                  0);
+        ASSERT_EQ(libbind::SetDir(drzewo.dane().string()), 0);
+        ASSERT_EQ(libbind::AddEvents(baza(), minuta(2004, 3, 1), minuta(2004, 3, 31, 23, 59), karta), 0);
     }
     // Deletion marks of the card's reader events, through the library's own writer.
     void usuniete(int karta, const std::vector<std::tuple<int32_t, uint8_t, uint8_t>>& zdarzenia)
@@ -137,10 +135,8 @@ protected:
             b.append(2, '\0');
         }
         writeFile(baza() + ".DEL", b);
-        ASSERT_EQ(libbind::velbase().ZGRB_SetDir(drzewo.dane().string().c_str()), 0);
-        ASSERT_EQ(libbind::velevedt().ZGRE_DelEvents(baza().c_str(), minuta(2004, 3, 1), minuta(2004, 3, 31, 23, 59),
-                                                     karta),
-                  0);
+        ASSERT_EQ(libbind::SetDir(drzewo.dane().string()), 0);
+        ASSERT_EQ(libbind::DelEvents(baza(), minuta(2004, 3, 1), minuta(2004, 3, 31, 23, 59), karta), 0);
     }
 
     WynikPrzebiegu uruchom() { return Uruchom(zadanie, otoczenie); }

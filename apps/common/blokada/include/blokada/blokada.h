@@ -4,6 +4,7 @@
 #include "libbind/libbind.h"
 
 #include <QString>
+#include <string_view>
 
 namespace blokada {
 
@@ -17,9 +18,10 @@ struct Wynik {
     QString posiadacz;          // when refused: the present holder's text, trimmed (may be empty)
 };
 
-// Takes the lock `area`/`name` relative to the current directory (the caller
-// makes the data directory current with ZGRB_SetDir first) under the
+// Takes the lock `area`/`name` (the program's text, as libbind::CreateLock
+// takes it) relative to the current directory (the caller makes the data
+// directory current with libbind::SetDir first) under the
 // TekstWlasciciela(). Shows nothing: the caller words the refusal.
-Wynik Zajmij(const char* area, const char* name);
+Wynik Zajmij(std::string_view area, std::string_view name);
 
 } // namespace blokada

@@ -4,8 +4,10 @@
 #include "velevedt.h"
 #include "velrprt.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The programs bind the service libraries at run time, by file name, from
 // their own folder, so that the start-up check can say which file is missing
@@ -42,7 +44,9 @@ void unload(Lib lib);
 
 // Any exported function by its header name, typed from the header:
 // ZGR_FN(Velcomm, ZGRC_Open)(port). A missing function ends the program
-// with a message on standard error rather than calling through null.
+// with a message on standard error rather than calling through null. A
+// call that takes a path or a file or lock name goes through the functions
+// at the end of this file instead.
 [[noreturn]] void missingFunction(Lib lib, const char* name);
 template <class F>
 F function(Lib lib, const char* name)
@@ -56,24 +60,21 @@ F function(Lib lib, const char* name)
 
 #define LIBBIND_MEMBER(name) decltype(&::name) name = nullptr;
 
+// The tables hold no function that takes a path or a file or lock name:
+// those are the functions below, which take the program's text.
 #define LIBBIND_VELBASE_FUNCTIONS(X)                                                          \
-    X(ZGRB_GetVersion) X(ZGRB_SetDir) X(ZGRB_GetTimeLong) X(ZGRB_DateToLong)                   \
-    X(ZGRB_LongToDate) X(ZGRB_CreateLock) X(ZGRB_DeleteLock) X(ZGRB_WinToOgonki)               \
-    X(ZGRB_TxtToName) X(ZGRB_GetPlanRange) X(ZGRB_AlignPlanRange) X(ZGRB_WorkWindow)           \
+    X(ZGRB_GetVersion) X(ZGRB_GetTimeLong) X(ZGRB_DateToLong) X(ZGRB_LongToDate)               \
+    X(ZGRB_DeleteLock) X(ZGRB_WinToOgonki) X(ZGRB_TxtToName) X(ZGRB_WorkWindow)                \
     X(ZGRB_SetProgressA) X(ZGRB_SetProgressB) X(ZGRB_SetAboutA) X(ZGRB_SetAboutB)
 
 #define LIBBIND_VELCOMM_FUNCTIONS(X)                                                          \
-    X(ZGRC_GetVersion) X(ZGRC_Abort) X(ZGRC_Open) X(ZGRC_Close) X(ZGRC_SetRepeat) X(ZGRC_Read)  \
-    X(ZGRC_ReadDay) X(ZGRC_ReadPeriod) X(ZGRC_StartReadNew) X(ZGRC_SetReadNew)                 \
-    X(ZGRC_ClearData) X(ZGRC_ReadCard)
+    X(ZGRC_GetVersion) X(ZGRC_Abort) X(ZGRC_Open) X(ZGRC_Close) X(ZGRC_SetRepeat)              \
+    X(ZGRC_SetReadNew) X(ZGRC_ClearData)
 
 #define LIBBIND_VELRPRT_FUNCTIONS(X)                                                          \
-    X(ZGRR_GetVersion) X(ZGRR_Abort) X(ZGRR_PersonalReport) X(ZGRR_CreatePlanList)             \
-    X(ZGRR_AddPlan) X(ZGRR_Report) X(ZGRR_ClosePlanList)
+    X(ZGRR_GetVersion) X(ZGRR_Abort) X(ZGRR_CreatePlanList) X(ZGRR_ClosePlanList)
 
-#define LIBBIND_VELEVEDT_FUNCTIONS(X)                                                         \
-    X(ZGRE_GetVersion) X(ZGRE_Abort) X(ZGRE_GetEvents) X(ZGRE_AddEvents) X(ZGRE_DelEvents)     \
-    X(ZGRE_ExportEvents)
+#define LIBBIND_VELEVEDT_FUNCTIONS(X) X(ZGRE_GetVersion) X(ZGRE_Abort)
 
 struct VelbaseApi {
     LIBBIND_VELBASE_FUNCTIONS(LIBBIND_MEMBER)
@@ -93,5 +94,53 @@ const VelbaseApi& velbase();
 const VelcommApi& velcomm();
 const VelrprtApi& velrprt();
 const VelevedtApi& velevedt();
+
+// ---- The calls that take a path or a file or lock name ----------------------
+// Each is the library function of the same name with the prefix dropped,
+// taking the program's text: UTF-8, as the programs hold their paths and
+// names. Each hands it on as its library reads it: the base, communication
+// and event libraries read code page 1250, the report library takes its
+// paths as they are. A path or name that its library could not be handed
+// whole is not handed on as some other name: the call answers as for a file
+// or folder that is not there (below). That is a text with a zero byte, and
+// for the code page 1250 libraries also one with a character the code page
+// lacks or with bytes that are no UTF-8. Texts built of code page 1250 bytes
+// (a stem of ZGRB_TxtToName, a name read from a data file) are turned into
+// the program's text before they come here, never passed as they are.
+
+// ZGRB_SetDir: 0, or the system's error number (ENOENT for a path refused).
+int32_t SetDir(std::string_view path);
+
+// ZGRB_CreateLock of `area`/`name` under the holder text `holder` (stored
+// in code page 1250, as the library keeps it). When the lock is refused
+// (-1) and `previousHolder` is given, it receives the library's answer:
+// the stored holder text over a field of kHolderRoom spaces. A refused area
+// or name gives -1 and leaves `previousHolder` as it was.
+constexpr size_t kHolderRoom = 255;
+ZgrLockHandle CreateLock(std::string_view area, std::string_view name, std::string_view holder,
+                         std::string* previousHolder = nullptr);
+
+// ZGRB_GetPlanRange and ZGRB_AlignPlanRange: 1 for a path refused.
+uint8_t GetPlanRange(std::string_view plan, int32_t* first, int32_t* last);
+uint8_t AlignPlanRange(std::string_view plan, int32_t* from, int32_t* to);
+
+// ZGRC_Read and ZGRC_ConvertData: 1 for a file name refused.
+uint8_t Read(ZGRC_Link* link, uint8_t address, std::string_view fileName, const VelProgress* progress);
+uint8_t ConvertData(std::string_view fileName, const VelProgress* progress);
+
+// ZGRR_PersonalReport, ZGRR_AddPlan and ZGRR_Report: 1 for a path refused.
+uint8_t PersonalReport(std::string_view base, int32_t card, std::string_view plan, int32_t from, int32_t to,
+                       const uint8_t* mask, const VelProgress* progress);
+uint8_t AddPlan(ZGRR_PlanList list, std::string_view plan, int32_t from, int32_t to);
+uint8_t Report(std::string_view base, ZGRR_PlanList list, const uint8_t* mask, const VelProgress* progress);
+
+// ZGRE_GetEvents, ZGRE_AddEvents, ZGRE_DelEvents and ZGRE_ExportEvents: 1
+// for a path refused.
+uint8_t GetEvents(std::string_view base, int32_t from, int32_t to, int32_t card, const uint8_t* readerMask,
+                  const VelProgress* progress);
+uint8_t AddEvents(std::string_view base, int32_t from, int32_t to, int32_t card);
+uint8_t DelEvents(std::string_view base, int32_t from, int32_t to, int32_t card);
+uint8_t ExportEvents(std::string_view file, int32_t from, int32_t to, const uint8_t* cardMask,
+                     const uint8_t* readerMask, const VelProgress* progress);
 
 } // namespace libbind
