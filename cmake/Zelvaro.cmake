@@ -180,8 +180,9 @@ endfunction()
 # linked publicly to LIBS; <stem>_logika (<core> without its "_core") holds
 # the LOGIKA modules (the program's code that draws nothing), links only
 # LOGIKA_LIBS and is checked to stay free of widgets; <program> is main.cpp
-# linked to <core>, built into the program folder. With the tests, the
-# program's tests/ folder comes along and must exist.
+# linked to <core> and the program shell's start (powloka/uruchom.h), built
+# into the program folder. With the tests, the program's tests/ folder comes
+# along and must exist.
 function(zelvaro_program name)
   cmake_parse_arguments(P "" "CORE;EXCLUDE" "LIBS;LOGIKA;LOGIKA_LIBS" ${ARGN})
   if(NOT P_CORE)
@@ -223,7 +224,8 @@ function(zelvaro_program name)
   endif()
 
   add_executable(${name} ${src}/main.cpp)
-  target_link_libraries(${name} PRIVATE ${P_CORE})
+  # Every main() is powloka::UruchomProgram (powloka/uruchom.h).
+  target_link_libraries(${name} PRIVATE ${P_CORE} zelvaro_powloka_uruchom)
 
   if(ZELVARO_TESTS)
     add_subdirectory(tests)
