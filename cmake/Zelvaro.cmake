@@ -180,8 +180,9 @@ endfunction()
 # linked publicly to LIBS; <stem>_logika (<core> without its "_core") holds
 # the LOGIKA modules (the program's code that draws nothing), links only
 # LOGIKA_LIBS and is checked to stay free of widgets; <program> is main.cpp
-# linked to <core>, built into the program folder. With the tests, the
-# program's tests/ folder comes along and must exist.
+# linked to <core> and the program shell's start (powloka/uruchom.h), built
+# into the program folder. With the tests, the program's tests/ folder comes
+# along and must exist.
 function(zelvaro_program name)
   cmake_parse_arguments(P "" "CORE;EXCLUDE" "LIBS;LOGIKA;LOGIKA_LIBS" ${ARGN})
   if(NOT P_CORE)
@@ -223,7 +224,8 @@ function(zelvaro_program name)
   endif()
 
   add_executable(${name} ${src}/main.cpp)
-  target_link_libraries(${name} PRIVATE ${P_CORE})
+  # Every main() is powloka::UruchomProgram (powloka/uruchom.h).
+  target_link_libraries(${name} PRIVATE ${P_CORE} zelvaro_powloka_uruchom)
 
   if(ZELVARO_TESTS)
     add_subdirectory(tests)
@@ -233,16 +235,46 @@ endfunction()
 # zelvaro_bez_widzetow(<target>...): the targets draw nothing. Once every
 # target exists (the end of the top-level configure), the configure fails
 # when one of them reaches Qt Widgets, Gui or PrintSupport through anything
-# it links, directly or not.
+# it links, directly or not. A marked static library also gets a link probe
+# in the default build (zelvaro_sonda_bez_widzetow), which fails the build
+# when the library's code needs one of them however it got there.
 set(ZELVARO_WIDZETY "^Qt6?::(Widgets|Gui|PrintSupport)$")
+set(ZELVARO_SONDA_DIR ${CMAKE_CURRENT_LIST_DIR}/bez_widzetow)
 
 function(zelvaro_bez_widzetow)
   foreach(t IN LISTS ARGN)
     if(NOT TARGET ${t})
       message(SEND_ERROR "zelvaro_bez_widzetow: ${t} is no target")
+      continue()
     endif()
+    zelvaro_sonda_bez_widzetow(${t})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY ZELVARO_BEZ_WIDZETOW ${ARGN})
+endfunction()
+
+# zelvaro_sonda_bez_widzetow(target): <target>_bez_widzetow, a shared object
+# holding the whole of the static library, linked with --no-undefined against
+# the library's own link closure with Qt Widgets, Gui and PrintSupport taken
+# out (sonda.sh), so that the library's code links with Qt Core and its other
+# libraries alone. It catches what the configure check cannot see: a widget
+# module named plainly (Qt6Widgets) and a widget header reached through Qt
+# Core's include folders. The probes stay out of the program folder.
+function(zelvaro_sonda_bez_widzetow t)
+  get_target_property(type ${t} TYPE)
+  if(NOT type STREQUAL "STATIC_LIBRARY")
+    return()
+  endif()
+  set(sonda ${t}_bez_widzetow)
+  add_library(${sonda} SHARED ${ZELVARO_SONDA_DIR}/sonda.c)
+  target_link_libraries(${sonda} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${t}>")
+  target_link_options(${sonda} PRIVATE LINKER:--no-undefined LINKER:--strip-all)
+  # A shared object takes the whole archive only as position-independent code.
+  set_property(TARGET ${t} PROPERTY POSITION_INDEPENDENT_CODE ON)
+  set_target_properties(${sonda} PROPERTIES
+    LINKER_LANGUAGE CXX
+    CXX_LINKER_LAUNCHER "sh;${ZELVARO_SONDA_DIR}/sonda.sh;${t}"
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bez_widzetow
+    AUTOMOC OFF)
 endfunction()
 
 # The names an entry of a link list may bring: the entry itself, or every

@@ -120,8 +120,7 @@ ProgramProcessTest::ProgramProcessTest(std::string program, std::vector<std::str
 void ProgramProcessTest::SetUp()
 {
     for (const std::string& lib : libraries_)
-        if (!std::filesystem::exists(bin_ / lib))
-            GTEST_SKIP() << lib << " is not built";
+        ASSERT_TRUE(std::filesystem::exists(bin_ / lib)) << (bin_ / lib) << " is not built";
     std::filesystem::create_directories(prog);
     std::filesystem::create_directories(tmp);
     std::filesystem::copy_file(bin_ / program_, prog / program_);

@@ -30,10 +30,10 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
-        if (!fs::exists(binDir() / "libvelbase.so") || !fs::exists(binDir() / "libvelcomm.so"))
-            GTEST_SKIP() << "the libraries are not built";
-        for (const char* lib : {"libvelbase.so", "libvelcomm.so"})
+        for (const char* lib : {"libvelbase.so", "libvelcomm.so"}) {
+            ASSERT_TRUE(fs::exists(binDir() / lib)) << (binDir() / lib) << " is not built";
             fs::create_symlink(binDir() / lib, prog / lib);
+        }
         fs::create_directories(prog / "DANE");
         oldTmp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
         setenv("TMPDIR", tmp.path().c_str(), 1);

@@ -275,9 +275,8 @@ TEST_F(ListaPracownikow, WideColumnsStartAt56)
 
 TEST_F(ListaPracownikow, PortRecodesAndStartsWithTheSetUpCodes)
 {
-    if (!fs::exists(binDir() / "libvelbase.so"))
-        GTEST_SKIP() << "the base library is not built";
     libbind::setDirectory(binDir().string());
+    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
     Env lpt1("ZELVARO_LPT1", (dir / "lpt").string());
     kanal(cboPracownikow, 1);
     portOdpowie(true, 4);  // letters without diacritics
@@ -635,9 +634,8 @@ namespace {
 // The port recodes with the table the port window chose; the file keeps code page 1250.
 TEST_F(ListaPracownikow, RecodingTablesOnThePortNotInTheFile)
 {
-    if (!fs::exists(binDir() / "libvelbase.so"))
-        GTEST_SKIP() << "the base library is not built";
     libbind::setDirectory(binDir().string());
+    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
     pracownicy.okres = "śąż";
     struct Case {
         int tabela;

@@ -150,9 +150,8 @@ TEST_F(Zdarzenia, FileIsReplacedAndAskedForEveryTime)
 
 TEST_F(Zdarzenia, PortRecodesTheHeadAndCells1356AndAsksEveryTime)
 {
-    if (!fs::exists(binDir() / "libvelbase.so"))
-        GTEST_SKIP() << "the base library is not built";
     libbind::setDirectory(binDir().string());
+    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
     ::setenv("ZELVARO_LPT1", (dir / "lpt").c_str(), 1);
     int pokazan = 0;
     seams.onDialog("frmWyborDrukarki", [&](QDialog& d) {

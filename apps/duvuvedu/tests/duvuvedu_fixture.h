@@ -122,9 +122,10 @@ protected:
         seams.setProgramDir(QString::fromStdString(prog.path().string()));
         seams.setPrinters({});
         previousClock_ = platform::setClock(&clock);
-        for (const char* lib : {"libvelbase.so", "libvelrprt.so", "libvelevedt.so"})
-            if (fs::exists(binDir() / lib))
-                fs::create_symlink(binDir() / lib, prog / lib);
+        for (const char* lib : {"libvelbase.so", "libvelrprt.so", "libvelevedt.so"}) {
+            ASSERT_TRUE(fs::exists(binDir() / lib)) << (binDir() / lib) << " is not built";
+            fs::create_symlink(binDir() / lib, prog / lib);
+        }
         libbind::setDirectory(prog.path().string());
         fs::create_directories(prog / "DANE" / "CZYTNIKI" / "czytnik.001");
         testing_support::writeFile(prog / "DANE" / "CZYTNIKI" / "czytnik.001" / "RCP.FLG", "");

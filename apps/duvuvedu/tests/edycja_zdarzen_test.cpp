@@ -475,8 +475,7 @@ protected:
     void SetUp() override
     {
         EdycjaFixture::SetUp();
-        if (!fs::exists(binDir() / "libvelevedt.so"))
-            GTEST_SKIP() << "no libvelevedt.so";
+        ASSERT_TRUE(fs::exists(binDir() / "libvelevedt.so")) << (binDir() / "libvelevedt.so") << " is not built";
         datagen::Params p;
         p.employees = 2;
         p.readers = 2;

@@ -183,9 +183,8 @@ protected:
     {
         oldCwd_ = fs::current_path();
         grafikon::resetGlobalne();
-        if (!fs::exists(binDir() / "libvelbase.so"))
-            GTEST_SKIP() << "the base library is not built";
         libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
         seams.setProgramDir(root());
         // Each box is recorded and answered from `odpowiedzi` in order; a box
         // with none left is answered OK.

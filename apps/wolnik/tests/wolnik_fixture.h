@@ -50,10 +50,9 @@ class Wolnik : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(binDir() / "libvelbase.so"))
-            GTEST_SKIP() << "the base library is not built";
         oldCwd_ = fs::current_path();
         libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
         wolnik::resetGlobalne();
         fs::create_symlink(binDir() / "libvelbase.so", prog / "libvelbase.so");
         fs::create_directories(prog / "DANE" / "PLANY");

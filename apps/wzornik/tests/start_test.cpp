@@ -34,8 +34,7 @@ class StartEdytora : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(binDir() / "libvelbase.so"))
-            GTEST_SKIP() << "libvelbase.so is not built";
+        ASSERT_TRUE(fs::exists(binDir() / "libvelbase.so")) << (binDir() / "libvelbase.so") << " is not built";
         oldCwd_ = fs::current_path();
         globalne() = WzornikGlobals{};
         fs::create_symlink(binDir() / "libvelbase.so", prog / "libvelbase.so");

@@ -42,9 +42,8 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
-        if (!fs::exists(binDir() / "libvelbase.so"))
-            GTEST_SKIP() << "the base library is not built";
         libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
         for (const char* dir : {"PERSONEL", "GRP", "PLANY"})
             fs::create_directories(dane() / dir);
         admin::globalne().SciezkaDanych = progDir();

@@ -426,10 +426,10 @@ protected:
     void SetUp() override
     {
         ImportWindow::SetUp();
-        for (const char* lib : {"libvelbase.so", "libvelcomm.so", "libvelevedt.so"})
-            if (!fs::exists(binDir() / lib))
-                GTEST_SKIP() << "the libraries are not built";
         libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velevedt)) << "cannot load " << (binDir() / "libvelevedt.so");
         // The folders of the store; ARCHIWUM is the import's to make.
         fs::create_directories(prog / "DANE" / "ODCZYTY");
         fs::create_directories(prog / "DANE" / "MISC");

@@ -46,9 +46,8 @@ protected:
     {
         AdminFixture::SetUp();
         usunOdlozone();
-        if (!std::filesystem::exists(binDir() / "libvelcomm.so"))
-            GTEST_SKIP() << "velcomm is not built";
         libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
         ASSERT_TRUE(pty.ok());
         sim = std::make_unique<readersim::ReaderSimulator>(pty.masterFd());
         sim->addDevice(255);

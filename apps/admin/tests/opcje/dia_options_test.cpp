@@ -66,9 +66,9 @@ protected:
     void SetUp() override
     {
         LaczeFixture::SetUp();
-        if (!fs::exists(binDir() / "libvelbase.so") || !fs::exists(binDir() / "libvelcomm.so"))
-            GTEST_SKIP() << "the libraries are not built";
         libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
         uruchomSymulator(kPort);
         if (!sim)
             return;

@@ -67,10 +67,9 @@ protected:
     void SetUp() override
     {
         LaczeFixture::SetUp();
-        for (const char* lib : {"libvelbase.so", "libvelcomm.so"})
-            if (!fs::exists(binDir() / lib))
-                GTEST_SKIP() << "the libraries are not built";
         libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
         for (const char* dir : {"PERSONEL", "CZYTNIKI", "PLANY", "GRP"})
             fs::create_directories(prog / "DANE" / dir);
         admin::AdminGlobals& g = admin::globalne();

@@ -53,9 +53,9 @@ protected:
     void SetUp() override
     {
         LaczeFixture::SetUp();
-        if (!fs::exists(binDir() / "libvelcomm.so") || !fs::exists(binDir() / "libvelbase.so"))
-            GTEST_SKIP() << "the libraries are not built";
         libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
         for (const char* sub : {"CZYTNIKI", "PERSONEL", "GRP", "MISC", "ODCZYTY", "ARCHIWUM", "LOCK"})
             fs::create_directories(prog / "DANE" / sub);
         admin::AdminGlobals& g = admin::globalne();

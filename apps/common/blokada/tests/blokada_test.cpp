@@ -25,9 +25,8 @@ TEST(Blokada, HolderTextIsTheWholeUserAndComputer)
 
 TEST(Blokada, ASecondTakerGetsTheHoldersText)
 {
-    if (!fs::exists(binDir() / "libvelbase.so"))
-        GTEST_SKIP() << "the base library is not built";
     libbind::setDirectory(binDir().string());
+    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
     seams::ScriptedSeams seams;
     testing_support::TempDir dane;
     const auto old = fs::current_path();

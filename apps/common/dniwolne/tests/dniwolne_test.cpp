@@ -81,9 +81,8 @@ class PlikDniWolnych : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(binDir() / "libvelbase.so"))
-            GTEST_SKIP() << "the base library is not built";
         libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
         old_ = fs::current_path();
         fs::create_directories(dane() / "PLANY");
         seams.setUser("kierownik", "PC02");

@@ -186,8 +186,7 @@ TEST(DrukarzTekstowy, ColumnModel)
 
 TEST(DrukarzTekstowy, RecodesOnlyTheTextsMarkedForIt)
 {
-    if (!bindVelbase())
-        GTEST_SKIP() << "the base library is not built";
+    ASSERT_TRUE(bindVelbase()) << "cannot load " << (binDir() / "libvelbase.so");
     TempDir dir;
     Otwarcie o = OtworzPlik((dir / "r.txt").string(), TrybPliku::Zastap);
     ASSERT_TRUE(o.ujscie);

@@ -49,13 +49,12 @@ private:
     std::string old_;
 };
 
-// Binds the base library of the build (Polish-letter recoding).
+// Binds the base library of the build (Polish-letter recoding); false when
+// it cannot be loaded.
 inline bool bindVelbase()
 {
-    if (!fs::exists(binDir() / "libvelbase.so"))
-        return false;
     libbind::setDirectory(binDir().string());
-    return true;
+    return libbind::load(libbind::Lib::Velbase);
 }
 
 } // namespace wydruk_test

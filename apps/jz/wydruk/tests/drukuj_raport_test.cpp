@@ -181,9 +181,8 @@ TEST_F(Raport, FileIsReplacedByteForByteIn1250)
 
 TEST_F(Raport, PortStartsWithTheSetUpCodesAndRecodesCells135678)
 {
-    if (!fs::exists(binDir() / "libvelbase.so"))
-        GTEST_SKIP() << "the base library is not built";
     libbind::setDirectory(binDir().string());
+    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
     seams.onDialog("frmWyborDrukarki", [&](QDialog& okno) {
         EXPECT_EQ(okno.windowTitle(), "Duvuvedu - wybór portu");
         port.optFont[2]->click();

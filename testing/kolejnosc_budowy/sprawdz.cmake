@@ -1,0 +1,28 @@
+# cmake -DNINJA=<ninja> -DBUDOWA=<build folder> -DPARY=<test>=<library file>;...
+# -P sprawdz.cmake: fails unless each test's inputs in the build graph
+# include the library file.
+cmake_minimum_required(VERSION 3.25)
+set(bledy "")
+set(wejscia_testu "")
+foreach(para IN LISTS PARY)
+  string(FIND "${para}" "=" rowna)
+  string(SUBSTRING "${para}" 0 ${rowna} test)
+  math(EXPR od "${rowna} + 1")
+  string(SUBSTRING "${para}" ${od} -1 plik)
+  file(RELATIVE_PATH plik "${BUDOWA}" "${plik}")
+  if(NOT wejscia_testu STREQUAL test)
+    execute_process(COMMAND ${NINJA} -C ${BUDOWA} -t inputs ${test}
+      OUTPUT_VARIABLE wejscia ERROR_VARIABLE blad RESULT_VARIABLE wynik)
+    if(NOT wynik EQUAL 0)
+      message(FATAL_ERROR "ninja -t inputs ${test}: ${blad}")
+    endif()
+    string(REPLACE "\n" ";" wejscia "${wejscia}")
+    set(wejscia_testu ${test})
+  endif()
+  if(NOT plik IN_LIST wejscia)
+    string(APPEND bledy "\n  ${test} does not build ${plik} first")
+  endif()
+endforeach()
+if(bledy)
+  message(FATAL_ERROR "Tests that load a library without depending on it:${bledy}")
+endif()
