@@ -222,13 +222,7 @@ void frmCzytWew::reject()
 
 void frmCzytWew::ustawStatus(int indeks, const QString& tekst)
 {
-    QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, kolorWindows(globalne().KoloryStatusu[static_cast<size_t>(indeks)]));
-    lblStatus->setPalette(p);
-    QFont f = lblStatus->font();
-    f.setBold(true);
-    lblStatus->setFont(f);
-    lblStatus->setText(tekst);
+    UstawStatus(lblStatus, kolorWindows(globalne().KoloryStatusu[static_cast<size_t>(indeks)]), tekst);
 }
 
 bool frmCzytWew::EmulowanieWewnetrznego()
@@ -387,10 +381,7 @@ void frmCzytWew::UstawOczekiwanie(bool oczekiwanie)
         l->setEnabled(true);
     cmdZablokowanie->setEnabled(true);
     cmdUsuniecieDanych->setEnabled(true);
-    QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, kolorWindows(globalne().KoloryStatusu[0]));
-    lblStatus->setPalette(p);
-    lblStatus->setText("Karta w czytniku.");
+    ustawStatus(0, "Karta w czytniku.");
 }
 
 bool frmCzytWew::InformacjeOKarcie()
@@ -477,10 +468,7 @@ void frmCzytWew::cmdUsuniecieDanych_Click()
     unsetCursor();
     if (PokazBladKomunikacji(g.OstatniWynik, 0) || !self)
         return;
-    QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, kolorWindows(g.KoloryStatusu[0]));
-    lblStatus->setPalette(p);
-    lblStatus->setText("Karta w czytniku.");
+    ustawStatus(0, "Karta w czytniku.");
     ProgressBarKarty->setValue(0);
     labLiczbaBajtow->setText("0");
 }

@@ -82,32 +82,6 @@ public:
     }
 };
 
-// The loader's progress window frmProgress.
-class PostepOknaGrup : public admindata::PostepWczytywania {
-public:
-    void pokaz(const QString& opis) override
-    {
-        frmProgress& p = seams::programWindows().get<frmProgress>();
-        p.lblCzytnik->hide();
-        p.lblNazwa->hide();
-        QFont f = p.lblOpis->font();
-        f.setBold(true);
-        p.lblOpis->setFont(f);
-        p.lblOpis->setText(opis);
-        p.prgBar->setRange(0, 100);
-        p.prgBar->setValue(0);
-        p.show();
-    }
-    void ustaw(int pozycja) override { seams::programWindows().get<frmProgress>().prgBar->setValue(pozycja); }
-    void ukryj() override
-    {
-        if (seams::programWindows().isLoaded<frmProgress>())
-            seams::programWindows().get<frmProgress>().hide();
-    }
-    void wyczyscPrzerwanie() override { globalne().PrzerwanieWczytywania = false; }
-    bool przerwano() const override { return globalne().PrzerwanieWczytywania; }
-};
-
 QTreeWidget* nowaLista(QWidget* parent, const char* name, const QStringList& headers)
 {
     auto* l = new QTreeWidget(parent);
@@ -301,7 +275,7 @@ void frmGrupy::Form_Load()
     // A flag left by an earlier load must not close this window.
     g.PozostalyUszkodzone = false;
     ListyOknaGrup listy;
-    PostepOknaGrup postep;
+    PostepOknaWczytywania postep;
     admindata::TabelePracownikow tabele{g.RepeatedCardTable, g.TabelaGrup, g.WybraniPracownicy,
                                         g.ListaNaprawionych};
     const bool loaded = admindata::WczytajPracownikow(g.kontekstDanych(), admindata::kListaGrupy, listy, postep, tabele, [] {

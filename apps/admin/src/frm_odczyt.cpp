@@ -101,11 +101,7 @@ void frmOdczyt::Status(uint8_t etap)
         text = QString::fromUtf8(teksty[etap]);
         tlo = kolorWindows(globalne().KoloryStatusu[etap]);
     }
-    lblStatus->setText(text);
-    pogrub(lblStatus);
-    QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, tlo);
-    lblStatus->setPalette(p);
+    UstawStatus(lblStatus, tlo, text);
 }
 
 void frmOdczyt::cmdPrzerwij_Click() { przerwanie_ = true; }

@@ -74,21 +74,6 @@ void opisA(const QString& t)
 }
 
 frmProgress& postep() { return seams::programWindows().get<frmProgress>(); }
-void ukryjPostep()
-{
-    if (seams::programWindows().isLoaded<frmProgress>())
-        postep().hide();
-}
-
-// The reader caption labels of frmProgress have no names of their own.
-void etykietyCzytnika(frmProgress& p, bool visible)
-{
-    p.lblCzytnik->setVisible(visible);
-    p.lblNazwa->setVisible(visible);
-    for (QLabel* l : p.findChildren<QLabel*>())
-        if (l->text() == QStringLiteral("Numer czytnika:") || l->text() == QStringLiteral("Nazwa czytnika:"))
-            l->setVisible(visible);
-}
 
 void pogrub(QLabel* l, bool bold)
 {
@@ -136,24 +121,6 @@ public:
         seams::programWindows().get<frmListaPlikow>().Pokaz();
         seams::programWindows().unload<frmListaPlikow>();
     }
-};
-
-class PostepOknaPracownikow : public admindata::PostepWczytywania {
-public:
-    void pokaz(const QString& opis) override
-    {
-        frmProgress& p = postep();
-        etykietyCzytnika(p, false);
-        pogrub(p.lblOpis, true);
-        p.lblOpis->setText(opis);
-        p.prgBar->setRange(0, 100);
-        p.prgBar->setValue(0);
-        p.show();
-    }
-    void ustaw(int pozycja) override { postep().prgBar->setValue(pozycja); }
-    void ukryj() override { ukryjPostep(); }
-    void wyczyscPrzerwanie() override { globalne().PrzerwanieWczytywania = false; }
-    bool przerwano() const override { return globalne().PrzerwanieWczytywania; }
 };
 
 QTreeWidget* nowaLista(QWidget* parent, const char* name, const QStringList& headers)
@@ -1216,7 +1183,7 @@ bool WczytajPracownikowDoOkna()
     AdminGlobals& gl = globalne();
     zarejestrujListyPracownikow();
     ListyOknaPracownikow listy;
-    PostepOknaPracownikow postepWczytywania;
+    PostepOknaWczytywania postepWczytywania;
     admindata::TabelePracownikow tabele{gl.RepeatedCardTable, gl.TabelaGrup, gl.WybraniPracownicy,
                                         gl.ListaNaprawionych};
     return admindata::WczytajPracownikow(gl.kontekstDanych(), kPracownicy, listy, postepWczytywania, tabele, [] {

@@ -1,6 +1,7 @@
 #include "frm_progress.h"
 
 #include "globalne.h"
+#include "seams/seams.h"
 #include "widzety.h"
 
 #include <QCloseEvent>
@@ -43,5 +44,42 @@ void frmProgress::closeEvent(QCloseEvent* event)
     globalne().PrzerwanieWczytywania = true;
     event->accept();
 }
+
+// The reader captions have no names of their own.
+void etykietyCzytnika(frmProgress& p, bool widoczne)
+{
+    p.lblCzytnik->setVisible(widoczne);
+    p.lblNazwa->setVisible(widoczne);
+    for (QLabel* l : p.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Numer czytnika:") || l->text() == QStringLiteral("Nazwa czytnika:"))
+            l->setVisible(widoczne);
+}
+
+void PostepOknaWczytywania::pokaz(const QString& opis)
+{
+    frmProgress& p = seams::programWindows().get<frmProgress>();
+    etykietyCzytnika(p, false);
+    QFont f = p.lblOpis->font();
+    f.setBold(true);
+    p.lblOpis->setFont(f);
+    p.lblOpis->setText(opis);
+    p.prgBar->setRange(0, 100);
+    p.prgBar->setValue(0);
+    p.show();
+}
+
+void PostepOknaWczytywania::ustaw(int pozycja) { seams::programWindows().get<frmProgress>().prgBar->setValue(pozycja); }
+
+void ukryjPostep()
+{
+    if (seams::programWindows().isLoaded<frmProgress>())
+        seams::programWindows().get<frmProgress>().hide();
+}
+
+void PostepOknaWczytywania::ukryj() { ukryjPostep(); }
+
+void PostepOknaWczytywania::wyczyscPrzerwanie() { globalne().PrzerwanieWczytywania = false; }
+
+bool PostepOknaWczytywania::przerwano() const { return globalne().PrzerwanieWczytywania; }
 
 } // namespace admin

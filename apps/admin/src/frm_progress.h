@@ -1,4 +1,6 @@
 #pragma once
+#include "admindata/pracownicy.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -26,6 +28,26 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+};
+
+// Hides the process's frmProgress when it is loaded.
+void ukryjPostep();
+
+// The reader number and name of the process's frmProgress with their
+// captions, shown or hidden together.
+void etykietyCzytnika(frmProgress& p, bool widoczne);
+
+// The employee loader's progress in the process's frmProgress, for the
+// windows that load employees (the employee and groups windows): the
+// description in bold, the reader labels hidden, the bar from 0 to 100; the
+// window's cancel and closing set PrzerwanieWczytywania.
+class PostepOknaWczytywania : public admindata::PostepWczytywania {
+public:
+    void pokaz(const QString& opis) override;
+    void ustaw(int pozycja) override;
+    void ukryj() override;
+    void wyczyscPrzerwanie() override;
+    bool przerwano() const override;
 };
 
 } // namespace admin

@@ -243,13 +243,7 @@ void frmUtworzKarty::Status(uint8_t kod)
     default:
         return;
     }
-    QPalette p = lblStatus->palette();
-    p.setColor(QPalette::Window, kolorWindows(globalne().KoloryStatusu[static_cast<size_t>(indeks)]));
-    lblStatus->setPalette(p);
-    QFont f = lblStatus->font();
-    f.setBold(true);
-    lblStatus->setFont(f);
-    lblStatus->setText(tekst);
+    UstawStatus(lblStatus, kolorWindows(globalne().KoloryStatusu[static_cast<size_t>(indeks)]), tekst);
 }
 
 uint8_t frmUtworzKarty::TypKarty() const

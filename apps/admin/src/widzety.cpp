@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
@@ -70,5 +71,16 @@ void DopasujKolumny(QAbstractItemView* lista)
 }
 
 QColor kolorWindows(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+void UstawStatus(QLabel* etykieta, const QColor& tlo, const QString& tekst)
+{
+    QPalette p = etykieta->palette();
+    p.setColor(QPalette::Window, tlo);
+    etykieta->setPalette(p);
+    QFont f = etykieta->font();
+    f.setBold(true);
+    etykieta->setFont(f);
+    etykieta->setText(tekst);
+}
 
 } // namespace admin

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class QAbstractItemView;
+class QLabel;
 class QWidget;
 
 namespace admin {
@@ -19,6 +20,9 @@ using okna::przycisk;
 
 // A Windows colour value (0x00BBGGRR, as in KoloryStatusu) as a QColor.
 QColor kolorWindows(int32_t bgr);
+
+// A window's status label (reading, card windows): `tekst` in bold on `tlo`.
+void UstawStatus(QLabel* etykieta, const QColor& tlo, const QString& tekst);
 
 // Tab moves through the controls in the order given.
 void UstawKolejnoscTab(std::initializer_list<QWidget*> kontrolki);

@@ -3,6 +3,7 @@
 #include "lista.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -103,6 +104,31 @@ TEST_F(ListHelpers, ProgressWindowCancelAndCloseSetTheStopFlag)
     globalne().PrzerwanieWczytywania = false;
     p.close();
     EXPECT_TRUE(globalne().PrzerwanieWczytywania);
+    EXPECT_FALSE(p.isVisible());
+}
+
+// The employee and groups windows show their loading the same way: the
+// reader lines and their captions are no part of it.
+TEST_F(ListHelpers, TheLoadersProgressHidesTheReaderLines)
+{
+    frmProgress& p = seams::programWindows().get<frmProgress>();
+    etykietyCzytnika(p, true);
+    PostepOknaWczytywania postep;
+    postep.pokaz("Trwa odczyt plików pracowników");
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(p.lblOpis->text(), "Trwa odczyt plików pracowników");
+    EXPECT_TRUE(p.lblOpis->font().bold());
+    for (QLabel* l : p.findChildren<QLabel*>())
+        EXPECT_EQ(l->isVisible(), l == p.lblOpis) << l->text().toStdString();
+    EXPECT_EQ(p.prgBar->value(), 0);
+    postep.ustaw(40);
+    EXPECT_EQ(p.prgBar->value(), 40);
+
+    QTest::mouseClick(p.cmdPrzerwij, Qt::LeftButton);
+    EXPECT_TRUE(postep.przerwano());
+    postep.wyczyscPrzerwanie();
+    EXPECT_FALSE(postep.przerwano());
+    postep.ukryj();
     EXPECT_FALSE(p.isVisible());
 }
 

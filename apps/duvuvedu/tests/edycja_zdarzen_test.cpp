@@ -946,7 +946,6 @@ TEST_F(EdycjaMagazyn, DeclinedSaveShowsTheEditorAgainAndTheNextLeavingSaves)
 // and left to right, and comes back round.
 TEST_F(EdycjaFixture, TabFollowsTheScreenInEachDialog)
 {
-    using testing_support::dalejNaEkranie;
     struct Przypadek {
         const char* okno;
         QWidget* w;
@@ -963,13 +962,7 @@ TEST_F(EdycjaFixture, TabFollowsTheScreenInEachDialog)
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.okno);
-        QWidget* pierwszy = p.w->findChild<QWidget*>(p.lancuch.front());
-        ASSERT_TRUE(pierwszy);
-        const QList<QWidget*> kolejne = testing_support::lancuchTab(*p.w, pierwszy);
-        EXPECT_EQ(testing_support::nazwyKontrolek(kolejne), p.lancuch);
-        for (qsizetype i = 1; i < kolejne.size(); ++i)
-            EXPECT_TRUE(dalejNaEkranie(kolejne[i - 1], kolejne[i]))
-                << kolejne[i - 1]->objectName().toStdString() << " -> " << kolejne[i]->objectName().toStdString();
+        EXPECT_TRUE(testing_support::lancuchTabJakEkran(*p.w, p.lancuch));
         p.w->hide();
     }
 }

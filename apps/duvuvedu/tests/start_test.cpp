@@ -278,13 +278,10 @@ TEST_F(Start, TabGoesThroughTheMainWindowAsTheScreenReads)
     pracownik("LIS.020", plikPracownika("Lis", "Adam", {{100, 20}}, std::string("Biuro")));
     ASSERT_TRUE(uruchom());
     ASSERT_TRUE(okno->cmdGrupy->isEnabled());
-    const QStringList lancuch = testing_support::nazwyKontrolek(testing_support::lancuchTab(*okno, okno->dtpOd));
-    EXPECT_EQ(lancuch.join(" ").toStdString(), "dtpOd dtpDo lstListaPracownikow cboDrukarka cmdDrukuj cmdWyswietl "
-                                               "cmdAutomatycznie cmdTyp cmdGrupy cmdAbout cmdWyjdź");
-    const QList<QWidget*> kontrolki = testing_support::lancuchTab(*okno, okno->dtpOd);
-    for (int i = 1; i < kontrolki.size(); ++i)
-        EXPECT_TRUE(testing_support::dalejNaEkranie(kontrolki[i - 1], kontrolki[i]))
-            << lancuch[i - 1].toStdString() << " -> " << lancuch[i].toStdString();
+    EXPECT_TRUE(testing_support::lancuchTabJakEkran(
+        *okno, QString("dtpOd dtpDo lstListaPracownikow cboDrukarka cmdDrukuj cmdWyswietl cmdAutomatycznie cmdTyp "
+                       "cmdGrupy cmdAbout cmdWyjdź")
+                   .split(' ')));
     // Tab leaves the printer box; Shift+Tab goes back.
     okno->cboDrukarka->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

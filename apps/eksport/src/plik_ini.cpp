@@ -5,25 +5,11 @@
 #include "inifile/inifile.h"
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "textcode/qtext.h"
 
 #include <QDateEdit>
-#include <QRegularExpression>
 
 namespace eksport {
 namespace {
-
-std::optional<QDate> data(const QString& value)
-{
-    static const QRegularExpression wzor(QStringLiteral("^(\\d{1,2})-(\\d{1,2})-(\\d{4})$"));
-    const QRegularExpressionMatch m = wzor.match(value);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
 
 std::string sciezkaPliku()
 {
@@ -37,28 +23,13 @@ void ustaw(QDateEdit* picker, const std::optional<QDate>& d)
     picker->setDate(*d);
 }
 
-QString tekstDaty(const QDate& d)
-{
-    return textcode::zeroPadded(d.day(), 2) + "-" + textcode::zeroPadded(d.month(), 2) + "-" +
-           QString::number(d.year());
-}
-
 } // namespace
 
-OkresINI czytajOkres(std::string_view content)
+inifile::Okres czytajOkres(std::string_view content, const inifile::PierwszeDni& pierwsze)
 {
-    OkresINI okres;
-    for (const inifile::Setting& s : inifile::readSettings(content)) {
-        const QString value = textcode::z1250(s.value);
-        // A value that is no date leaves what an earlier line gave.
-        if (s.key == "[OD]") {
-            if (auto d = data(value))
-                okres.od = d;
-        } else if (s.key == "[DO]") {
-            if (auto d = data(value))
-                okres.do_ = d;
-        }
-    }
+    inifile::Okres okres;
+    for (const inifile::Setting& s : inifile::readSettings(content))
+        inifile::wczytajDateOkresu(s, inifile::BialeZnaki::Zostaja, pierwsze, okres);
     return okres;
 }
 
@@ -69,8 +40,8 @@ QByteArray trescPlikuINI(const QDate& od, const QDate& do_)
         "#PROSZĘ NIE MODYFIKOWAĆ",
         "",
         "#PRZEDZIAL EKSPORTOWANIA",
-        "[OD]=" + tekstDaty(od),
-        "[DO]=" + tekstDaty(do_),
+        "[OD]=" + inifile::tekstDaty(od),
+        "[DO]=" + inifile::tekstDaty(do_),
     };
     std::string out;
     for (const QString& line : lines)
@@ -93,7 +64,7 @@ bool CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo)
         break;
     }
     // Each value counts as it stands, not as a rule on the other picker would change it.
-    const OkresINI okres = czytajOkres(content);
+    const inifile::Okres okres = czytajOkres(content, {dtpOd->minimumDate(), dtpDo->minimumDate()});
     const QSignalBlocker blokadaOd(dtpOd);
     const QSignalBlocker blokadaDo(dtpDo);
     ustaw(dtpOd, okres.od);

@@ -11,33 +11,13 @@ using namespace eksport_test;
 
 namespace {
 
-TEST(CzytajOkres, SettingsLinesAndDates)
+// The lines and dates themselves are the shared period reader's
+// (inifile/okres.h); the export reads each value as it stands.
+TEST(CzytajOkres, TheValueAsItStands)
 {
-    struct Case {
-        const char* name;
-        std::string content;
-        QDate od, do_;  // null: no value
-    } cases[] = {
-        {"both", "[OD]=05-03-2004\r\n[DO]=20-03-2004\r\n", QDate(2004, 3, 5), QDate(2004, 3, 20)},
-        {"leading blanks", "   [OD]=05-03-2004\r\n\t\r\n  [DO]= 20-03-2004 \r\n", QDate(2004, 3, 5),
-         QDate(2004, 3, 20)},
-        {"one digit day and month", "[DO]=9-9-2005\n", QDate(), QDate(2005, 9, 9)},
-        {"no bracket", "OD]=05-03-2004\r\n#[DO]=20-03-2004\r\n", QDate(), QDate()},
-        {"bad dates", "[OD]=31-02-2004\r\n[DO]=2004-03-20\r\n", QDate(), QDate()},
-        {"other keys and case", "[od]=05-03-2004\r\n[ODX]=05-03-2004\r\n", QDate(), QDate()},
-        {"later line wins", "[OD]=01-01-2003\r\n[OD]=02-01-2003\r\n", QDate(2003, 1, 2), QDate()},
-        {"a bad date after a good one", "[OD]=20-03-2004\r\n[OD]=31-02-2026\r\n[DO]=21-03-2004\r\n[DO]=xx\r\n",
-         QDate(2004, 3, 20), QDate(2004, 3, 21)},
-        {"an empty value after a good one", "[OD]=20-03-2004\r\n[OD]=\r\n[DO]=21-03-2004\r\n[DO]=,\r\n",
-         QDate(2004, 3, 20), QDate(2004, 3, 21)},
-        {"letters beyond ASCII", "[OD]=20-03-2004\r\n[OD]=2\xB9-03-2004\r\n", QDate(2004, 3, 20), QDate()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const OkresINI o = czytajOkres(c.content);
-        EXPECT_EQ(o.od.value_or(QDate()), c.od);
-        EXPECT_EQ(o.do_.value_or(QDate()), c.do_);
-    }
+    const inifile::Okres o = czytajOkres("[OD]=\t05-03-2004\r\n[DO]=20-03-2004\r\n[DO]=21-03-2004\xA0\r\n");
+    EXPECT_FALSE(o.od);
+    EXPECT_EQ(o.do_, QDate(2004, 3, 20));
 }
 
 TEST(TrescPlikuINI, SixLinesInCodePage1250)
@@ -65,23 +45,32 @@ TEST_F(PlikINI, ReadingSetsThePickersAsTheFileSays)
     EXPECT_EQ(okno.dtpOd->date(), QDate(2001, 4, 1));
     EXPECT_EQ(okno.dtpDo->date(), QDate(2001, 4, 19));
 
-    // A first day after the last is taken as it stands: the change rules
-    // act on the user's changes only.
-    writeFile(prog / "eksport.ini", "[OD]=20-03-2004\r\n[DO]=05-03-2004\r\n");
-    EXPECT_TRUE(CzytajPlikINI(okno.dtpOd, okno.dtpDo));
-    EXPECT_EQ(okno.dtpOd->date(), QDate(2004, 3, 20));
-    EXPECT_EQ(okno.dtpDo->date(), QDate(2004, 3, 5));
-
-    writeFile(prog / "eksport.ini", "[OD]=31-12-1999\r\n[DO]=xx\r\n");
-    EXPECT_TRUE(CzytajPlikINI(okno.dtpOd, okno.dtpDo));
-    EXPECT_EQ(okno.dtpOd->date(), QDate(2004, 3, 20));
-    EXPECT_EQ(okno.dtpDo->date(), QDate(2004, 3, 5));
-
-    // A good date, then one that is none: the good one stands.
-    writeFile(prog / "eksport.ini", "[OD]=10-03-2004\r\n[OD]=31-02-2026\r\n[DO]=12-03-2004\r\n[DO]=xx\r\n");
-    EXPECT_TRUE(CzytajPlikINI(okno.dtpOd, okno.dtpDo));
-    EXPECT_EQ(okno.dtpOd->date(), QDate(2004, 3, 10));
-    EXPECT_EQ(okno.dtpDo->date(), QDate(2004, 3, 12));
+    // One file after another: each step starts from the pickers the one
+    // before left.
+    const struct {
+        const char* name;
+        const char* content;
+        QDate od, do_;
+    } steps[] = {
+        // The change rules act on the user's changes only.
+        {"a first day after the last, as it stands", "[OD]=20-03-2004\r\n[DO]=05-03-2004\r\n", QDate(2004, 3, 20),
+         QDate(2004, 3, 5)},
+        {"a day before the first and no date", "[OD]=31-12-1999\r\n[DO]=xx\r\n", QDate(2004, 3, 20),
+         QDate(2004, 3, 5)},
+        {"a good date, then one that is none",
+         "[OD]=10-03-2004\r\n[OD]=31-02-2026\r\n[DO]=12-03-2004\r\n[DO]=xx\r\n", QDate(2004, 3, 10),
+         QDate(2004, 3, 12)},
+        {"a good date, then one before the picker's first day",
+         "[OD]=25-03-2004\r\n[OD]=31-12-1999\r\n[DO]=26-03-2004\r\n[DO]=01-01-1999\r\n", QDate(2004, 3, 25),
+         QDate(2004, 3, 26)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        writeFile(prog / "eksport.ini", step.content);
+        EXPECT_TRUE(CzytajPlikINI(okno.dtpOd, okno.dtpDo));
+        EXPECT_EQ(okno.dtpOd->date(), step.od);
+        EXPECT_EQ(okno.dtpDo->date(), step.do_);
+    }
     EXPECT_TRUE(seams.boxes.empty());
 }
 

@@ -29,11 +29,7 @@
 
 using namespace eksport;
 using namespace eksport_test;
-using testing_support::dalejNaEkranie;
-using testing_support::lancuchTab;
-using testing_support::nazwyKontrolek;
-
-static void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" -> ").toStdString() << ']'; }
+using testing_support::lancuchTabJakEkran;
 
 namespace {
 
@@ -193,13 +189,7 @@ TEST_F(Uklad, TabReadsEachWindowAsTheScreenDoes)
         SCOPED_TRACE(p.okno);
         std::unique_ptr<QWidget> wlasne = p.otworz();
         QWidget& w = wlasne ? *wlasne : okno;
-        QWidget* pierwszy = w.findChild<QWidget*>(p.lancuch.front());
-        ASSERT_TRUE(pierwszy);
-        const QList<QWidget*> kolejne = lancuchTab(w, pierwszy);
-        EXPECT_EQ(nazwyKontrolek(kolejne), p.lancuch);
-        for (qsizetype i = 1; i < kolejne.size(); ++i)
-            EXPECT_TRUE(dalejNaEkranie(kolejne[i - 1], kolejne[i]))
-                << kolejne[i - 1]->objectName().toStdString() << " -> " << kolejne[i]->objectName().toStdString();
+        EXPECT_TRUE(lancuchTabJakEkran(w, p.lancuch));
         w.hide();
     }
 }

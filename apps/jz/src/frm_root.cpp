@@ -612,7 +612,7 @@ bool frmRoot::CzytajPlikINI()
     case files::OdczytUstawien::Jest:
         break;
     }
-    const UstawieniaINI u = czytajUstawienia(content);
+    const UstawieniaINI u = czytajUstawienia(content, {dtpOd->minimumDate(), dtpDo->minimumDate()});
     {
         // The days as the file has them; the change rules act on the user's changes.
         const QSignalBlocker blokadaOd(dtpOd);

@@ -1,7 +1,7 @@
 #include "plik_ini.h"
 
 #include "globalne.h"
-#include "inifile/inifile.h"
+#include "inifile/okres.h"
 #include "platform/cp1250.h"
 #include "textcode/qtext.h"
 
@@ -9,27 +9,6 @@
 #include <cmath>
 
 namespace jz {
-namespace {
-
-std::optional<QDate> data(const QString& value)
-{
-    static const QRegularExpression wzor(QStringLiteral("^(\\d{1,2})-(\\d{1,2})-(\\d{4})$"));
-    const QRegularExpressionMatch m = wzor.match(value.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
-QString tekstDaty(const QDate& d)
-{
-    return textcode::zeroPadded(d.day(), 2) + "-" + textcode::zeroPadded(d.month(), 2) + "-" +
-           QString::number(d.year());
-}
-
-} // namespace
 
 double wartoscLiczby(const QString& text)
 {
@@ -40,18 +19,14 @@ double wartoscLiczby(const QString& text)
     return ok ? v : 0.0;
 }
 
-UstawieniaINI czytajUstawienia(std::string_view content)
+UstawieniaINI czytajUstawienia(std::string_view content, const inifile::PierwszeDni& pierwsze)
 {
     UstawieniaINI u;
     for (const inifile::Setting& s : inifile::readSettings(content)) {
-        const QString value = QString::fromStdString(platform::cp1250ToUtf8(s.value));
-        if (s.key == "[OD]") {
-            if (auto d = data(value))
-                u.od = d;
-        } else if (s.key == "[DO]") {
-            if (auto d = data(value))
-                u.do_ = d;
-        } else if (s.key == "[DRUKARKA]") {
+        if (inifile::wczytajDateOkresu(s, inifile::BialeZnaki::Odpadaja, pierwsze, u))
+            continue;
+        const QString value = textcode::z1250(s.value);
+        if (s.key == "[DRUKARKA]") {
             u.drukarka = static_cast<int>(std::fabs(std::trunc(wartoscLiczby(value.left(3)))));
         } else if (s.key == "[LPT]") {
             const double n = std::trunc(wartoscLiczby(value));
@@ -76,8 +51,8 @@ QByteArray trescPlikuINI(const ZapisINI& z)
         "#PROSZĘ NIE MODYFIKOWAĆ",
         "",
         "#PRZEDZIAL RAPORTOWANIA",
-        "[OD]=" + tekstDaty(z.od),
-        "[DO]=" + tekstDaty(z.do_),
+        "[OD]=" + inifile::tekstDaty(z.od),
+        "[DO]=" + inifile::tekstDaty(z.do_),
         "#WYBRANA DRUKARKA",
         "[DRUKARKA]=" + QString::number(z.drukarka),
         "",

@@ -1,6 +1,8 @@
 #pragma once
 // JZ.INI in the program folder: the period and the printing choices kept
 // between runs. Code page 1250, CR LF lines.
+#include "inifile/okres.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -10,16 +12,18 @@
 
 namespace jz {
 
-// What a JZ.INI content sets; a value that cannot be used sets nothing.
-struct UstawieniaINI {
-    std::optional<QDate> od, do_;
+// What a JZ.INI content sets; a value that cannot be used sets nothing. The
+// period's values lose their white space at both ends before they are read
+// as dates, and a date before its picker's first day counts as none
+// (inifile/okres.h).
+struct UstawieniaINI : inifile::Okres {
     std::optional<int> drukarka;   // the combo position (checked against the entries by the caller)
     std::optional<uint8_t> lpt;    // 0..3
     std::optional<QString> inny;
     std::optional<uint8_t> ogonki; // 1..4
     std::optional<QString> czcionka;
 };
-UstawieniaINI czytajUstawienia(std::string_view content);
+UstawieniaINI czytajUstawienia(std::string_view content, const inifile::PierwszeDni& pierwsze = {});
 
 // The values written at the end of a run.
 struct ZapisINI {

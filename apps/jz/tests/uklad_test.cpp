@@ -16,11 +16,7 @@
 #include <algorithm>
 #include <functional>
 
-using testing_support::dalejNaEkranie;
-using testing_support::lancuchTab;
-using testing_support::nazwyKontrolek;
-
-static void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" -> ").toStdString() << ']'; }
+using testing_support::lancuchTabJakEkran;
 
 namespace {
 
@@ -112,13 +108,7 @@ TEST_F(Uklad, TabReadsEachWindowAsTheScreenDoes)
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.okno);
         QWidget& okno = p.otworz();
-        QWidget* pierwszy = okno.findChild<QWidget*>(p.lancuch.front());
-        ASSERT_TRUE(pierwszy);
-        const QList<QWidget*> kolejne = lancuchTab(okno, pierwszy);
-        EXPECT_EQ(nazwyKontrolek(kolejne), p.lancuch);
-        for (qsizetype i = 1; i < kolejne.size(); ++i)
-            EXPECT_TRUE(dalejNaEkranie(kolejne[i - 1], kolejne[i]))
-                << kolejne[i - 1]->objectName().toStdString() << " -> " << kolejne[i]->objectName().toStdString();
+        EXPECT_TRUE(lancuchTabJakEkran(okno, p.lancuch));
         okno.hide();
     }
 }

@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -92,6 +93,29 @@ inline bool dalejNaEkranie(QWidget* a, QWidget* b)
         return true;
     const bool tenSamWiersz = rb.top() <= ra.bottom() && ra.top() <= rb.bottom();
     return tenSamWiersz && rb.left() > ra.right();
+}
+
+// The whole keyboard check of a window: Tab, from the control named first
+// in `oczekiwane`, meets the controls named there in that order and comes
+// back round, and every step goes on as the screen reads (dalejNaEkranie).
+// The message names the walk found, or each step that goes back.
+inline ::testing::AssertionResult lancuchTabJakEkran(QWidget& okno, const QStringList& oczekiwane)
+{
+    QWidget* pierwszy = oczekiwane.isEmpty() ? nullptr : okno.findChild<QWidget*>(oczekiwane.front());
+    if (!pierwszy)
+        return ::testing::AssertionFailure() << "no control named " << oczekiwane.value(0).toStdString();
+    const QList<QWidget*> kolejne = lancuchTab(okno, pierwszy);
+    const QStringList nazwy = nazwyKontrolek(kolejne);
+    if (nazwy != oczekiwane)
+        return ::testing::AssertionFailure() << "Tab walks " << nazwy.join(" -> ").toStdString()
+                                             << "\n  expected " << oczekiwane.join(" -> ").toStdString();
+    QString wstecz;
+    for (qsizetype i = 1; i < kolejne.size(); ++i)
+        if (!dalejNaEkranie(kolejne[i - 1], kolejne[i]))
+            wstecz += "\n  goes back on the screen: " + nazwy[i - 1] + " -> " + nazwy[i];
+    if (!wstecz.isEmpty())
+        return ::testing::AssertionFailure() << "Tab walks " << nazwy.join(" -> ").toStdString() << wstecz.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 // How much of column `kolumna` shows in the list's viewport, unscrolled.

@@ -1,5 +1,5 @@
 #include "dniwolne/dniwolne.h"
-#include "komunikaty/komunikaty.h"
+#include "powloka/kontekst.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "seams/scripted.h"
@@ -116,8 +116,12 @@ protected:
 
     testing_support::TempDir tree;
     seams::ScriptedSeams seams;
-    files::ReporterBledu reporter =
-        komunikaty::reporterPliku(kTytul, komunikaty::kZablokowanyWTymMomencie);
+    files::ReporterBledu reporter = [] {
+        powloka::Kontekst k;
+        k.TytulProgramu = kTytul;
+        k.tekst70 = komunikaty::kZablokowanyWTymMomencie;
+        return k.reporterBledu();
+    }();
     fs::path old_;
 };
 

@@ -66,14 +66,4 @@ int16_t PokazBladBiblioteki(const QString& title, uint8_t code, bool show, Kod13
     return -1;
 }
 
-files::ReporterBledu reporterPliku(const QString& title, const QString& text70)
-{
-    return [title, text70](int number, const std::string& fileName, const std::string& secondText,
-                           bool show) {
-        return PokazBladPliku(title, text70, static_cast<int16_t>(number),
-                              QString::fromStdString(fileName), QString::fromStdString(secondText),
-                              show);
-    };
-}
-
 } // namespace komunikaty

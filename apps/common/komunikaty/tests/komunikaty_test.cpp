@@ -63,14 +63,6 @@ TEST_F(Komunikaty, FileErrorsUnderTheCallersTitleAndText70)
     EXPECT_EQ(seams.boxes.size(), 12u);  // the unknown numbers showed nothing
 }
 
-TEST_F(Komunikaty, ReporterForTheFileHelpersTakesUtf8Names)
-{
-    const files::ReporterBledu report = reporterPliku("Tytuł", kZablokowanyWTymMomencie);
-    EXPECT_EQ(boxOf("Tytuł", [&] { EXPECT_TRUE(report(53, "łódź.dat", "", true)); }),
-              "Plik łódź.dat nieistnieje \r");
-    EXPECT_FALSE(report(54, "x", "", true));
-}
-
 } // namespace
 
 namespace {

@@ -32,6 +32,7 @@ TEST(Powloka, FileErrorsShowUnderTheProgramsTitleWithItsOwnText70)
     EXPECT_EQ(zgloszenia, 3);
 
     // The reporter is a copy: it keeps the title after the context is gone.
+    // The file helpers give it names and texts in UTF-8.
     files::ReporterBledu reporter;
     {
         Kontekst krotki;
@@ -39,10 +40,12 @@ TEST(Powloka, FileErrorsShowUnderTheProgramsTitleWithItsOwnText70)
         reporter = krotki.reporterBledu();
     }
     seams.answer(seams::Answer::Ok);
-    EXPECT_TRUE(reporter(76, "A.DAT", "B", true));
+    EXPECT_TRUE(reporter(76, "łódź.dat", "B", true));
     ASSERT_EQ(seams.boxes.size(), 2u);
     EXPECT_EQ(seams.boxes[1].title, "Vororiv");
-    EXPECT_EQ(seams.boxes[1].text, "Nie odnaleziono pliku A.DAT\rB");
+    EXPECT_EQ(seams.boxes[1].text, "Nie odnaleziono pliku łódź.dat\rB");
+    EXPECT_FALSE(reporter(54, "x", "", true));  // no file error of the table: no box
+    EXPECT_EQ(seams.boxes.size(), 2u);
 }
 
 TEST(Powloka, TheProgramsOwnBoxesShowUnderItsTitle)

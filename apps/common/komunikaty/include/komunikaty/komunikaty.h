@@ -3,7 +3,6 @@
 // box: critical icon, OK button, the calling program's title. The tables
 // keep no state: a program that tracks a pending file error clears it itself
 // after the call.
-#include "files/files.h"
 
 #include <QString>
 #include <cstdint>
@@ -48,10 +47,5 @@ enum class Kod13 { Import, Ogolny };
 // "Wystąpił błąd biblioteki numer: " + the code, whatever `show` says.
 int16_t PokazBladBiblioteki(const QString& title, uint8_t code, bool show,
                             Kod13 kod13 = Kod13::Import);
-
-// A reporter for the shared file helpers (files::UsunPlik, ...) that shows
-// file errors through PokazBladPliku under `title` with `text70`; names and
-// texts are UTF-8.
-files::ReporterBledu reporterPliku(const QString& title, const QString& text70);
 
 } // namespace komunikaty
