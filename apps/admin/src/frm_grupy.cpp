@@ -82,18 +82,6 @@ public:
     }
 };
 
-QTreeWidget* nowaLista(QWidget* parent, const char* name, const QStringList& headers)
-{
-    auto* l = new QTreeWidget(parent);
-    l->setObjectName(name);
-    l->setRootIsDecorated(false);
-    l->setHeaderLabels(headers);
-    l->setSortingEnabled(false);
-    l->header()->setSectionsClickable(true);
-    l->header()->setSortIndicatorShown(true);
-    return l;
-}
-
 } // namespace
 
 // ---- frmDodajGrupy ------------------------------------------------------------
@@ -188,14 +176,16 @@ frmGrupy::frmGrupy(QWidget* parent) : QWidget(parent)
 
     Frame1 = new QGroupBox("Lista grup", this);
     Frame1->setObjectName("Frame1");
-    lstListaGrup = nowaLista(Frame1, "lstListaGrup", {"Nazwa grupy"});
-    lstListaGrup->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstListaGrup = listy::ListaRaportu("lstListaGrup", {"Nazwa grupy"}, Frame1,
+                                       {.zaznaczanie = QAbstractItemView::SingleSelection,
+                                        .naglowek = listy::Naglowek::ZeStrzalka});
     (new QVBoxLayout(Frame1))->addWidget(lstListaGrup);
 
     Frame2 = new QGroupBox("Lista pracowników", this);
     Frame2->setObjectName("Frame2");
-    lstListaPracownikow = nowaLista(Frame2, "lstListaPracownikow", {"Numer", "Nazwisko", "Imię", "Grupa"});
-    lstListaPracownikow->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstListaPracownikow = listy::ListaRaportu("lstListaPracownikow", {"Numer", "Nazwisko", "Imię", "Grupa"}, Frame2,
+                                              {.zaznaczanie = QAbstractItemView::ExtendedSelection,
+                                               .naglowek = listy::Naglowek::ZeStrzalka});
     (new QVBoxLayout(Frame2))->addWidget(lstListaPracownikow);
 
     auto button = [this](const char* name, const QString& text) {

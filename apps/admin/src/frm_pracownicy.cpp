@@ -123,15 +123,13 @@ public:
     }
 };
 
+// The window's lists: several rows may be highlighted, a click on a column
+// title reaches the window, the columns fit their contents whenever shown.
 QTreeWidget* nowaLista(QWidget* parent, const char* name, const QStringList& headers)
 {
-    auto* l = new QTreeWidget(parent);
-    l->setObjectName(name);
-    l->setRootIsDecorated(false);
-    l->setHeaderLabels(headers);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setSortingEnabled(false);
-    l->header()->setSectionsClickable(true);
+    QTreeWidget* l = listy::ListaRaportu(name, headers, parent,
+                                         {.zaznaczanie = QAbstractItemView::ExtendedSelection,
+                                          .naglowek = listy::Naglowek::Klikany});
     KolumnyWedlugZawartosci(l);
     return l;
 }

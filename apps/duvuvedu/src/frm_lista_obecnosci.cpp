@@ -5,6 +5,7 @@
 #include "frm_lista_pracownikow.h"
 #include "frm_progress.h"
 #include "globalne.h"
+#include "listy/listy.h"
 #include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
 #include "pozostale.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -30,19 +30,6 @@ namespace duvuvedu {
 namespace {
 
 constexpr int kRolaStanu = Qt::UserRole;
-
-QTreeWidget* nowaLista(QWidget* parent, const char* name)
-{
-    auto* l = new QTreeWidget(parent);
-    l->setObjectName(name);
-    l->setRootIsDecorated(false);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->setAllColumnsShowFocus(true);
-    l->setSortingEnabled(false);
-    l->setColumnCount(0);
-    l->setHeaderLabels({});
-    return l;
-}
 
 void zapisz(QTreeWidget* l, int16_t column, int16_t row, const QString& text)
 {
@@ -127,8 +114,10 @@ frmListaObecnosci::frmListaObecnosci(QWidget* parent) : QDialog(parent)
     setWindowTitle("Duvuvedu - lista obecności");
     setModal(false);
 
-    lstListaObecnosci = nowaLista(this, "lstListaObecnosci");
-    LstListaObecnosciTemp = nowaLista(this, "LstListaObecnosciTemp");
+    // The columns come with the report layout.
+    const listy::UstawieniaListy lista{.fokusCalegoWiersza = true};
+    lstListaObecnosci = listy::ListaRaportu("lstListaObecnosci", {}, this, lista);
+    LstListaObecnosciTemp = listy::ListaRaportu("LstListaObecnosciTemp", {}, this, lista);
     LstListaObecnosciTemp->hide();
 
     auto etykieta = [this](const char* name) { return okna::etykieta(name, QString(), this); };

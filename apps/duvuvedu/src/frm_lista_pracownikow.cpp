@@ -11,6 +11,7 @@
 #include "konfiguracja.h"
 #include "libbind/libbind.h"
 #include "libcheck/libcheck.h"
+#include "listy/listy.h"
 #include "listy/porzadek.h"
 #include "okna/pole_daty.h"
 #include "okna/widzety.h"
@@ -45,22 +46,6 @@ frmListaPracownikow* g_okno = nullptr;
 using listy::Wiersz;
 
 constexpr int kRolaZnacznika = Qt::UserRole;
-
-QTreeWidget* nowaLista(QWidget* parent, const char* name)
-{
-    auto* l = new QTreeWidget(parent);
-    l->setObjectName(name);
-    l->setRootIsDecorated(false);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setAllColumnsShowFocus(true);
-    l->setColumnCount(0);
-    l->setHeaderLabels({});
-    // A header click sorts the list and puts the arrow on that column: every
-    // column is measured with room for it, from before the first sort on.
-    l->header()->setSortIndicatorShown(true);
-    l->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    return l;
-}
 
 void listWrite(QTreeWidget* l, int16_t column, int16_t row, const QString& text)
 {
@@ -218,8 +203,13 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     setObjectName("frmListaPracownikow");
     setWindowTitle(g().TytulProgramu);
 
-    lstListaPracownikow = nowaLista(this, "lstListaPracownikow");
-    lstListaPracownikowTemp = nowaLista(this, "lstListaPracownikowTemp");
+    // The columns come with the report layout. A header click sorts the list
+    // and puts the arrow on that column.
+    const listy::UstawieniaListy lista{.zaznaczanie = QAbstractItemView::ExtendedSelection,
+                                       .naglowek = listy::Naglowek::ZeStrzalka,
+                                       .fokusCalegoWiersza = true};
+    lstListaPracownikow = listy::ListaRaportu("lstListaPracownikow", {}, this, lista);
+    lstListaPracownikowTemp = listy::ListaRaportu("lstListaPracownikowTemp", {}, this, lista);
     lstListaPracownikowTemp->hide();
     lstListaPracownikowTemp->setMaximumSize(0, 0);
     txtKomunikat = new QLineEdit("Lista pracowników niedostępna", this);
@@ -304,7 +294,6 @@ frmListaPracownikow::frmListaPracownikow(QWidget* parent) : QWidget(parent)
     });
     connect(lstListaPracownikow->header(), &QHeaderView::sectionClicked, this,
             &frmListaPracownikow::lstListaPracownikow_ColumnClick);
-    lstListaPracownikow->header()->setSectionsClickable(true);
 }
 
 frmListaPracownikow::~frmListaPracownikow()

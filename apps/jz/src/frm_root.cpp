@@ -49,17 +49,6 @@ namespace {
 const okna::WersjaProgramu kWersjaProgramu{2, 0, 0};
 const QColor kKolorGrup(187, 255, 187);
 
-QTreeWidget* listaRaportu(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
-{
-    auto* l = new QTreeWidget(rodzic);
-    l->setObjectName(nazwa);
-    l->setRootIsDecorated(false);
-    l->setHeaderLabels(kolumny);
-    l->setSortingEnabled(false);
-    l->header()->setSectionsClickable(false);
-    return l;
-}
-
 // A file or folder of the program folder, found under any letter case.
 std::string wKataloguProgramu(const char* nazwa)
 {
@@ -81,10 +70,10 @@ frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
     cmdZP[1] = okna::przycisk("cmdZP_1", "O&dznacz", this);
     lblRaport = okna::etykieta("lblRaport", "Raport JZ za okres :", this);
     lblOkres = okna::etykieta("lblOkres", kBrakOkresu, this);
-    lstRaport = listaRaportu("lstRaport",
-                             {"Data", "Rejestr.", "Nazwa rejestr.", "We.", "Wy.", "Karta", "Nazwisko", "Imię"}, this);
-    lstRaportTemp = listaRaportu("lstRaportTemp",
-                                 {"Data", "Czyt.", "Nazwa czyt.", "We.", "Wy.", "Karta", "Nazwisko", "Imię"}, this);
+    lstRaport = listy::ListaRaportu(
+        "lstRaport", {"Data", "Rejestr.", "Nazwa rejestr.", "We.", "Wy.", "Karta", "Nazwisko", "Imię"}, this);
+    lstRaportTemp = listy::ListaRaportu(
+        "lstRaportTemp", {"Data", "Czyt.", "Nazwa czyt.", "We.", "Wy.", "Karta", "Nazwisko", "Imię"}, this);
     lstRaportTemp->hide();
 
     fraPrzedzial = new QGroupBox("Przedział raportu JZ", this);

@@ -4,6 +4,7 @@
 #include "globalne.h"
 
 #include <libcheck/libcheck.h>
+#include <listy/listy.h>
 #include <okna/frm_about.h>
 #include <okna/frm_okno_poczatkowe.h>
 #include <okna/widzety.h>
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -35,17 +35,8 @@ constexpr okna::WersjaProgramu kWersjaProgramu{1, 0, 0};
 const QString kListaPracownikow = QStringLiteral("Lista pracowników");
 const QString kListaObecnosci = QStringLiteral("Lista obecności");
 
-QTreeWidget* nowaLista(const char* nazwa, QWidget* rodzic)
-{
-    auto* l = new QTreeWidget(rodzic);
-    l->setObjectName(nazwa);
-    l->setColumnCount(1);
-    l->setHeaderLabels({QStringLiteral("Nazwy kolumn")});
-    l->setRootIsDecorated(false);
-    l->setSortingEnabled(false);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    return l;
-}
+// The one column title of both lists.
+const QStringList kTytulyList{QStringLiteral("Nazwy kolumn")};
 
 // Whether the list shows its selection while another control has the focus.
 void zaznaczenieBezFokusu(QTreeWidget* lista, bool widoczne)
@@ -87,12 +78,12 @@ frmEdytorRaportu::frmEdytorRaportu(QWidget* parent) : QWidget(parent)
 
     fraRaport = new QGroupBox("Lista raportu", this);
     fraRaport->setObjectName("fraRaport");
-    lstRaport = nowaLista("lstRaport", fraRaport);
+    lstRaport = listy::ListaRaportu("lstRaport", kTytulyList, fraRaport);
     (new QVBoxLayout(fraRaport))->addWidget(lstRaport);
 
     fraElementy = new QGroupBox("Elementy raportu", this);
     fraElementy->setObjectName("fraElementy");
-    lstElementy = nowaLista("lstElementy", fraElementy);
+    lstElementy = listy::ListaRaportu("lstElementy", kTytulyList, fraElementy);
     (new QVBoxLayout(fraElementy))->addWidget(lstElementy);
 
     fraOpis = new QGroupBox("Opis", this);

@@ -100,16 +100,30 @@ QString CzytajZnacznik(int16_t /*column*/, int16_t row, uint8_t selector)
     return item ? item->data(0, kRolaZnacznika).toString() : QString();
 }
 
-QTreeWidget* ListaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
+QTreeWidget* ListaRaportu(const char* nazwa, const QStringList& kolumny, QWidget* rodzic,
+                          const UstawieniaListy& ustawienia)
 {
     auto* l = new QTreeWidget(rodzic);
     l->setObjectName(nazwa);
     l->setRootIsDecorated(false);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l->setSelectionMode(ustawienia.zaznaczanie);
+    l->setAllColumnsShowFocus(ustawienia.fokusCalegoWiersza);
+    // A new tree list has one column, titled "1".
+    l->setColumnCount(static_cast<int>(kolumny.size()));
     l->setHeaderLabels(kolumny);
-    l->header()->setSectionsClickable(true);
-    l->header()->setSortIndicatorShown(false);
+    QHeaderView* naglowek = l->header();
+    naglowek->setSectionsClickable(ustawienia.naglowek != Naglowek::Staly);
+    if (ustawienia.naglowek == Naglowek::ZeStrzalka) {
+        naglowek->setSortIndicatorShown(true);
+        naglowek->setSortIndicator(-1, Qt::AscendingOrder);
+    }
     return l;
+}
+
+QTreeWidget* ListaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic)
+{
+    return ListaRaportu(nazwa, kolumny, rodzic,
+                        {.zaznaczanie = QAbstractItemView::ExtendedSelection, .naglowek = Naglowek::Klikany});
 }
 
 void ZaznaczPodswietlone(QTreeWidget* lista, bool zaznacz)

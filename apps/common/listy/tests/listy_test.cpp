@@ -2,6 +2,10 @@
 
 #include "seams/scripted.h"
 
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace listy;
@@ -100,6 +104,88 @@ TEST(ListaZaznaczen, HighlightedRowsAreTickedOrUntickedTheOthersKeepTheirs)
     ZaznaczPodswietlone(l, false);
     EXPECT_EQ(l->topLevelItem(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(l->topLevelItem(2)->checkState(0), Qt::Unchecked);
+}
+
+// A report list shown in a window of its own, with three rows.
+struct ListaWOknie {
+    explicit ListaWOknie(const UstawieniaListy& ustawienia)
+    {
+        lista = ListaRaportu("lstLista", {"Numer", "Nazwisko"}, &okno, ustawienia);
+        (new QVBoxLayout(&okno))->addWidget(lista);
+        for (const char* n : {"003", "001", "002"})
+            DodajWiersz(lista, {n, "Nowak"}, false);
+        okno.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    }
+    // A click on the title of column `c`, as the user's mouse gives it.
+    void kliknijTytul(int c)
+    {
+        QHeaderView* h = lista->header();
+        const QPoint p(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+    }
+    void kliknijWiersz(int r, Qt::KeyboardModifiers klawisze = {})
+    {
+        const QRect w = lista->visualItemRect(lista->topLevelItem(r));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, klawisze, w.center());
+    }
+    int wybrane() const { return static_cast<int>(lista->selectedItems().size()); }
+
+    seams::ScriptedSeams seams;
+    QWidget okno;
+    QTreeWidget* lista = nullptr;
+};
+
+TEST(ListaRaportu, AClickOnAColumnTitleReachesTheWindowAsTheHeaderIsSet)
+{
+    struct Przypadek {
+        Naglowek naglowek;
+        int klikniec;   // how many clicks reach the window
+        bool strzalka;  // the sorted column's title shows the arrow
+    };
+    for (const Przypadek& p : {Przypadek{Naglowek::Staly, 0, false}, Przypadek{Naglowek::Klikany, 1, false},
+                               Przypadek{Naglowek::ZeStrzalka, 1, true}}) {
+        SCOPED_TRACE(static_cast<int>(p.naglowek));
+        ListaWOknie l({.naglowek = p.naglowek});
+        QHeaderView* h = l.lista->header();
+        // No arrow before the window first sorts: the rows stand as they were added.
+        EXPECT_EQ(h->isSortIndicatorShown() ? h->sortIndicatorSection() : -1, -1);
+        QSignalSpy klikniecia(h, &QHeaderView::sectionClicked);
+        QObject::connect(h, &QHeaderView::sectionClicked, l.lista,
+                         [&l](int c) { l.lista->sortItems(c, Qt::AscendingOrder); });
+        l.kliknijTytul(0);
+        ASSERT_EQ(klikniecia.size(), p.klikniec);
+        // The view never sorts by itself.
+        EXPECT_EQ(l.lista->topLevelItem(0)->text(0), p.klikniec ? "001" : "003");
+        EXPECT_EQ(h->isSortIndicatorShown() && h->sortIndicatorSection() == 0, p.strzalka);
+    }
+}
+
+TEST(ListaRaportu, SeveralRowsAreHighlightedOnlyWhereTheWindowAllowsIt)
+{
+    for (const auto tryb : {QAbstractItemView::SingleSelection, QAbstractItemView::ExtendedSelection}) {
+        SCOPED_TRACE(static_cast<int>(tryb));
+        ListaWOknie l({.zaznaczanie = tryb});
+        l.kliknijWiersz(0);
+        l.kliknijWiersz(2, Qt::ControlModifier);
+        EXPECT_EQ(l.wybrane(), tryb == QAbstractItemView::ExtendedSelection ? 2 : 1);
+        EXPECT_TRUE(l.lista->topLevelItem(2)->isSelected());
+    }
+}
+
+TEST(ListaRaportu, AListWithoutTitlesHasNoColumnUntilItsWindowAddsThem)
+{
+    seams::ScriptedSeams seams;
+    QWidget okno;
+    QTreeWidget* bez = ListaRaportu("lstBez", {}, &okno);
+    EXPECT_EQ(bez->objectName(), "lstBez");
+    EXPECT_EQ(bez->parent(), &okno);
+    EXPECT_EQ(bez->columnCount(), 0);
+    EXPECT_EQ(bez->header()->count(), 0);
+    QTreeWidget* z = ListaRaportu("lstZ", {"Data", "We."}, &okno);
+    ASSERT_EQ(z->columnCount(), 2);
+    EXPECT_EQ(z->headerItem()->text(0), "Data");
+    EXPECT_EQ(z->headerItem()->text(1), "We.");
 }
 
 TEST_F(ListHelpers, AnUnknownSelectorReachesNoList)

@@ -39,6 +39,29 @@ QString CzytajZnacznik(int16_t column, int16_t row, uint8_t selector);
 
 int32_t LiczbaWierszy(uint8_t selector);
 
+// What a report list's header does with a click on a column title.
+enum class Naglowek {
+    Staly,       // nothing
+    Klikany,     // the click reaches the window
+    ZeStrzalka,  // the click reaches the window, which sorts by that column; the
+                 // title sorted by shows the sort arrow (none before the first
+                 // sort) and every title is measured with room for it
+};
+
+// What sets one report list apart from another.
+struct UstawieniaListy {
+    QAbstractItemView::SelectionMode zaznaczanie = QAbstractItemView::SingleSelection;
+    Naglowek naglowek = Naglowek::Staly;
+    bool fokusCalegoWiersza = false;  // the focus frame spans the whole row, not its first cell
+};
+
+// A list in report form: rows of cells under the column titles `kolumny`,
+// no tree branches. Without titles the list has no column at all (its
+// window adds them). The view never sorts by itself: a window sorts its
+// rows when it means to (listy::Wiersz order).
+QTreeWidget* ListaRaportu(const char* nazwa, const QStringList& kolumny, QWidget* rodzic,
+                          const UstawieniaListy& ustawienia = {});
+
 // A list of check-box rows in report form: several rows may be highlighted,
 // a click on a column title reaches the window.
 QTreeWidget* ListaZaznaczen(const char* nazwa, const QStringList& kolumny, QWidget* rodzic);
