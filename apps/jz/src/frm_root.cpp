@@ -1,7 +1,6 @@
 #include "frm_root.h"
 
 #include "admindata/grupy.h"
-#include "eksport_zdarzen/eksport_zdarzen.h"
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_grupy.h"
 #include "globalne.h"
@@ -21,9 +20,9 @@
 #include "plik_ini.h"
 #include "podlacz_wydruk.h"
 #include "powloka/start.h"
+#include "przeliczenie.h"
 #include "rejestr/rejestr.h"
 #include "zdarzenia.h"
-#include "textcode/minuty.h"
 #include "textcode/qtext.h"
 #include "wydruk/kanal.h"
 
@@ -54,6 +53,38 @@ std::string wKataloguProgramu(const char* nazwa)
 {
     return platform::resolvePath(platform::joinPath(powloka::KatalogProgramu().toStdString(), nazwa));
 }
+
+// The numbers (first column) of a check-box list's ticked rows.
+std::vector<int> zaznaczoneNumery(const QTreeWidget* lista)
+{
+    std::vector<int> numery;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lista->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            numery.push_back(item->text(0).toInt());
+    }
+    return numery;
+}
+
+// The progress window as the passage list's run drives it.
+class OknoPostepu : public OtoczenieRaportu {
+public:
+    explicit OknoPostepu(frm_eksportuj::frmEksportuj& okno) : okno_(okno) {}
+    void pokaz(const QString& status) override
+    {
+        okno_.ustawStatus(status);
+        okno_.ustawPasek(0);
+        okno_.setWindowState(Qt::WindowNoState);
+        okno_.show();
+    }
+    void ustawStatus(const QString& tekst) override { okno_.ustawStatus(tekst); }
+    void ustawPasek(int wartosc) override { okno_.ustawPasek(wartosc); }
+    bool przerwano() override { return okno_.przerwano(); }
+    VelProgress* pasekBiblioteki() override { return okno_.pasekBiblioteki(); }
+
+private:
+    frm_eksportuj::frmEksportuj& okno_;
+};
 
 } // namespace
 
@@ -410,106 +441,22 @@ void frmRoot::cmdPrzelicz_Click()
         postep_->ustawGlowneOkno(this);
     }
     postep_->wyczyscPrzerwanie();
-    const std::string temp = wKataloguProgramu("TEMP");
-    // The period, as shown and in minutes; an inverted one stops here.
-    g.OkresOd = dtpOd->date().toString("dd-MM-yyyy");
-    g.OkresDo = dtpDo->date().toString("dd-MM-yyyy");
-    const int32_t od = textcode::minutyDnia(dtpOd->date());
-    const int32_t do_ = textcode::minutyDnia(dtpDo->date());
-    if (od > do_) {
-        seams::messageBox("Niepoprawny zakres eksportowania.", seams::Buttons::Ok, seams::Icon::Information,
-                          g.TytulProgramu, this);
-        setEnabled(true);
-        return;
-    }
-    // The masks: a mask marks the numbers of the ticked rows, and nothing
-    // ticked means everyone. Reader 0 (events added by hand) is always asked
-    // for: the library applies the user's deletions only then. With a reader
-    // ticked its records are dropped while the file is read.
-    const auto zaznaczone = [](QTreeWidget* lista, auto& maska) {
-        maska.fill(0);
-        bool jakis = false;
-        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = lista->topLevelItem(i);
-            const int n = item->text(0).toInt();
-            if (item->checkState(0) == Qt::Checked && n >= 0 && static_cast<size_t>(n) < maska.size()) {
-                maska[static_cast<size_t>(n)] = 1;
-                jakis = true;
-            }
-        }
-        return jakis;
-    };
-    if (!zaznaczone(lstPracownicy, g.MaskaKart))
-        g.MaskaKart.fill(1);
-    const bool jakisCzytnik = zaznaczone(lstCzytniki, g.MaskaCzytnikow);
-    if (!jakisCzytnik)
-        g.MaskaCzytnikow.fill(1);
-    g.MaskaCzytnikow[0] = 1;
-    // The period's events into an exchange file in TEMP and back. The progress
-    // window is shown and painted once the file exists, before the library works.
-    eksport_zdarzen::Zadanie z;
-    z.katalogTemp = temp;
-    z.katalogDanych = g.kontekstDanych().dane();
-    z.od = od;
-    z.do_ = do_ + 1440;
-    z.maski.karty = g.MaskaKart;
-    z.maski.czytniki = g.MaskaCzytnikow;
-    z.maski.zReczymi = !jakisCzytnik;
-    z.rozmiarNajpierw = true;
-    z.pasekCoRekord = true;
-    z.przedEksportem = [this] {
-        postep_->ustawStatus("Przygotowanie danych do raportu");
-        postep_->ustawPasek(0);
-        postep_->setWindowState(Qt::WindowNoState);
-        postep_->show();
-        seams::pump();
-    };
-    z.przedOdczytem = [this] { postep_->ustawStatus("Odczyt zdarzeń"); };
-    eksport_zdarzen::Otoczenie o;
-    o.pasek = [this](int v) { postep_->ustawPasek(v); };
-    o.pompa = [] { seams::pump(); };
-    o.anulowano = [this] { return postep_->przerwano(); };
-    // The event store is read relative to the data directory.
-    o.ustawKatalog = [](const std::string& dane) { return libbind::SetDir(dane); };
-    o.eksportuj = [this](const std::string& plik, int32_t poczatek, int32_t koniec, const uint8_t* karty,
-                         const uint8_t* czytniki) {
-        return libbind::ExportEvents(plik, poczatek, koniec, karty, czytniki, postep_->pasekBiblioteki());
-    };
-    const eksport_zdarzen::WynikEtapu w = eksport_zdarzen::EksportujIWczytaj(z, o, g.TabelaZdarzen);
-    // The exchange file goes once its records are read, and when the data
-    // directory cannot be reached; a file with no record is left.
-    if (w.przeczytany || w.wynik == eksport_zdarzen::Wynik::BladKatalogu)
-        files::UsunPlik(w.plikTymczasowy, false, {});
-    switch (w.wynik) {
-    case eksport_zdarzen::Wynik::BladPlikuTymczasowego:
-        g.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(static_cast<platform::FileError>(w.kod))), "",
-                       "", true);
-        setEnabled(true);
-        return;
-    case eksport_zdarzen::Wynik::BladKatalogu:
-        g.PokazBladPliku(static_cast<int16_t>(files::numerBleduPliku(w.kod, z.katalogDanych)), "", "", true);
-        zakonczPrzebieg();
-        return;
-    case eksport_zdarzen::Wynik::BladBiblioteki:
-        g.PokazBladBiblioteki(static_cast<uint8_t>(w.kod), true);
-        zakonczPrzebieg();
-        return;
-    case eksport_zdarzen::Wynik::BladPrzygotowania:
-        seams::messageBox("Nieudana próba przygotowania danych do raportu.", seams::Buttons::Ok,
-                          seams::Icon::Critical, g.TytulProgramu, this);
-        zakonczPrzebieg();
-        return;
-    case eksport_zdarzen::Wynik::BrakDanych:
-        seams::messageBox("Brak danych dla ustawionych parametrów raportu.", seams::Buttons::Ok,
-                          seams::Icon::Information, g.TytulProgramu, this);
-        zakonczPrzebieg();
-        return;
-    case eksport_zdarzen::Wynik::Przerwano:
-        zakonczPrzebieg();
-        return;
-    case eksport_zdarzen::Wynik::Gotowe:
-        break;
-    }
+    ZadanieRaportu z;
+    z.od = dtpOd->date();
+    z.do_ = dtpDo->date();
+    z.maski = MaskiWyboru(zaznaczoneNumery(lstPracownicy), zaznaczoneNumery(lstCzytniki));
+    z.katalogTemp = wKataloguProgramu("TEMP");
+    OknoPostepu okno(*postep_);
+    const WynikRaportu w = PrzygotujRaport(g, z, okno);
+    PokazKomunikatRaportu(g, w, this);
+    if (w.gotowe())
+        wypelnijRaport();
+    zakonczPrzebieg();
+}
+
+void frmRoot::wypelnijRaport()
+{
+    const JzGlobals& g = globalne();
     // The report list, for the new period, gives way to its stand-in while it
     // is rebuilt.
     postep_->ustawStatus("Generowanie raportu");
@@ -553,7 +500,6 @@ void frmRoot::cmdPrzelicz_Click()
     }
     lstRaport->show();
     lstRaportTemp->hide();
-    zakonczPrzebieg();
 }
 
 void frmRoot::cmdCopyright_Click()

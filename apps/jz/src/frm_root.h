@@ -86,6 +86,9 @@ private:
     // The list sorted ascending by the column last clicked in its header.
     void posortuj(QTreeWidget* lista);
     void oznaczGrupy();
+    // The passage rows of the event table, under the new period.
+    void wypelnijRaport();
+    // The end of every passage-list run: the progress window hidden, this window enabled.
     void zakonczPrzebieg();
 
     std::unique_ptr<frm_eksportuj::frmEksportuj> postep_;
