@@ -2,6 +2,7 @@
 
 #include "admindata/czytniki.h"
 #include "admindata/kontekst.h"
+#include "admindata/personel.h"
 #include "bledy.h"
 #include "dia_system.h"
 #include "files/files.h"
@@ -10,7 +11,6 @@
 #include "seams/seams.h"
 #include "platform/clock.h"
 #include "platform/file.h"
-#include "platform/paths.h"
 #include "widzety.h"
 #include "textcode/qtext.h"
 
@@ -790,7 +790,7 @@ bool diaOptions::OdczytajUprawnienia()
     const admindata::Kontekst k = globalne().kontekstDanych();
     TabelaKartNiepelna = false;
     LiczbaKart = admindata::ZbudujListeKart(k, TabelaKart, g.RepeatedCardTable);
-    if (LiczbaKart <= 0 && !platform::findFiles(k.wDanych("PERSONEL"), "*").empty()) {
+    if (LiczbaKart <= 0 && !admindata::PlikiPracownikow(k.wDanych("PERSONEL")).empty()) {
         bool czesciowa = false;
         LiczbaKart = admindata::ZbudujListeKart(k, TabelaKart, g.RepeatedCardTable,
                                                 admindata::UszkodzonePliki::Pomin, &czesciowa);

@@ -340,7 +340,7 @@ void frmNaprawaPlikow::cmdOk_Click()
         return;
     }
     const std::string zapisana = platform::resolvePath(nowaSciezka);
-    const QString nazwaNaDysku = QString::fromStdString(zapisana.substr(zapisana.find_last_of('/') + 1));
+    const std::string nazwaNaDysku = zapisana.substr(zapisana.find_last_of('/') + 1);
 
     if (!taSamaNazwa)
         usunPlikWiersza(staraNazwa_);
@@ -356,7 +356,7 @@ void frmNaprawaPlikow::cmdOk_Click()
     WpiszDoListy(3, static_cast<int16_t>(n + 1), imie, cel);
     if (cel != 6 && pracownicy && n + 1 <= pracownicy->topLevelItemCount()) {
         QTreeWidgetItem* item = pracownicy->topLevelItem(n);
-        item->setData(0, kRolaZnacznika, nazwaNaDysku);
+        ustawPlikWiersza(item, nazwaNaDysku);
         item->setData(1, kRolaZnacznika, admindata::z1250(p.plan));
     }
     done(QDialog::Accepted);

@@ -108,8 +108,11 @@ public:
     }
     void ustawNazwePliku(int16_t row, const std::string& name, uint8_t selector) override
     {
-        if (selector == admindata::kListaUszkodzonych)
+        if (selector == admindata::kListaUszkodzonych) {
             UstawNazwePlikuUszkodzonego(row, name);
+        } else if (QTreeWidget* l = lista(selector)) {
+            ustawPlikWiersza(l->topLevelItem(row - 1), name);
+        }
     }
     int32_t liczbaWierszy(uint8_t selector) override
     {
@@ -435,7 +438,7 @@ void frmPracownicy::Edytuj()
         item->setText(0, textcode::trzyCyfry(numer));
         item->setText(1, ed.txtNazwisko->text().trimmed());
         item->setText(2, ed.txtImie->text().trimmed());
-        item->setData(0, kRolaZnacznika, gl.PlikPracownika);
+        ustawPlikWiersza(item, gl.PlikPracownika);
     }
     Form_Activate();
 }
@@ -466,7 +469,7 @@ void frmPracownicy::cmdDodaj_Click()
         sprawdzNumer(ed.txtNumer->text(), numer);
         QTreeWidgetItem* nowy =
             wstawWiersz(l, gl.BiezacyWiersz, {textcode::trzyCyfry(numer), ed.txtNazwisko->text(), ed.txtImie->text()});
-        nowy->setData(0, kRolaZnacznika, gl.PlikPracownika);
+        ustawPlikWiersza(nowy, gl.PlikPracownika);
         nowy->setData(1, kRolaZnacznika, QString::fromLatin1(admindata::kBrakPlanu.data(),
                                                              static_cast<int>(admindata::kBrakPlanu.size())));
         nowy->setSelected(true);
@@ -547,12 +550,13 @@ void frmPracownicy::cmdUsun_Click()
             ++r;
             continue;
         }
-        const std::string plik = katalog + "/" + item->data(0, kRolaZnacznika).toString().toStdString();
-        int wynik = usunPlikPodBlokada(plik);
+        // The row's file is the entry its listed name names, nothing else.
+        const std::string plik = plikWiersza(item);
+        int wynik = usunPlikPodBlokada(katalog, plik);
         while (wynik == 70 && budzet > 0) {
             platform::sleepMs(1000);
             --budzet;
-            wynik = usunPlikPodBlokada(plik);
+            wynik = usunPlikPodBlokada(katalog, plik);
         }
         if (wynik == 70) {
             seams::messageBox(QStringLiteral("Próba usunięcia plików pracowników przerwana. Dane pracowników są "

@@ -4,6 +4,7 @@
 #include "lista.h"
 #include "pracownicy_wspolne.h"
 #include "widzety.h"
+#include "admindata/personel.h"
 #include "files/files.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
@@ -24,18 +25,22 @@
 namespace admin {
 namespace {
 
-constexpr int kRolaZnacznika = Qt::UserRole;
-
-QString plikBiezacegoWiersza()
+// The name of the current row's file, as the folder listed it.
+std::string plikBiezacegoWiersza()
 {
     QTreeWidget* l = lista(1);
     const int32_t r = globalne().BiezacyWiersz;
     if (!l || r < 1 || r > l->topLevelItemCount())
         return {};
-    return l->topLevelItem(r - 1)->data(0, kRolaZnacznika).toString();
+    return plikWiersza(l->topLevelItem(r - 1));
 }
 
-std::string sciezkaWPersonelu(const QString& nazwa)
+// The entry of DANE/PERSONEL a listed name names, never a path it spells.
+std::string wpisWPersonelu(const std::string& nazwa) { return platform::entryPath(katalogPracownikow(), nazwa); }
+
+// The file of a name the editor builds (stem and number), in the spelling
+// of an existing file that differs only in letter case.
+std::string sciezkaNowegoPliku(const QString& nazwa)
 {
     return platform::resolvePath(platform::joinPath(katalogPracownikow(), nazwa.toStdString()));
 }
@@ -94,7 +99,7 @@ bool frmPracownicyEdycja::Otworz()
 bool frmPracownicyEdycja::OdczytajDatyKart()
 {
     platform::FileError e = platform::FileError::None;
-    platform::File f = platform::File::open(sciezkaWPersonelu(plikBiezacegoWiersza()),
+    platform::File f = platform::File::open(wpisWPersonelu(plikBiezacegoWiersza()),
                                             platform::Access::Read, platform::Share::None,
                                             platform::Disposition::OpenExisting, &e);
     std::string bytes;
@@ -208,8 +213,8 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
         return false;
     }
     // The old file, held exclusively while it is read.
-    const QString staryPlik = plikBiezacegoWiersza();
-    const std::string staraSciezka = sciezkaWPersonelu(staryPlik);
+    const std::string staryPlik = plikBiezacegoWiersza();
+    const std::string staraSciezka = wpisWPersonelu(staryPlik);
     platform::FileError e = platform::FileError::None;
     platform::File f = files::OtworzZPonowieniami(staraSciezka, platform::Access::Read, platform::Share::None,
                                                   platform::Disposition::OpenExisting, &e);
@@ -235,20 +240,20 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
     // The old file must be one the system can read back.
     const std::array<bool, 999> bezPowtorzen{};
     const admindata::OcenaPliku ocena =
-        admindata::ocenPlikPracownika(platform::utf8ToCp1250(staryPlik.toStdString()), bytes, bezPowtorzen);
+        admindata::ocenPlikPracownika(platform::utf8ToCp1250(staryPlik), bytes, bezPowtorzen);
     if (ocena.regula == 3 || ocena.regula == 4 || ocena.regula == 5) {
-        seams::messageBox(QStringLiteral("Wykryto nieprawidłowy plik ") + staryPlik,
+        seams::messageBox(QStringLiteral("Wykryto nieprawidłowy plik ") + QString::fromStdString(staryPlik),
                           seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
         zakoncz(true);
         return false;
     }
     const admindata::EmployeeFile& stary = ocena.odczyt.plik;
 
-    // Another file (a damaged one too) has the number as its extension.
+    // Another employee file (a damaged one too) has the number as its
+    // extension; the old file is the listed entry itself.
     const std::string ext = "." + textcode::NumerTrzycyfrowy(numer);
-    const std::string staraNazwa = staraSciezka.substr(staraSciezka.find_last_of('/') + 1);
-    for (const std::string& name : platform::findFiles(katalogPracownikow(), "*" + ext)) {
-        if (name.empty() || name[0] == '.' || platform::sameName(name, staraNazwa))
+    for (const std::string& name : admindata::PlikiPracownikow(katalogPracownikow(), "*" + ext)) {
+        if (name == staryPlik)
             continue;
         numerZajety(numer, false);
         return false;
@@ -257,9 +262,9 @@ bool frmPracownicyEdycja::edycja(int16_t numer, const QString& nazwisko, const Q
     // The new file goes in whole before the old one goes.
     if (!zapisz(numer, nazwisko, imie, false, stary.plan, stary.group.value_or(std::string())))
         return false;
-    const std::string nowaSciezka = sciezkaWPersonelu(g.PlikPracownika);
-    if (!platform::sameName(nowaSciezka, staraSciezka)) {
-        if (usunPlikPodBlokada(staraSciezka) != 0) {
+    if (g.PlikPracownika != staryPlik) {
+        if (usunPlikPodBlokada(katalogPracownikow(), staryPlik) != 0) {
+            const std::string nowaSciezka = wpisWPersonelu(g.PlikPracownika);
             ::unlink(nowaSciezka.c_str());
             seams::messageBox(QStringLiteral("Nie można utworzyć pliku dla pracownika."),
                               seams::Buttons::Ok, seams::Icon::Critical, globalne().TytulProgramu, this);
@@ -287,8 +292,8 @@ bool frmPracownicyEdycja::zapisz(int16_t numer, const QString& nazwisko, const Q
         return false;
     }
     // The name as it stands in the folder (an existing case variant's spelling).
-    const std::string path = sciezkaWPersonelu(nazwa);
-    globalne().PlikPracownika = QString::fromStdString(path.substr(path.find_last_of('/') + 1));
+    const std::string path = sciezkaNowegoPliku(nazwa);
+    globalne().PlikPracownika = path.substr(path.find_last_of('/') + 1);
     return true;
 }
 

@@ -57,7 +57,9 @@ struct AdminGlobals : powloka::Kontekst {
     int32_t BiezacyWiersz = 0;
     bool NowyPracownik = false;
     bool EdycjaAnulowana = false;
-    QString PlikPracownika;
+    // The name of the employee file the editor wrote, as it stands in
+    // DANE/PERSONEL (bytes, as an employee list row keeps its file's name).
+    std::string PlikPracownika;
     std::array<QString, 999> TabelaGrup;
     uint8_t ListaNaprawionych = 0;
     bool PozostalyUszkodzone = false;

@@ -4,6 +4,7 @@
 #include "frm_pracownicy.h"
 #include "globalne.h"
 #include "lista.h"
+#include "admindata/personel.h"
 #include "files/files.h"
 #include "libbind/libbind.h"
 #include "platform/clock.h"
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidgetItem>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +58,17 @@ bool enterWPolachPracownika(QObject* watched, const PolaPracownika& pola, QWidge
 }
 
 std::string katalogPracownikow() { return globalne().kontekstDanych().wDanych("PERSONEL"); }
+
+std::string plikWiersza(const QTreeWidgetItem* wiersz)
+{
+    return wiersz ? wiersz->data(0, Qt::UserRole).toByteArray().toStdString() : std::string();
+}
+
+void ustawPlikWiersza(QTreeWidgetItem* wiersz, const std::string& nazwa)
+{
+    if (wiersz)
+        wiersz->setData(0, Qt::UserRole, QByteArray::fromStdString(nazwa));
+}
 
 bool NiepoprawnyNumer(const QString& tekst)
 {
@@ -136,8 +149,7 @@ bool SprawdzKarte(int16_t numer) { return numer >= 1 && numer <= 999 && numeryZL
 
 bool Rozszerzenie(int16_t numer)
 {
-    return files::PlikIstnieje(platform::joinPath(katalogPracownikow(),
-                                                  "*." + textcode::NumerTrzycyfrowy(numer)));
+    return !admindata::PlikiPracownikow(katalogPracownikow(), "*." + textcode::NumerTrzycyfrowy(numer)).empty();
 }
 
 int32_t TimeToLong()
@@ -180,9 +192,11 @@ int zapiszCalyPlikPracownika(const QString& nazwa, const admindata::EmployeeFile
     return 0;
 }
 
-int usunPlikPodBlokada(const std::string& sciezka)
+int usunPlikPodBlokada(const std::string& katalog, const std::string& nazwa)
 {
-    const std::string path = platform::resolvePath(sciezka);
+    const std::string path = platform::entryPath(platform::resolvePath(katalog), nazwa);
+    if (path.empty())
+        return 52;
     platform::FileError e = platform::FileError::None;
     platform::File held =
         platform::File::open(path, platform::Access::Read, platform::Share::None,

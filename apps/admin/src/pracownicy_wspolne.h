@@ -15,6 +15,7 @@
 class QGridLayout;
 class QLineEdit;
 class QObject;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace admin {
@@ -38,6 +39,13 @@ bool enterWPolachPracownika(QObject* watched, const PolaPracownika& pola, QWidge
 // DANE/PERSONEL, absolute, found without regard to letter case.
 std::string katalogPracownikow();
 
+// The file of an employee list row (the row's tag): its name in
+// DANE/PERSONEL byte for byte, as the folder listed it or a save left it. A
+// text need not hold such a name, and the row's file is opened and deleted
+// by it alone (platform::entryPath), never as a path it spells.
+std::string plikWiersza(const QTreeWidgetItem* wiersz);
+void ustawPlikWiersza(QTreeWidgetItem* wiersz, const std::string& nazwa);
+
 // The card-number field's verdict, in the order the checks are made.
 enum class BladNumeru {
     Brak,        // a number 1..999
@@ -58,7 +66,7 @@ std::array<bool, 1000> numeryZListy(uint8_t selector);
 int16_t NajblizszyWolnyNumer(const std::array<bool, 1000>& zajete, int16_t numer);
 // Some row of the employee list carries the number.
 bool SprawdzKarte(int16_t numer);
-// Some file DANE/PERSONEL/*.nnn exists.
+// Some employee file DANE/PERSONEL/*.nnn exists (a damaged one too).
 bool Rozszerzenie(int16_t numer);
 
 // The current local minute (seconds dropped) as the base library counts it.
@@ -74,9 +82,11 @@ QString nazwaPlikuPracownika(const QString& nazwisko, int16_t numer);
 // existing file keeps its old bytes. Returns 0 or the file-error number.
 int zapiszCalyPlikPracownika(const QString& nazwa, const admindata::EmployeeFile& plik);
 
-// Deletes a file only when nobody else holds it (the exclusive lock is taken
-// first). Returns 0 or the file-error number (70 when another holds it).
-int usunPlikPodBlokada(const std::string& sciezka);
+// Deletes the entry `nazwa` of the folder `katalog` (a listed name, taken
+// byte for byte as one component) only when nobody else holds it (the
+// exclusive lock is taken first). Returns 0 or the file-error number (70
+// when another holds it, 52 for a name no entry can have).
+int usunPlikPodBlokada(const std::string& katalog, const std::string& nazwa);
 
 // The box text for a reader command's result: empty only for success;
 // "Błąd numer n" for a failure the table has no text for.

@@ -3,9 +3,9 @@
 #include "globalne.h"
 #include "seams/seams.h"
 #include "admindata/kontekst.h"
+#include "admindata/personel.h"
 #include "admindata/plik_pracownika.h"
 #include "admindata/pracownicy.h"
-#include "files/files.h"
 #include "platform/cp1250.h"
 #include "textcode/textcode.h"
 #include "textcode/qtext.h"
@@ -51,7 +51,7 @@ bool PrzydzielGrupy(QWidget* okno, QTreeWidget* lista)
         const std::string stem = admindata::NazwaPlikuZTekstu(admindata::do1250(surname.left(8)));
         const std::string ext = textcode::NumerTrzycyfrowy(static_cast<int16_t>(tekst(lista, r, 0).toInt()));
         const QString who = surname + " " + firstName;
-        if (!files::PlikIstnieje(personel + "/" + stem + "." + ext)) {
+        if (admindata::PlikiPracownikow(personel, stem + "." + ext).empty()) {
             stopped = seams::messageBox("Pracownik " + who + " został usunięty z bazy danych.\r" + kCzyDalej,
                                         seams::Buttons::YesNo, seams::Icon::Exclamation, g.TytulProgramu,
                                         okno) != seams::Answer::Yes;

@@ -155,7 +155,7 @@ int32_t KopiujPlan(const QString& plan)
     std::string source;
     for (const std::string& entry : platform::findFiles(folder, "*"))
         if (platform::sameName(entry, name))
-            source = platform::joinPath(folder, entry);
+            source = platform::entryPath(folder, entry);
     if (source.empty())
         return -1;
     platform::File in = platform::File::openForReading(source);

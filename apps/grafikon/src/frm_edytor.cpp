@@ -1090,18 +1090,26 @@ void frmEdytorPlanuPracy::cmdUsun_Click()
     const QString n = cboPlany->currentText();
     if (n == kBrakPlanu)
         return;
-    const std::string sciezka = platform::resolvePath((katalogPlanow(globalne()) + n + ".PLN").toStdString());
+    // The plan's own entry goes, its name taken literally: wildcards or
+    // backslashes in it never reach another file.
+    const std::string katalog = platform::resolvePath(katalogPlanow(globalne()).toStdString());
+    const std::string wpis = PlikPlanu(n).value_or((n + ".PLN").toStdString());
     // A plan another program holds open is refused as a file in use; the
     // file is held while it is removed, so nobody takes it meanwhile.
     platform::FileError blad = platform::FileError::None;
-    platform::File trzymany = platform::File::open(sciezka, platform::Access::ReadWrite, platform::Share::None,
-                                                   platform::Disposition::OpenExisting, &blad);
+    platform::File trzymany =
+        platform::File::open(platform::entryPath(katalog, wpis), platform::Access::ReadWrite,
+                             platform::Share::None, platform::Disposition::OpenExisting, &blad);
     if (!trzymany.isOpen() && blad != platform::FileError::NotFound) {
         const int numer = files::numerBleduPliku(blad);
         g.PokazBladPliku(static_cast<int16_t>(numer == 0 ? 75 : numer), QString(), QString(), true);
         return;
     }
-    if (!files::UsunPlik(sciezka, true, g.reporterBledu()))
+    // A failed delete is reported in the table's words, with no file name.
+    const files::ReporterBledu zglos = [&g](int numer, const std::string&, const std::string&, bool pokaz) {
+        return g.PokazBladPliku(static_cast<int16_t>(numer), QString(), QString(), pokaz);
+    };
+    if (!files::UsunPlikWKatalogu(katalog, wpis, true, zglos))
         return;
     trzymany = platform::File();
     const int i = cboPlany->findText(n, Qt::MatchExactly | Qt::MatchCaseSensitive);

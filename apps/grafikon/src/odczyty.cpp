@@ -13,6 +13,7 @@
 #include <platform/le.h>
 #include <platform/paths.h>
 
+#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -306,14 +307,29 @@ void WczytajListePlanow()
         seams::endProgram(1);
         return;
     }
-    const std::vector<std::string> nazwy = platform::findFiles(katalogPlanow(g).toStdString(), "*.PLN");
-    if (!nazwy.empty()) {
+    QStringList nazwy;
+    for (const std::string& plik : files::ZwyklePliki(katalogPlanow(g).toStdString(), "*.PLN")) {
+        const std::string rdzen = plik.substr(0, plik.size() - 4);
+        const QString nazwa = QString::fromStdString(rdzen);
+        if (nazwa.toStdString() == rdzen)
+            nazwy << nazwa;
+    }
+    if (!nazwy.isEmpty()) {
         e->wyczyscListePlanow();
-        for (const std::string& n : nazwy)
-            e->dodajPlan(QString::fromStdString(n.substr(0, n.size() - 4)));
+        for (const QString& n : nazwy)
+            e->dodajPlan(n);
     }
     e->dodajBrakPlanu(kBrakPlanu);
     e->pokazOstatniPlan();
+}
+
+std::optional<std::string> PlikPlanu(const QString& nazwa)
+{
+    const std::string szukany = (nazwa + ".PLN").toStdString();
+    for (const std::string& plik : files::ZwyklePliki(katalogPlanow(globalne()).toStdString(), "*.PLN"))
+        if (platform::sameName(plik, szukany))
+            return plik;
+    return std::nullopt;
 }
 
 std::optional<TypPlanu> SprawdzTypPlanu(const QString& nazwa)

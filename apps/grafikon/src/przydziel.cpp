@@ -5,9 +5,9 @@
 #include "pracownicy.h"
 
 #include <admindata/kontekst.h>
+#include <admindata/personel.h>
 #include <admindata/plik_pracownika.h>
 #include <admindata/pracownicy.h>
-#include <files/files.h>
 #include <platform/paths.h>
 #include <seams/seams_core.h>
 #include <textcode/textcode.h>
@@ -78,7 +78,7 @@ void PrzydzielPlan(const QString& plan, OknoPostepu& okno)
         const QString kto = CzytajZListy(2, r) + " " + CzytajZListy(3, r);
         bool jest = false;
         const std::string szukany = (stem + "." + numer).toStdString();
-        for (const std::string& nazwa : platform::findFiles(dir, szukany))
+        for (const std::string& nazwa : admindata::PlikiPracownikow(dir, szukany))
             jest = jest || platform::sameName(nazwa, szukany);
         if (!jest) {
             if (g.Komunikat(QStringLiteral("Pracownik ") + kto + QStringLiteral(" został usunięty z bazy danych.") +

@@ -1,8 +1,19 @@
-// The employee list reads each listed file under its own name: a name that
-// spells a path elsewhere reaches nothing there, bytes that are no UTF-8
-// are kept, and the data tree stays as it was.
+// Names read from a folder are names, never paths. The employee list reads
+// each listed file under its own name: a name that spells a path elsewhere
+// reaches nothing there, bytes that are no UTF-8 are kept, and the data tree
+// stays as it was. The plan list and the plan commands take each plan file
+// as itself.
+#include "frm_edytor.h"
 #include "lista_fake.h"
+#include "odczyty.h"
 #include "testing/nazwy_wpisow.h"
+
+#include <planfile/plan_build.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
 
 namespace grafikon_test {
 namespace {
@@ -37,6 +48,100 @@ TEST_F(Nazwy, TheListReadsEachFileAsItselfAndChangesNothing)
         }
         for (const QStringList& w : lista.wiersze)
             EXPECT_NE(w.value(1), "Pułapka");
+    }
+}
+
+class NazwyPlanow : public GrafikonFixture {
+public:
+    using GrafikonFixture::edytor;
+    using GrafikonFixture::odpowiedzi;
+};
+
+struct ProceduraPlanow {
+    const char* opis;
+    // Runs with the plan folder holding the entry `nazwa`; gives the picture
+    // expected afterwards.
+    std::function<nazwy::Obraz(NazwyPlanow&, const fs::path& korzen, const fs::path& katalog,
+                               const std::string& nazwa, nazwy::Obraz przed)>
+        uruchom;
+};
+
+// The plan a name shows as: its file's name without the extension, as a text.
+QString planWpisu(const std::string& nazwa) { return QString::fromStdString(nazwa.substr(0, nazwa.size() - 4)); }
+
+TEST_F(NazwyPlanow, EachPlanIsItsOwnFile)
+{
+    const std::vector<ProceduraPlanow> procedury = {
+        {"the plan list",
+         [](NazwyPlanow& t, const fs::path&, const fs::path&, const std::string& nazwa, nazwy::Obraz przed) {
+             grafikon::WczytajListePlanow();
+             // The entry under its own name, unless it is hidden or no text
+             // holds it (its text is that of the file named with the text's
+             // bytes, listed under its own name); then "<BRAK>".
+             QStringList oczekiwane;
+             const QString plan = planWpisu(nazwa);
+             if (nazwa[0] != '.' && (plan + ".PLN").toStdString() == nazwa)
+                 oczekiwane << plan;
+             oczekiwane << QString::fromStdString(nazwy::kZTekstu) << "<BRAK>";
+             EXPECT_EQ(t.edytor.plany, oczekiwane);
+             return przed;
+         }},
+        {"Usuń of the plan the entry shows as",
+         [](NazwyPlanow& t, const fs::path& korzen, const fs::path& f, const std::string& nazwa,
+            nazwy::Obraz przed) {
+             grafikon::frmEdytorPlanuPracy okno;
+             grafikon::WczytajListePlanow();
+             const QString plan = planWpisu(nazwa);
+             okno.cboPlany->setCurrentText(plan);
+             okno.cboPlany_Click();
+             // Usuń is pressed as the user presses it (it is enabled only for
+             // a plan that was chosen), and its question answered Yes.
+             t.odpowiedzi = {seams::Answer::Yes};
+             QTest::mouseClick(okno.cmdUsun, Qt::LeftButton);
+             t.odpowiedzi.clear();
+             // A plan whose name holds no backslash opens, and the file of its
+             // name goes: the entry itself, or for bytes no text holds the file
+             // named with the text's bytes, which is that plan's file.
+             if (nazwa[0] != '.' && nazwa.find('\\') == std::string::npos)
+                 przed.erase(nazwy::klucz(korzen, f / ((plan + ".PLN").toStdString())));
+             return przed;
+         }},
+    };
+
+    // A plan of that name would open and could go.
+    planfile::BuildResult plan = planfile::buildSchedulePlan(
+        planfile::weekdaySchedulePlan({2001, 3, 1}, {2001, 3, 31}, planfile::DaySchedule::work(8, 0, 16, 0)));
+    ASSERT_TRUE(plan.ok()) << plan.message;
+    const std::string bajtyPlanu = planfile::encodePlanFile(plan.file);
+
+    for (const ProceduraPlanow& p : procedury) {
+        for (const nazwy::Nazwa& n : nazwy::nazwy(2, "PLN")) {
+            SCOPED_TRACE(std::string(p.opis) + ", " + n.opis + ": " + nazwy::widoczna(n.nazwa));
+            testing_support::TempDataTree drzewo;
+            grafikon::resetGlobalne();
+            auto& g = grafikon::globalne();
+            g.SciezkaDanych = QString::fromStdString(drzewo.path().string());
+            g.KatalogTymczasowy = QString::fromStdString((drzewo.path() / "TEMP").string()) + "/";
+            g.edytor = &edytor;
+            edytor.plany.clear();
+            const fs::path f = drzewo.dane() / "PLANY";
+            const nazwy::Pulapki pulapki = nazwy::ulozPulapki(drzewo.path(), f, "PLN");
+            testing_support::writeFile(f / n.nazwa, bajtyPlanu);
+
+            const nazwy::Obraz przed = nazwy::obraz(drzewo.path());
+            nazwy::Otwarcia otwarcia;
+            const nazwy::Obraz oczekiwany = p.uruchom(*this, drzewo.path(), f, n.nazwa, przed);
+            // An opened plan leaves its lock's record in DANE/LOCK.
+            nazwy::Obraz po = nazwy::obraz(drzewo.path());
+            std::erase_if(po, [](const auto& wpis) { return wpis.first.rfind("DANE/LOCK/", 0) == 0; });
+            EXPECT_EQ(nazwy::roznice(oczekiwany, po), "");
+            for (const fs::path& poza : pulapki.poza)
+                EXPECT_FALSE(otwarcia.otwarto(poza)) << poza;
+            if (g.BlokadaPlanu > 0)
+                libbind::velbase().ZGRB_DeleteLock(g.BlokadaPlanu);
+            g.BlokadaPlanu = 0;
+            seams.boxes.clear();
+        }
     }
 }
 

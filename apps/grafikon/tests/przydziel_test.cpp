@@ -100,20 +100,25 @@ TEST_F(Przydzial, NoRowSelectedWritesNothing)
 TEST_F(Przydzial, MissingAndBusyFilesAskWhetherToGoOn)
 {
     const QString dalej = "\rCzy kontynuować przydzielanie planu dla pozostałych pracowników?";
+    // What became of the second employee's file after the list was loaded.
+    enum class Plik { Usuniety, Katalog, Zajety };
     const struct {
         const char* opis;
-        bool zajety;  // else missing
+        Plik plik;
         seams::Answer odpowiedz;
         QString pytanie;
         seams::Icon ikona;
     } przypadki[] = {
-        {"missing, No", false, seams::Answer::No, "Pracownik Bbb Beata został usunięty z bazy danych." + dalej,
-         seams::Icon::Exclamation},
-        {"missing, Yes", false, seams::Answer::Yes, "Pracownik Bbb Beata został usunięty z bazy danych." + dalej,
-         seams::Icon::Exclamation},
-        {"busy, No", true, seams::Answer::No,
+        {"missing, No", Plik::Usuniety, seams::Answer::No,
+         "Pracownik Bbb Beata został usunięty z bazy danych." + dalej, seams::Icon::Exclamation},
+        {"missing, Yes", Plik::Usuniety, seams::Answer::Yes,
+         "Pracownik Bbb Beata został usunięty z bazy danych." + dalej, seams::Icon::Exclamation},
+        // A folder of the file's name is no employee file.
+        {"a folder in its place, Yes", Plik::Katalog, seams::Answer::Yes,
+         "Pracownik Bbb Beata został usunięty z bazy danych." + dalej, seams::Icon::Exclamation},
+        {"busy, No", Plik::Zajety, seams::Answer::No,
          "Nie udana próba przydzielenia planu pracy dla pracownika: Bbb Beata" + dalej, seams::Icon::Critical},
-        {"busy, Yes", true, seams::Answer::Yes,
+        {"busy, Yes", Plik::Zajety, seams::Answer::Yes,
          "Nie udana próba przydzielenia planu pracy dla pracownika: Bbb Beata" + dalej, seams::Icon::Critical},
     };
     for (const auto& p : przypadki) {
@@ -126,11 +131,15 @@ TEST_F(Przydzial, MissingAndBusyFilesAskWhetherToGoOn)
         trzech();
         wczytaj({1, 2, 3});
         const std::string b = bajty("BBB.002"), c = bajty("CCC.003");
+        const bool zajety = p.plik == Plik::Zajety;
         std::optional<InnyProgram> inny;
-        if (p.zajety)
+        if (zajety) {
             inny.emplace(personel() / "BBB.002");
-        else
+        } else {
             fs::remove(personel() / "BBB.002");
+            if (p.plik == Plik::Katalog)
+                fs::create_directories(personel() / "BBB.002");
+        }
         seams.hooks().box = [&](const seams::BoxRecord& r) -> std::optional<seams::Answer> {
             seams.boxes.push_back(r);
             return p.odpowiedz;
@@ -142,9 +151,9 @@ TEST_F(Przydzial, MissingAndBusyFilesAskWhetherToGoOn)
         EXPECT_EQ(lastBox().buttons, seams::Buttons::YesNo);
         EXPECT_EQ(lastBox().icon, p.ikona);
         EXPECT_EQ(lastBox().title, "Edytor planu pracy");
-        EXPECT_EQ(zegar.sleeps, p.zajety ? 5u : 0u);
+        EXPECT_EQ(zegar.sleeps, zajety ? 5u : 0u);
         inny.reset();
-        if (p.zajety) {
+        if (zajety) {
             EXPECT_EQ(bajty("BBB.002"), b);
         }
         EXPECT_EQ(lista.wiersze[0][3], "RANO");

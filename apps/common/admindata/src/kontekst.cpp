@@ -63,21 +63,9 @@ bool jestZwyklymPlikiem(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::vector<std::string> zwyklePliki(const std::string& dir, std::string_view pattern)
-{
-    std::vector<std::string> out;
-    for (std::string& name : platform::findFiles(dir, pattern)) {
-        if (name.empty() || name[0] == '.')
-            continue;
-        if (jestZwyklymPlikiem(platform::entryPath(dir, name)))
-            out.push_back(std::move(name));
-    }
-    return out;
-}
-
 std::optional<std::string> pierwszyPlik(const std::string& dir, std::string_view pattern)
 {
-    const std::vector<std::string> names = zwyklePliki(dir, pattern);
+    const std::vector<std::string> names = files::ZwyklePliki(dir, pattern);
     if (names.empty())
         return std::nullopt;
     return platform::entryPath(dir, names.front());

@@ -1,12 +1,12 @@
 #include "admindata/personel.h"
 
-#include "wewnetrzne.h"
+#include "files/files.h"
 
 namespace admindata {
 
 std::vector<std::string> PlikiPracownikow(const std::string& katalog, std::string_view wzorzec)
 {
-    return detail::zwyklePliki(katalog, wzorzec);
+    return files::ZwyklePliki(katalog, wzorzec);
 }
 
 } // namespace admindata

@@ -101,7 +101,8 @@ bool WczytajPracownikow(const Kontekst& k, uint8_t selector, ListyPracownikow& l
                 if (selector == kListaGrupy) {
                     tabele.TabelaGrup[card - 1] = z1250(group);
                 } else {
-                    listy.ustawZnacznik(row, QString::fromStdString(name), selector);
+                    // The row keeps its file's name as listed, never as a text.
+                    listy.ustawNazwePliku(row, name, selector);
                     listy.ustawZnacznikPodpozycji(row, z1250(plan), selector);
                     ++row;
                 }

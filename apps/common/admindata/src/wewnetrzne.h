@@ -12,10 +12,8 @@
 
 namespace admindata::detail {
 
-// Ordinary files of a folder (no folders, no hidden dot-files), in the order
-// of the directory search; names only.
-std::vector<std::string> zwyklePliki(const std::string& dir, std::string_view pattern = "*");
-// The first of them that matches, as a path under `dir`; none when none does.
+// The first ordinary file of a folder (files::ZwyklePliki) that matches, as a
+// path under `dir`; none when none does.
 std::optional<std::string> pierwszyPlik(const std::string& dir, std::string_view pattern);
 
 // Holds an existing data file, shared with no one, for the time its new

@@ -38,9 +38,9 @@ TEST_F(Wczytywanie, SoundAndDamagedFilesGoToTheirLists)
 
     EXPECT_EQ(listy.teksty(1), QStringList({"001|Adam|Ewa|Biuro||", "002|Nowak|Jan|||"}));
     ASSERT_EQ(listy.listy[1].size(), 2u);
-    EXPECT_EQ(listy.listy[1][0].znacznik, "ADAM.001");
+    EXPECT_EQ(listy.listy[1][0].nazwaPliku, "ADAM.001");
     EXPECT_EQ(listy.listy[1][0].znacznikPodpozycji, "*Brak planu*");
-    EXPECT_EQ(listy.listy[1][1].znacznik, "nowak.002");
+    EXPECT_EQ(listy.listy[1][1].nazwaPliku, "nowak.002");
     EXPECT_EQ(listy.listy[1][1].znacznikPodpozycji, "NOCNA");
 
     EXPECT_EQ(listy.teksty(4), QStringList({"ABC.005|5|Abc|A||G", "ABD.005|5|Abd|B||G",

@@ -133,19 +133,23 @@ int ZapiszPlikUstawien(const std::string& path, std::string_view content)
     return error == platform::FileError::None ? 0 : numerBleduPliku(error);
 }
 
+std::vector<std::string> ZwyklePliki(const std::string& dir, std::string_view pattern)
+{
+    const std::string folder = platform::resolvePath(dir);
+    std::vector<std::string> out;
+    for (std::string& name : platform::findFiles(folder, pattern)) {
+        if (name.empty() || name[0] == '.')
+            continue;
+        if (isRegular(platform::entryPath(folder, name)))
+            out.push_back(std::move(name));
+    }
+    return out;
+}
+
 bool PlikIstnieje(const std::string& path)
 {
     auto [dir, pattern] = splitPath(path);
-    if (pattern.empty())
-        return false;
-    const std::string folder = platform::resolvePath(dir);
-    for (const std::string& name : platform::findFiles(folder, pattern)) {
-        if (name.empty() || name[0] == '.')
-            continue;
-        if (isRegular(platform::joinPath(folder, name)))
-            return true;
-    }
-    return false;
+    return !pattern.empty() && !ZwyklePliki(dir, pattern).empty();
 }
 
 bool PlikIstniejeDoslownie(const std::string& dir, const std::string& name)
@@ -155,7 +159,7 @@ bool PlikIstniejeDoslownie(const std::string& dir, const std::string& name)
         return false;
     const std::string folder = platform::resolvePath(dir);
     for (const std::string& entry : platform::findFiles(folder, "*"))
-        if (platform::sameName(entry, name) && isRegular(platform::joinPath(folder, entry)))
+        if (platform::sameName(entry, name) && isRegular(platform::entryPath(folder, entry)))
             return true;
     return false;
 }
@@ -165,13 +169,13 @@ bool UsunPlik(const std::string& fileName, bool show, const ReporterBledu& repor
     auto [dir, pattern] = splitPath(fileName);
     if (pattern.find_first_of("?*") != std::string::npos) {
         // Every ordinary file the pattern names; the first failure is reported.
+        // Each listed name is that entry alone: a backslash in it is no
+        // separator, so nothing outside the folder can go.
         const std::string folder = platform::resolvePath(dir);
         int number = 0;
         bool any = false;
-        for (const std::string& name : platform::findFiles(folder, pattern)) {
-            const std::string path = platform::joinPath(folder, name);
-            if (name.empty() || name[0] == '.' || !isRegular(path))
-                continue;
+        for (const std::string& name : ZwyklePliki(folder, pattern)) {
+            const std::string path = platform::entryPath(folder, name);
             any = true;
             if (::unlink(path.c_str()) != 0 && number == 0)
                 number = numerBleduPliku(errno, path);

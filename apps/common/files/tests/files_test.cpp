@@ -1,6 +1,7 @@
 #include "files/files.h"
 
 #include "platform/clock.h"
+#include "testing/nazwy_wpisow.h"
 #include "testing/temp_tree.h"
 #include "testing/zapis_w_toku.h"
 
@@ -15,6 +16,7 @@ using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
 namespace fs = std::filesystem;
+namespace nazwy = testing_support::nazwy;
 
 namespace {
 
@@ -65,6 +67,21 @@ TEST(PlikIstniejeTest, OrdinaryFilesByNamePatternAndLetterCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlikIstnieje(c.path), c.exists) << c.path;
+}
+
+// A listed name is its own entry, never the path its backslashes spell: a
+// file so named is there though that path holds nothing, and a folder so
+// named is no file though that path is one.
+TEST(PlikIstniejeTest, AListedNameIsItsOwnEntry)
+{
+    TempDir d;
+    writeFile(d / "PLIKI" / "K\\X.TMP", "plik");
+    fs::create_directories(d / "KATALOGI" / "K\\Y.TMP");
+    writeFile(d / "KATALOGI" / "K" / "Y.TMP", "inny");
+    EXPECT_TRUE(PlikIstnieje((d / "PLIKI").string() + "/*.TMP"));
+    EXPECT_EQ(ZwyklePliki((d / "PLIKI").string(), "*.TMP"), std::vector<std::string>{"K\\X.TMP"});
+    EXPECT_FALSE(PlikIstnieje((d / "KATALOGI").string() + "/*.TMP"));
+    EXPECT_TRUE(ZwyklePliki((d / "KATALOGI").string(), "*.TMP").empty());
 }
 
 TEST(PlikIstniejeTest, LiteralNameFromADataFile)
@@ -186,6 +203,29 @@ TEST(UsunPlikTest, AListedNameDeletesThatEntryAndNothingElse)
     for (const std::string& n : inne)
         EXPECT_EQ(readFile(personel / n), n);
     EXPECT_TRUE(fs::is_directory(personel / "A"));
+}
+
+// A pattern deletes the ordinary files a listing gives, each as the entry
+// it is: a name that spells a path elsewhere removes nothing there.
+TEST(UsunPlikTest, APatternDeletesEachListedFileAsItself)
+{
+    for (const nazwy::Nazwa& n : nazwy::nazwy(2, "TMP")) {
+        SCOPED_TRACE(n.opis + ": " + nazwy::widoczna(n.nazwa));
+        testing_support::TempDataTree drzewo;
+        const fs::path f = drzewo.dane() / "MISC";
+        nazwy::ulozPulapki(drzewo.path(), f, "TMP");
+        writeFile(f / n.nazwa, "wpis");
+        nazwy::Obraz oczekiwany = nazwy::obraz(drzewo.path());
+        // The entry goes unless it is hidden, and so does the file named
+        // with the bytes a text makes of another name: it matches too.
+        if (n.nazwa[0] != '.')
+            oczekiwany.erase(nazwy::klucz(drzewo.path(), f / n.nazwa));
+        oczekiwany.erase(nazwy::klucz(drzewo.path(), f / (nazwy::kZTekstu + ".TMP")));
+        Reported r;
+        EXPECT_TRUE(UsunPlik((f / "*.TMP").string(), true, recorder(r)));
+        EXPECT_EQ(r.calls, 0);
+        EXPECT_EQ(nazwy::roznice(oczekiwany, nazwy::obraz(drzewo.path())), "");
+    }
 }
 
 TEST(UsunKatalogTest, EmptyFolderGoesNonEmptyIsAnAccessError)

@@ -33,9 +33,10 @@ public:
     // The row's own tag, and the tag of its first sub-item.
     virtual void ustawZnacznik(int16_t row, const QString& tag, uint8_t selector) = 0;
     virtual void ustawZnacznikPodpozycji(int16_t row, const QString& tag, uint8_t selector) = 0;
-    // The name on disk of the file of the damaged-files row `row`, byte for
-    // byte: column 1 shows it, but a text cannot hold every name a folder
-    // does, and the row's file is deleted or replaced by this name alone.
+    // The name on disk of the file of the row `row` of the employee list or
+    // the damaged-files list, byte for byte (the damaged-files list's column
+    // 1 shows it): a text cannot hold every name a folder does, and the
+    // row's file is read, deleted or replaced by this name alone.
     virtual void ustawNazwePliku(int16_t row, const std::string& name, uint8_t selector) = 0;
     virtual int32_t liczbaWierszy(uint8_t selector) = 0;
     // Shows the damaged-files window modally over the filled list; returns

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Paths are UTF-8; "\" is accepted as a separator and folders and names are
 // found without regard to letter case.
@@ -38,6 +39,13 @@ int ZapiszPlikUstawien(const std::string& path, std::string_view content);
 using ReporterBledu =
     std::function<bool(int number, const std::string& fileName, const std::string& secondText,
                        bool show)>;
+
+// The ordinary files of the folder `dir` (no folders, no hidden dot-files, no
+// temporaries of a save in progress) whose names match `pattern`, in the
+// order of their name bytes. A name is the entry's own bytes, which need not
+// be UTF-8: it is joined to the folder with platform::entryPath, never read
+// as a path or a pattern. A missing or unreadable folder lists nothing.
+std::vector<std::string> ZwyklePliki(const std::string& dir, std::string_view pattern = "*");
 
 // True when an ordinary file (not a folder, not a hidden dot-file) matches
 // `path`; the last component may hold the wildcards ? and *.
