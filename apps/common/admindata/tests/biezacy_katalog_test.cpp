@@ -23,6 +23,7 @@ protected:
         zbuduj();
         fs::create_directories(gdzieIndziej);
         fs::current_path(gdzieIndziej);
+        przed = fs::current_path();
     }
 
     // Two files of card 7 (the first by name is Kowal's) and reader 1.
@@ -105,6 +106,7 @@ protected:
     }
 
     const fs::path gdzieIndziej = tree.path() / "gdzie indziej";
+    fs::path przed;  // the current folder before each call, as the system spells it
     std::vector<PozycjaTabeliKart> karty;
     EmployeeTable pracownicy;
     ReaderTable czytniki;
@@ -119,7 +121,7 @@ TEST_F(BiezacyKatalog, LoadersLeaveTheCurrentFolderWhereItWas)
             seams.answer(seams::Answer::Ok);
         EXPECT_EQ(l.wywolaj(), l.zdrowy) << l.nazwa;
         EXPECT_EQ(seams.boxes.size(), l.pudelkaZdrowe) << l.nazwa;
-        EXPECT_EQ(fs::current_path(), gdzieIndziej) << l.nazwa;
+        EXPECT_EQ(fs::current_path(), przed) << l.nazwa;
     }
     EXPECT_TRUE(bledy.empty());
 }
@@ -155,7 +157,7 @@ TEST_F(BiezacyKatalog, AFolderThatCannotBeEnteredAnswersAsAMissingOne)
             if (l.komunikat)
                 seams.answer(seams::Answer::Ok);
             EXPECT_EQ(l.wywolaj(), l.bezKatalogu) << jak << ": " << l.nazwa;
-            EXPECT_EQ(fs::current_path(), gdzieIndziej) << jak << ": " << l.nazwa;
+            EXPECT_EQ(fs::current_path(), przed) << jak << ": " << l.nazwa;
             if (l.komunikat) {
                 ASSERT_EQ(seams.boxes.size(), 1u) << jak << ": " << l.nazwa;
                 EXPECT_EQ(seams.boxes[0].text, kBrakKatalogu) << jak << ": " << l.nazwa;
