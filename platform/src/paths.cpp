@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,18 @@ std::string entryPath(std::string_view dir, std::string_view name)
 bool setCurrentDir(std::string_view dir)
 {
     return !dir.empty() && ::chdir(std::string(dir).c_str()) == 0;
+}
+
+bool canEnterDir(std::string_view dir)
+{
+    if (dir.empty())
+        return false;
+    const std::string path(dir);
+    struct stat st{};
+    // Searching is what entering needs, judged for the effective user as
+    // chdir judges it.
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 } // namespace platform

@@ -147,3 +147,55 @@ TEST(CurrentDir, ChangesOnlyToAFolderThatCanBeEntered)
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir));
     std::filesystem::current_path(before);
 }
+
+// The check answers as entering would, and enters nothing.
+TEST(CurrentDir, CanEnterDirAgreesWithEnteringAndLeavesTheCurrentFolder)
+{
+    TempDir tmp;
+    const fs::path root = tmp.path();
+    const fs::path before = fs::current_path();
+    fs::create_directory(root / "DANE");
+    writeFile(root / "DANE" / "PLIK.DAT", "x");
+    writeFile(root / "DANE" / "PROGRAM", "x");
+    fs::permissions(root / "DANE" / "PROGRAM", fs::perms::owner_all);
+    fs::create_directory_symlink(root / "DANE", root / "lacze");
+    fs::create_symlink(root / "BRAK", root / "martwe");
+    fs::create_directory(root / "ZAMKNIETY");
+    fs::permissions(root / "ZAMKNIETY", fs::perms::none);
+
+    struct Case {
+        std::string path;
+        bool wejdzie;
+    };
+    const Case cases[] = {
+        {"", false},
+        {(root / "DANE").string(), true},
+        {(root / "DANE" / "").string(), true},
+        {(root / "lacze").string(), true},
+        {(root / "DANE" / "PLIK.DAT").string(), false},
+        {(root / "DANE" / "PROGRAM").string(), false},
+        {(root / "BRAK").string(), false},
+        {(root / "martwe").string(), false},
+        {(root / "DANE" / "PLIK.DAT" / "x").string(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(canEnterDir(c.path), c.wejdzie) << c.path;
+        EXPECT_EQ(fs::current_path(), before) << c.path;
+        EXPECT_EQ(setCurrentDir(c.path), c.wejdzie) << c.path;
+        fs::current_path(before);
+    }
+    // A folder without the search right: whether it may be entered depends
+    // on who runs the test (the superuser may), so entering is the measure.
+    const std::string zamkniety = (root / "ZAMKNIETY").string();
+    const bool wejdzie = canEnterDir(zamkniety);
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(setCurrentDir(zamkniety), wejdzie);
+    fs::current_path(before);
+    // A relative name is taken from the current folder, as entering takes it.
+    fs::current_path(root);
+    EXPECT_TRUE(canEnterDir("DANE"));
+    EXPECT_FALSE(canEnterDir("BRAK"));
+    EXPECT_EQ(fs::current_path(), fs::canonical(root));
+    fs::current_path(before);
+    fs::permissions(root / "ZAMKNIETY", fs::perms::owner_all);
+}

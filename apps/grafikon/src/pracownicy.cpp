@@ -16,8 +16,6 @@
 #include <textcode/textcode.h>
 
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace grafikon {
 
@@ -65,8 +63,7 @@ bool WczytajPracownikow(PasekPostepu& pasek)
     const std::string dir = g.kontekstDanych().wDanych("PERSONEL");
     // A folder the program may not enter is as good as missing; every path
     // below is built from `dir`, so the current folder stays where it is.
-    struct stat st{};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(dir.c_str(), X_OK) != 0) {
+    if (!platform::canEnterDir(dir)) {
         koniec(QStringLiteral("Nie odnazliono katalogu z danymi pracowników.") + "\r" +
                QStringLiteral("W celu skonfigurowania na nowo katalogu, uruchom program Administrator."));
         return false;

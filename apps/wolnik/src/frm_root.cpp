@@ -20,7 +20,6 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,16 +49,6 @@ bool jestKatalogiem(const std::string& path)
 {
     struct stat st{};
     return ::stat(platform::resolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// A folder the program could make its current folder: one that exists and
-// may be searched.
-bool moznaWejsc(const QString& dir)
-{
-    const QByteArray path = QFile::encodeName(dir);
-    struct stat st{};
-    return !path.isEmpty() && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::access(path.constData(), X_OK) == 0;
 }
 
 } // namespace
@@ -151,7 +140,7 @@ bool frmRoot::SprawdzSciezki()
     const QString lib = libbind::fileName(libbind::Lib::Velbase);
     if (!files::PlikIstnieje(platform::joinPath(powloka::KatalogProgramu().toStdString(), lib.toStdString())))
         return koniec(g, "Nie odnaleziono biblioteki " + lib + ".");
-    if (!moznaWejsc(g.SciezkaDanych))
+    if (!platform::canEnterDir(g.SciezkaDanych.toStdString()))
         return koniec(g, "Nieprawidłowa ścieżka dostępu do danych.");
     return true;
 }

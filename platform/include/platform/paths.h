@@ -39,8 +39,14 @@ std::string joinPath(std::string_view a, std::string_view b);
 std::string entryPath(std::string_view dir, std::string_view name);
 
 // Makes `dir` the process's current folder; false (and the current folder
-// unchanged) when it is no folder or cannot be entered. The one way the
-// programs change it: say at each call what relies on the current folder.
+// unchanged) when it is no folder or cannot be entered. The programs' own way
+// to change it (the other is the base library's SetDir, through libbind):
+// say at each call what relies on the current folder.
 bool setCurrentDir(std::string_view dir);
+
+// Whether setCurrentDir(dir) would succeed (a folder, or a link to one, that
+// this process may enter), without changing the current folder: the check
+// for a folder whose files are then named by full paths.
+bool canEnterDir(std::string_view dir);
 
 } // namespace platform

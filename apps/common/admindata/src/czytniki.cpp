@@ -81,8 +81,9 @@ bool przegladajCzytniki(const Kontekst& k, size_t limit,
                         const std::function<void(size_t j)>& poWpisie)
 {
     const std::string dir = katalogCzytnikow(k);
-    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
-    if (!platform::setCurrentDir(dir))
+    // Every entry below is named by its full path: the folder is checked,
+    // not entered.
+    if (!platform::canEnterDir(dir))
         return false;
     size_t j = 0;
     for (const std::string& entry : platform::findFiles(dir, "czytnik.*")) {
@@ -211,7 +212,7 @@ bool ZmienCzytnik(const Kontekst& k, int16_t stary, int16_t nowy, const QString&
 void UstawFlageRCP(const Kontekst& k, uint8_t numer, bool flaga)
 {
     auto dir = znajdzKatalog(k, numer);
-    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
+    // Entering the folder is the check that it can be read, and leaves it current for the flag's bare name below.
     if (!dir || !detail::jestKatalogiem(*dir) || !platform::setCurrentDir(*dir))
         return;
     const std::string path = detail::wKatalogu(*dir, kFlaga);
@@ -231,8 +232,8 @@ void ZnajdzPowtorzoneNumery(const Kontekst& k, std::array<bool, 999>& RepeatedCa
     RepeatedCardTable.fill(false);
     std::array<bool, 999> seen{};
     const std::string dir = k.wDanych("PERSONEL");
-    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
-    if (!platform::setCurrentDir(dir))
+    // The files are listed, not opened: the folder is checked, not entered.
+    if (!platform::canEnterDir(dir))
         return;
     for (const std::string& name : PlikiPracownikow(dir)) {
         const size_t dot = name.find('.');

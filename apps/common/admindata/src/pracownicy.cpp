@@ -41,8 +41,8 @@ bool WczytajPracownikow(const Kontekst& k, uint8_t selector, ListyPracownikow& l
 {
     postep.wyczyscPrzerwanie();
     const std::string dir = k.wDanych("PERSONEL");
-    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
-    if (!detail::jestKatalogiem(dir) || !platform::setCurrentDir(dir)) {
+    // Every file below is named by its full path: the folder is checked, not entered.
+    if (!platform::canEnterDir(dir)) {
         seams::messageBox(kBrakKatalogu, seams::Buttons::Ok, seams::Icon::None, k.tytul);
         if (zwolnijBlokadeStartowa)
             zwolnijBlokadeStartowa();
@@ -161,8 +161,8 @@ int16_t ZbudujListeKart(const Kontekst& k, std::vector<PozycjaTabeliKart>& tabel
     bool warned = false;
     ZnajdzPowtorzoneNumery(k, RepeatedCardTable);
     const std::string dir = k.wDanych("PERSONEL");
-    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
-    if (!detail::jestKatalogiem(dir) || !platform::setCurrentDir(dir)) {
+    // Every file below is named by its full path: the folder is checked, not entered.
+    if (!platform::canEnterDir(dir)) {
         seams::messageBox(kBrakKatalogu, seams::Buttons::Ok, seams::Icon::None, k.tytul);
         return 0;
     }
@@ -242,8 +242,8 @@ int16_t ZbudujListeKart(const Kontekst& k, std::vector<PozycjaTabeliKart>& tabel
 bool CzytajNazwiskoKarty(const Kontekst& k, int16_t karta, QString& imie, QString& nazwisko)
 {
     const std::string dir = k.wDanych("PERSONEL");
-    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
-    if (!detail::jestKatalogiem(dir) || !platform::setCurrentDir(dir)) {
+    // Every file below is named by its full path: the folder is checked, not entered.
+    if (!platform::canEnterDir(dir)) {
         seams::messageBox(kBrakKatalogu, seams::Buttons::Ok, seams::Icon::None, k.tytul);
         return false;
     }

@@ -71,8 +71,8 @@ int16_t WczytajPracownikow(const Kontekst& k, EmployeeTable& tabela, PasekWczyty
     if (pasek)
         pasek->ustaw(0);
     const std::string dir = k.wDanych("PERSONEL");
-    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
-    if (!platform::setCurrentDir(dir))
+    // Every file below is named by its full path: the folder is checked, not entered.
+    if (!platform::canEnterDir(dir))
         return 0;
     for (int c = 1; c <= 999; ++c)
         tabela[static_cast<size_t>(c)].present = false;
@@ -114,8 +114,8 @@ int16_t CzytajPlikPracownika(const Kontekst& k, int16_t karta, QString& imie, QS
                              QString& plan, QString& grupa)
 {
     const std::string dir = k.wDanych("PERSONEL");
-    // Entering the folder is the check that it can be read, and leaves it current for the bare names that follow.
-    if (karta < 0 || karta > 999 || !platform::setCurrentDir(dir))
+    // The file is named by its full path: the folder is checked, not entered.
+    if (karta < 0 || karta > 999 || !platform::canEnterDir(dir))
         return 0;
     const std::string ext = "." + textcode::NumerTrzycyfrowy(karta);
     for (const std::string& name : PlikiPracownikow(dir, "*" + ext)) {

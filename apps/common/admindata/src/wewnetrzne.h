@@ -39,8 +39,8 @@ std::string wKatalogu(const std::string& dir, std::string_view name);
 // whose number is 1..250 is read into a ReaderEntry and given to `czytnik`;
 // one whose last three characters are no such number draws the deletion
 // question; other lengths are passed over. `poWpisie` (when set) follows
-// every entry looked at, with its count from 1. DANE/CZYTNIKI stays current;
-// false when it cannot be made current.
+// every entry looked at, with its count from 1. The current folder is left
+// as it was; false when DANE/CZYTNIKI is no folder that can be entered.
 bool przegladajCzytniki(const Kontekst& k, size_t limit,
                         const std::function<void(int numer, ReaderEntry&& czytnik)>& czytnik,
                         const std::function<void(size_t j)>& poWpisie);

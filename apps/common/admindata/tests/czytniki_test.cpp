@@ -22,6 +22,7 @@ protected:
 
 TEST_F(Czytniki, ListsFoldersUnderAnyLetterCaseWithNameAndRcpMark)
 {
+    const fs::path przed = fs::current_path();
     katalog("Czytnik.001", "Brama", true);
     katalog("CZYTNIK.250", "Hala");
     fs::create_directories(czytniki("czytnik.017"));  // no name file
@@ -43,7 +44,7 @@ TEST_F(Czytniki, ListsFoldersUnderAnyLetterCaseWithNameAndRcpMark)
     EXPECT_EQ(lista[3].nazwa, QString(30, ' '));
     EXPECT_EQ(lista[3].rcp, "Tak");
     EXPECT_TRUE(seams.boxes.empty());
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), czytniki()));
+    EXPECT_EQ(fs::current_path(), przed);
 }
 
 TEST_F(Czytniki, NameIsTheFirstItemCutToThirtyCharacters)

@@ -19,6 +19,7 @@ protected:
 
 TEST_F(Wczytywanie, SoundAndDamagedFilesGoToTheirLists)
 {
+    const fs::path przed = fs::current_path();
     zapiszPracownika("ADAM.001", pracownik("Adam ", " Ewa", {{5, 1}}, "****", " Biuro "));
     zapiszPracownika("nowak.002", pracownik("Nowak", "Jan", {{5, 2}}, "NOCNA"));
     writeFile(dane("PLANY") / "nocna.pln", "x");
@@ -62,7 +63,7 @@ TEST_F(Wczytywanie, SoundAndDamagedFilesGoToTheirLists)
     EXPECT_GE(postep.pozycje.back(), 99);  // the sum of single-precision steps
     EXPECT_LE(postep.pozycje.back(), 100);
     EXPECT_TRUE(std::is_sorted(postep.pozycje.begin(), postep.pozycje.end()));
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), dane("PERSONEL")));
+    EXPECT_EQ(fs::current_path(), przed);
     EXPECT_TRUE(seams.boxes.empty());
 }
 
@@ -248,6 +249,7 @@ TEST_F(ListaKart, UnreadableFileIsAFileErrorWithoutRetries)
 
 TEST_F(DaneTest, NamesOfACardFromTheFirstFileWithItsExtension)
 {
+    const fs::path przed = fs::current_path();
     zapiszPracownika("kowal.007", pracownik("Kowalska", "Zofia Anna", {{1, 7}}));
     std::string cut = zapiszPlikPracownika(pracownik("Cut", "Przerwane", {{1, 8}}));
     writeFile(dane("PERSONEL") / "CUT.008", cut.substr(0, 6 + 4 + 4));
@@ -260,7 +262,7 @@ TEST_F(DaneTest, NamesOfACardFromTheFirstFileWithItsExtension)
     EXPECT_EQ(imie, "Prze");
     EXPECT_FALSE(CzytajNazwiskoKarty(k, 9, imie, nazwisko));
     EXPECT_FALSE(CzytajNazwiskoKarty(k, 1000, imie, nazwisko));
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), dane("PERSONEL")));
+    EXPECT_EQ(fs::current_path(), przed);
 }
 
 } // namespace

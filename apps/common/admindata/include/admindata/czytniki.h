@@ -24,7 +24,8 @@ struct ReaderEntry {
 // the order of the directory search) and returns n. An entry named
 // "czytnik." and three characters that are not a number 1..250 draws the
 // question whether to delete it (the folder goes only when it is empty);
-// other lengths are passed over silently. DANE/CZYTNIKI stays current.
+// other lengths are passed over silently. The current folder is left as it
+// was.
 int16_t WczytajListeCzytnikow(const Kontekst& k, std::vector<ReaderEntry>& lista);
 
 // Creates Czytnik.nnn with NAZWA.DAT and, when `rcp`, RCP.FLG. An existing
@@ -45,7 +46,8 @@ bool ZmienCzytnik(const Kontekst& k, int16_t stary, int16_t nowy, const QString&
 bool JestKatalogCzytnika(const Kontekst& k, int16_t numer);
 
 // Creates RCP.FLG (errors suppressed) or deletes it (through the file-error
-// table). A reader without a folder gets no flag file anywhere.
+// table, which names it bare). The reader's folder is left current; a reader
+// without a folder gets no flag file anywhere.
 void UstawFlageRCP(const Kontekst& k, uint8_t numer, bool flaga);
 
 // The key filter of number fields: Enter, the digits, Backspace and Tab
@@ -55,7 +57,7 @@ void FiltrujCyfry(int16_t& kod);
 // Card numbers that two or more employee files claim: the extension (the
 // text after the first "." of the name) of every ordinary file of
 // DANE/PERSONEL taken as a number 1..999; the flag of card c at c - 1.
-// Pumps once per file. DANE/PERSONEL stays current when it exists.
+// Pumps once per file. The current folder is left as it was.
 void ZnajdzPowtorzoneNumery(const Kontekst& k, std::array<bool, 999>& RepeatedCardTable);
 
 } // namespace admindata

@@ -69,8 +69,7 @@ struct TabelePracownikow {
 // list when it holds any. True when the folder was read to its end or the
 // user stopped the load; false after a file error (the lists keep what was
 // loaded). A missing folder: the message, `zwolnijBlokadeStartowa`, and the
-// program ends. DANE/PERSONEL stays current (the damaged-files window names
-// its files bare).
+// program ends. The current folder is left as it was.
 bool WczytajPracownikow(const Kontekst& k, uint8_t selector, ListyPracownikow& listy,
                         PostepWczytywania& postep, TabelePracownikow& tabele,
                         const std::function<void()>& zwolnijBlokadeStartowa);

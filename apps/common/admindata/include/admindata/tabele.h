@@ -41,10 +41,10 @@ public:
 // "." and three digits gives that card, and of several files of one card the
 // first by name is read. The bar goes from 0 by 50 / (number of files) per
 // card read (held at 100); the pump runs at every tenth card number.
-// -1 when done (also with no file), 0 when DANE/PERSONEL cannot be made
-// current. A file that cannot be opened is reported through the file-error
-// table with no file name; its card keeps empty fields. DANE/PERSONEL stays
-// current.
+// -1 when done (also with no file), 0 when DANE/PERSONEL is no folder that
+// can be entered. A file that cannot be opened is reported through the
+// file-error table with no file name; its card keeps empty fields. The
+// current folder is left as it was.
 int16_t WczytajPracownikow(const Kontekst& k, EmployeeTable& tabela, PasekWczytywania* pasek);
 
 // The employee file of one card (the first "*.nnn" by name) into the four
