@@ -2,8 +2,6 @@
 #include "frm_about.h"
 #include "instancja/instancja.h"
 #include "okno_glowne.h"
-#include "powloka/start.h"
-#include "testing/teksty_qt.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -199,11 +197,3 @@ TEST(VersionTexts, MinorNumbersAndRevisions)
 }
 
 } // namespace
-
-// After the program's own start-up, Qt's standard dialogs speak Polish.
-TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
-{
-    const auto start = [](QApplication& app) { powloka::PrzygotujAplikacje(app, admin::kNazwaProgramu); };
-    EXPECT_EQ(testing_support::przyciskiPoStarcie(start), (QStringList{"Anuluj", "Otwórz"}))
-        << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
-}

@@ -23,59 +23,9 @@ protected:
     AdminProcess() : ProgramProcessTest("admin", {"libvelbase.so", "libvelcomm.so"}, "Administrator", ZELVARO_TEST_BIN) {}
 };
 
-TEST_F(AdminProcess, SecondAdminOfTheSameUserIsRefused)
-{
-    putLibraries();
-    fs::create_directories(prog / "DANE");
-    QProcess first;
-    start(first, {}, root / "script1");
-    Result a = collect(first, false);
-    ASSERT_FALSE(a.records.empty());
-    ASSERT_EQ(a.records.back().kind, "show");
-    EXPECT_EQ(a.records.back().fields.value(0), "OknoGłówne");
-
-    Result b = run({"OK"});
-    expectOnlyBox(b, "Program Administrator jest już uruchomiony.");
-    EXPECT_TRUE(b.ended(1));
-    EXPECT_EQ(b.exitCode, 1);
-
-    first.terminate();
-    first.waitForFinished(30000);
-}
-
-TEST_F(AdminProcess, MissingLibraryEndsBeforeAnythingElse)
-{
-    putLibrary(binDir(), "libvelbase.so");
-    Result r = run({"OK"});
-    expectOnlyBox(r, "Nie odnaleziono biblioteki libvelcomm.so.");
-    EXPECT_TRUE(r.ended(1));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_FALSE(fs::exists(prog / "TEMP"));
-}
-
-TEST_F(AdminProcess, WrongInterfaceNumberEnds)
-{
-    putLibrary(binDir(), "libvelbase.so");
-    putLibrary(WRONG_VELCOMM_DIR, "libvelcomm.so");
-    Result r = run({"OK"});
-    expectOnlyBox(r, "Nieprawidłowa wersja biblioteki libvelcomm.so");
-    EXPECT_EQ(r.exitCode, 1);
-}
-
 const char* const kNewDatabaseQuestion =
     "Nie odnaleziono katalogu z danymi. Należy sprawdzić czy ścieżka dostępu do bazy danych jest "
     "poprawna lub utworzyć nową.\rCzy chcesz utworzyć nową bazę?";
-
-TEST_F(AdminProcess, NoDataDirectoryAndNoEndsTheProgram)
-{
-    putLibraries();
-    Result r = run({"Nie"});
-    expectOnlyBox(r, kNewDatabaseQuestion, "Nie");
-    EXPECT_EQ(r.boxes()[0].fields.value(1), "TakNie");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(fs::is_directory(prog / "TEMP"));
-    EXPECT_FALSE(fs::exists(prog / "DANE"));
-}
 
 TEST_F(AdminProcess, NoDataDirectoryAndYesCreatesANewDatabase)
 {

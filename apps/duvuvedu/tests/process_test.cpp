@@ -43,26 +43,6 @@ protected:
     }
 };
 
-TEST_F(DuvuveduProcess, AMissingFileIsReportedBeforeAWrongVersion)
-{
-    putLibrary(fs::path(FAKE_LIB_ROOT) / "base3", "libvelbase.so");
-    putLibrary(binDir(), "libvelevedt.so");
-    Result r = run({"OK"});
-    expectOnlyBox(r, "Nie odnaleziono biblioteki libvelrprt.so.");
-    EXPECT_TRUE(r.ended(1));
-    EXPECT_EQ(r.exitCode, 1);
-}
-
-TEST_F(DuvuveduProcess, AWrongEventLibrary)
-{
-    putLibrary(binDir(), "libvelbase.so");
-    putLibrary(binDir(), "libvelrprt.so");
-    putLibrary(fs::path(FAKE_LIB_ROOT) / "evedt3", "libvelevedt.so");
-    Result r = run({"OK"});
-    expectOnlyBox(r, "Nieprawidłowa wersja biblioteki libveltevedt.so");
-    EXPECT_EQ(r.exitCode, 1);
-}
-
 TEST_F(DuvuveduProcess, StartUpFailuresEndWithTheirMessage)
 {
     putLibraries();
@@ -80,8 +60,6 @@ TEST_F(DuvuveduProcess, StartUpFailuresEndWithTheirMessage)
          [this] { fs::rename(prog / "DANE" / "CZYTNIKI" / "x", prog / "DANE" / "CZYTNIKI" / "czytnik.002"); }},
         {[this] { fs::rename(prog / "DANE" / "PLANY", prog / "DANE" / "X"); },
          "Nie odnaleziono kalalogu z planami pracy.", [this] { fs::rename(prog / "DANE" / "X", prog / "DANE" / "PLANY"); }},
-        {[this] { fs::rename(prog / "DANE", prog / "X"); },
-         "Nie odnazliono katalogu z danymi pracowników.\r" + admin, [this] { fs::rename(prog / "X", prog / "DANE"); }},
         {[this] { fs::rename(prog / "DANE" / "CZYTNIKI", prog / "DANE" / "X"); },
          "Nie odnaleziono kalalogu czytników.\r" + admin,
          [this] { fs::rename(prog / "DANE" / "X", prog / "DANE" / "CZYTNIKI"); }},
@@ -97,17 +75,6 @@ TEST_F(DuvuveduProcess, StartUpFailuresEndWithTheirMessage)
         EXPECT_FALSE(fs::exists(prog / "DUVUVEDU.INI"));
         c.undo();
     }
-}
-
-TEST_F(DuvuveduProcess, AGoodStartCreatesTheTemporaryFolderSilently)
-{
-    putLibraries();
-    Result r = run({});
-    EXPECT_TRUE(r.boxes().empty());
-    ASSERT_FALSE(r.records.empty());
-    EXPECT_EQ(r.records.back().kind, "show");
-    EXPECT_EQ(r.records.back().fields.value(0), "frmListaPracownikow");
-    EXPECT_TRUE(fs::is_directory(prog / "Temp"));
 }
 
 } // namespace

@@ -32,42 +32,6 @@ protected:
     }
 };
 
-TEST_F(GrafikonProcess, StartsWithTempAndNoPlanOpenAndRefusesASecondInstance)
-{
-    ASSERT_FALSE(fs::exists(prog / "TEMP"));
-    QProcess first;
-    start(first, {}, root / "script1");
-    const SeamRun a = collect(first, false);
-    ASSERT_FALSE(a.records.empty());
-    EXPECT_EQ(a.records.back().kind, "show");
-    EXPECT_EQ(a.records.back().fields.value(0), "frmEdytorPlanuPracy");
-    EXPECT_TRUE(a.boxes().empty());
-    EXPECT_TRUE(fs::is_directory(prog / "TEMP"));
-
-    const SeamRun b = run({"OK"});
-    ASSERT_EQ(b.records.size(), 2u);
-    EXPECT_EQ(b.records[0].kind, "box");
-    EXPECT_EQ(b.records[0].fields, (QStringList{"krytyczny", "OK", "Edytor planu pracy",
-                                                "Program Edytor planu pracy jest już uruchomiony.", "OK"}));
-    EXPECT_TRUE(b.ended(1));
-    EXPECT_NE(b.exitCode, 0);
-
-    first.terminate();
-    first.waitForFinished(30000);
-}
-
-TEST_F(GrafikonProcess, MissingBaseLibraryEndsTheProgram)
-{
-    fs::remove(prog / "libvelbase.so");
-    const SeamRun r = run({"OK"});
-    ASSERT_EQ(r.records.size(), 2u);
-    EXPECT_EQ(r.records[0].kind, "box");
-    EXPECT_EQ(r.records[0].fields.value(2), "Edytor planu pracy");
-    EXPECT_EQ(r.records[0].fields.value(3), "Nie odnaleziono biblioteki libvelbase.so.");
-    EXPECT_TRUE(r.ended(1));
-    EXPECT_FALSE(fs::exists(prog / "TEMP"));
-}
-
 // The program reads the days-off file first, then the employee folder: a
 // damaged days-off record is reported, then the missing folder ends it.
 TEST_F(GrafikonProcess, ReadsTheDaysOffThenTheEmployees)
@@ -82,16 +46,6 @@ TEST_F(GrafikonProcess, ReadsTheDaysOffThenTheEmployees)
     EXPECT_EQ(boxes[1].fields.value(3), "Nie odnazliono katalogu z danymi pracowników.\r"
                                         "W celu skonfigurowania na nowo katalogu, uruchom program Administrator.");
     EXPECT_TRUE(r.ended(1));
-}
-
-// No employee at all: the window comes up without a word.
-TEST_F(GrafikonProcess, EmptyEmployeeFolderStillStarts)
-{
-    const SeamRun r = run({});
-    ASSERT_FALSE(r.records.empty());
-    EXPECT_TRUE(r.boxes().empty());
-    EXPECT_EQ(r.records.back().kind, "show");
-    EXPECT_TRUE(r.stopped);
 }
 
 } // namespace

@@ -7,9 +7,7 @@
 #include "globalne.h"
 #include "lista_fake.h"
 #include "odczyty.h"
-#include "powloka/start.h"
 #include "stary_plan.h"
-#include "testing/teksty_qt.h"
 #include "zapis.h"
 
 #include <admindata/plik_pracownika.h>
@@ -303,11 +301,3 @@ TEST_F(Uruchomienie, AboutBoxShowsTheVersionsAndThePackage)
 
 } // namespace
 } // namespace grafikon_test
-
-// After the program's own start-up, Qt's standard dialogs speak Polish.
-TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
-{
-    const auto start = [](QApplication& app) { powloka::PrzygotujAplikacje(app, grafikon::kTytulProgramu); };
-    EXPECT_EQ(testing_support::przyciskiPoStarcie(start), (QStringList{"Anuluj", "Otwórz"}))
-        << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
-}

@@ -8,8 +8,6 @@
 #include "jz_fixture.h"
 #include "listy/listy.h"
 #include "platform/le.h"
-#include "powloka/start.h"
-#include "testing/teksty_qt.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -420,11 +418,3 @@ TEST_F(OknoGlowne, WithNoGroupButTheFirstOkDoesNothing)
 }
 
 } // namespace
-
-// After the program's own start-up, Qt's standard dialogs speak Polish.
-TEST(PrzygotujAplikacje, StandardButtonsReadInPolish)
-{
-    const auto start = [](QApplication& app) { powloka::PrzygotujAplikacje(app, jz::kNazwaAplikacji); };
-    EXPECT_EQ(testing_support::przyciskiPoStarcie(start), (QStringList{"Anuluj", "Otwórz"}))
-        << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
-}

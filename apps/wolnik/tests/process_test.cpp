@@ -22,48 +22,32 @@ protected:
     WolnikProcess() : ProgramProcessTest("wolnik", {"libvelbase.so"}, "Edytor dni wolnych", ZELVARO_TEST_BIN) {}
 };
 
-TEST_F(WolnikProcess, StartUpChecksEndTheProgram)
+// The program's own check of its data folder, after the shared steps: a
+// data folder that is a file is none, and the plans' folder must be there.
+TEST_F(WolnikProcess, ItsDataFolderChecksEndTheProgram)
 {
+    putLibrary(binDir(), "libvelbase.so");
     struct Case {
         const char* name;
-        const char* velbaseDir;  // null: no library
-        bool dane;
-        bool plany;
+        bool daneIsAFile;  // else a DANE folder without PLANY
         const char* message;
     };
     const Case cases[] = {
-        {"no library", nullptr, true, true, "Nie odnaleziono biblioteki libvelbase.so."},
-        {"interface 3", WRONG_VELBASE_DIR, true, true, "Nieprawidłowa wersja biblioteki libvelbase.so"},
-        {"no DANE", ZELVARO_TEST_BIN, false, false,
-         "Nie odnazliono katalogu danych. Sprawdź ścieżkę dostępu do danych."},
-        {"no PLANY", ZELVARO_TEST_BIN, true, false,
-         "Nie odnaleziono kalalogu planów pracy. Sprawdź ścieżkę dostępu do danych."},
+        {"DANE is a file", true, "Nie odnazliono katalogu danych. Sprawdź ścieżkę dostępu do danych."},
+        {"no PLANY", false, "Nie odnaleziono kalalogu planów pracy. Sprawdź ścieżkę dostępu do danych."},
     };
     for (const Case& c : cases) {
-        fs::remove_all(prog / "DANE");
-        fs::remove(prog / "libvelbase.so");
-        if (c.velbaseDir)
-            putLibrary(c.velbaseDir == std::string(ZELVARO_TEST_BIN) ? binDir() : fs::path(c.velbaseDir),
-                       "libvelbase.so");
-        if (c.dane)
-            fs::create_directories(prog / "DANE");
-        if (c.plany)
-            fs::create_directories(prog / "DANE" / "PLANY");
-        Result r = run({"OK"});
         SCOPED_TRACE(c.name);
+        fs::remove_all(prog / "DANE");
+        if (c.daneIsAFile)
+            testing_support::writeFile(prog / "DANE", "");
+        else
+            fs::create_directories(prog / "DANE");
+        Result r = run({"OK"});
         expectOnlyBox(r, c.message);
         EXPECT_TRUE(r.ended(1));
         EXPECT_EQ(r.exitCode, 1);
     }
-}
-
-TEST_F(WolnikProcess, ADataFolderThatIsAFileGivesItsMessage)
-{
-    putLibrary(binDir(), "libvelbase.so");
-    testing_support::writeFile(prog / "DANE", "");
-    Result r = run({"OK"});
-    expectOnlyBox(r, "Nie odnazliono katalogu danych. Sprawdź ścieżkę dostępu do danych.");
-    EXPECT_EQ(r.exitCode, 1);
 }
 
 TEST_F(WolnikProcess, ALockHeldByAnotherProgramEndsTheStart)
@@ -85,17 +69,6 @@ TEST_F(WolnikProcess, ALockHeldByAnotherProgramEndsTheStart)
 
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(30000));
-}
-
-TEST_F(WolnikProcess, AFreshTreeShowsTheMainWindow)
-{
-    putLibrary(binDir(), "libvelbase.so");
-    fs::create_directories(prog / "DANE" / "PLANY");
-    Result r = run({});
-    EXPECT_TRUE(r.boxes().empty());
-    ASSERT_FALSE(r.records.empty());
-    EXPECT_EQ(r.records.back().kind, "show");
-    EXPECT_EQ(r.records.back().fields.value(0), "frmRoot");
 }
 
 } // namespace

@@ -15,6 +15,12 @@
 //   pole <przycisk>             answer the message box now open with that button
 //   plik [<nazwa>]              the file dialog now open: type the name (in the
 //                               dialog's folder) when given, and accept it
+//   jezyk <widget>              write down Qt's own texts as the program has them:
+//                               the buttons of a standard question box (Yes, No,
+//                               Cancel), the month names and the day-name row of
+//                               a calendar: the date field's own where the widget
+//                               is one, else a calendar made now; then which
+//                               calendar it was ("pole daty", "nowy")
 // A widget is its objectName, alone or after its window's ("frmRoot/cmdDrukuj");
 // only shown widgets count. A step acts once the program is idle: nothing a
 // step started is still running, or what runs waits in a modal window opened
@@ -25,7 +31,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,12 +41,16 @@
 #include <QGenericPlugin>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -95,7 +107,7 @@ public:
                 k.nazwa = reszta.left(druga);
                 k.tekst = druga < 0 ? QString() : reszta.mid(druga + 1).trimmed();
             }
-            static const QStringList znane{"okno", "klik", "wybierz", "data", "klawisz", "pole", "plik"};
+            static const QStringList znane{"okno", "klik", "wybierz", "data", "klawisz", "pole", "plik", "jezyk"};
             if (!znane.contains(k.rozkaz) || (k.rozkaz != "pole" && k.rozkaz != "plik" && k.nazwa.isEmpty()))
                 przerwij(QString("nieznany krok w wierszu %1: %2").arg(wiersz).arg(linia));
             kroki_.push_back(k);
@@ -236,7 +248,42 @@ private:
             }
             zapisz({"plik", d->windowTitle(), folder, proponowany, d->selectedFiles().value(0)});
             static_cast<QDialog*>(d)->accept();
+        } else if (k.rozkaz == "jezyk") {
+            zapiszJezyk(cel);
         }
+    }
+
+    // The texts of "jezyk": Qt's translation and its default locale are the
+    // program's own, set at its start, so a box made now reads as the
+    // program's boxes read.
+    void zapiszJezyk(QWidget* cel)
+    {
+        const QMessageBox pytanie(QMessageBox::Question, QString(), QString(),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QStringList przyciski;
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            przyciski << bezSkrotow(pytanie.button(b)->text());
+        auto* pole = qobject_cast<QDateTimeEdit*>(cel);
+        QCalendarWidget* kalendarz = pole ? pole->calendarWidget() : nullptr;
+        std::unique_ptr<QCalendarWidget> nowy;
+        if (!kalendarz) {
+            nowy = std::make_unique<QCalendarWidget>();
+            kalendarz = nowy.get();
+        }
+        auto* miesiac = kalendarz->findChild<QToolButton*>("qt_calendar_monthbutton");
+        auto* widok = kalendarz->findChild<QTableView*>("qt_calendar_calendarview");
+        if (!miesiac || !miesiac->menu() || !widok)
+            przerwij("kalendarz bez przycisku miesiąca lub widoku dni: " + opis(cel));
+        QStringList miesiace;
+        for (const QAction* a : miesiac->menu()->actions())
+            miesiace << a->text();
+        // The day-name row; the corner above the week numbers, where the
+        // calendar shows them, is empty.
+        QStringList dni;
+        for (int c = 0; c < widok->model()->columnCount(); ++c)
+            if (const QString d = widok->model()->index(0, c).data().toString(); !d.isEmpty())
+                dni << d;
+        zapisz({"jezyk", przyciski.join(' '), miesiace.join(' '), dni.join(' '), nowy ? "nowy" : "pole daty"});
     }
 
     // The shown widget `nazwa` names, inside `zakres` when a modal window is open.
