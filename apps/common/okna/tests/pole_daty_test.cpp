@@ -1,6 +1,7 @@
 #include "okna/pole_daty.h"
 #include "platform/clock.h"
 #include "powloka/start.h"
+#include "testing/kopia_pod_lokalem.h"
 #include "testing/zakres_dat.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -351,7 +351,7 @@ TEST(PoleDaty, ProgramSetDateWinsOverUnfinishedTyping)
 // of this program under other locales.
 TEST(JezykKalendarza, PolishAfterTheShellsStart)
 {
-    if (const char* systemu = std::getenv("ZELVARO_TEST_LOKAL")) {
+    if (const char* systemu = testing_support::lokalKopii()) {
         ASSERT_EQ(QLocale::system().name(), systemu) << "the locale the copy was started under";
     }
     const std::string lokalC = std::setlocale(LC_ALL, nullptr);
@@ -383,24 +383,8 @@ TEST(JezykKalendarza, PolishAfterTheShellsStart)
 
 TEST(JezykKalendarza, PolishUnderTheLocalesCAndEnUs)
 {
-    for (const auto& [lokal, nazwa] : {std::pair{"C", "C"}, std::pair{"en_US.UTF-8", "en_US"}}) {
-        SCOPED_TRACE(lokal);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* zbedna : {"LANGUAGE", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LC_COLLATE", "LC_CTYPE"})
-            env.remove(zbedna);
-        env.insert("LC_ALL", lokal);
-        env.insert("LANG", lokal);
-        env.insert("ZELVARO_TEST_LOKAL", nazwa);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        QProcess kopia;
-        kopia.setProcessEnvironment(env);
-        kopia.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=JezykKalendarza.PolishAfterTheShellsStart"});
-        ASSERT_TRUE(kopia.waitForFinished(60000));
-        const QString wyjscie = QString::fromLocal8Bit(kopia.readAllStandardOutput());
-        EXPECT_EQ(kopia.exitCode(), 0) << wyjscie.toStdString();
-        EXPECT_TRUE(wyjscie.contains("[  PASSED  ] 1 test.")) << wyjscie.toStdString();
-    }
+    for (const auto& [lokal, nazwa] : testing_support::kInneLokale)
+        EXPECT_TRUE(testing_support::testWKopii("JezykKalendarza.PolishAfterTheShellsStart", lokal, nazwa));
 }
 
 } // namespace
