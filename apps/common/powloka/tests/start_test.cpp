@@ -6,6 +6,7 @@
 #include "powloka/kontekst.h"
 #include "powloka/start.h"
 #include "seams/scripted.h"
+#include "testing/kopia_pod_lokalem.h"
 #include "testing/temp_tree.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ namespace {
 // program stands and, by the next test, in copies of it under other locales.
 TEST(PrzygotujAplikacje, QtReadsInPolish)
 {
-    if (const char* systemu = std::getenv("ZELVARO_TEST_LOKAL")) {
+    if (const char* systemu = testing_support::lokalKopii()) {
         ASSERT_EQ(QLocale::system().name(), systemu) << "the locale the copy was started under";
     }
     auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -87,23 +88,8 @@ TEST(PrzygotujAplikacje, QtReadsInPolish)
 
 TEST(PrzygotujAplikacje, QtReadsInPolishUnderTheLocalesCAndEnUs)
 {
-    for (const auto& [lokal, nazwa] : {std::pair{"C", "C"}, std::pair{"en_US.UTF-8", "en_US"}}) {
-        SCOPED_TRACE(lokal);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* zbedna : {"LANGUAGE", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LC_COLLATE", "LC_CTYPE"})
-            env.remove(zbedna);
-        env.insert("LC_ALL", lokal);
-        env.insert("LANG", lokal);
-        env.insert("ZELVARO_TEST_LOKAL", nazwa);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        QProcess kopia;
-        kopia.setProcessEnvironment(env);
-        kopia.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PrzygotujAplikacje.QtReadsInPolish"});
-        ASSERT_TRUE(kopia.waitForFinished(60000));
-        const QString wyjscie = QString::fromLocal8Bit(kopia.readAllStandardOutput());
-        EXPECT_EQ(kopia.exitCode(), 0) << wyjscie.toStdString();
-        EXPECT_TRUE(wyjscie.contains("[  PASSED  ] 1 test.")) << wyjscie.toStdString();
-    }
+    for (const auto& [lokal, nazwa] : testing_support::kInneLokale)
+        EXPECT_TRUE(testing_support::testWKopii("PrzygotujAplikacje.QtReadsInPolish", lokal, nazwa));
 }
 
 // ---- the data root, the libraries, the folders --------------------------------

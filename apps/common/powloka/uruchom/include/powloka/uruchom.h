@@ -1,9 +1,10 @@
 #pragma once
-// The whole of every program's main(): the application object, its name and
-// Qt's texts in Polish, the main window and its start-up, then the window
-// shown and the event loop run, or the program's own exit code where the
-// start-up ended it. Included by the programs' main.cpp only.
-#include "powloka/start.h"
+// The whole of every program's main(): the application object, prepared by
+// PrzygotujProgram (its name, Qt's texts and locale in Polish), the main
+// window and its start-up, then the window shown and the event loop run, or
+// the program's own exit code where the start-up ended it. Included by the
+// programs' main.cpp only.
+#include "powloka/przygotuj.h"
 #include "seams/seams.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ template <class Okno, class Start>
 int UruchomProgram(int argc, char** argv, const QString& nazwa, Start&& start)
 {
     QApplication app(argc, argv);
-    PrzygotujAplikacje(app, nazwa);
+    PrzygotujProgram(app, nazwa);
     Okno okno;
     const bool started = start(okno, app.arguments().mid(1));
     return seams::runMainWindow(okno, started);
