@@ -13,7 +13,6 @@
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
