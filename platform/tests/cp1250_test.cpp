@@ -82,3 +82,11 @@ TEST(Cp1250, CharactersWithoutByteBecomeQuestionMark)
     EXPECT_EQ(unicodeToCp1250(U'\uFFFD'), -1);
     EXPECT_EQ(unicodeToCp1250(U'\u0416'), -1);
 }
+
+TEST(Cp1250, ATextFitsWhenItComesBackWhole)
+{
+    for (const char* tekst : {"", "PLAN 1", "Łódź zażółć", "a?b"})
+        EXPECT_TRUE(fitsCp1250(tekst)) << tekst;
+    for (const char* tekst : {"a\xD0\x96" "b", "\xEF\xBF\xBD", "\xA5\xB9", "\xC5", "\xF0\x9F\x98\x80"})
+        EXPECT_FALSE(fitsCp1250(tekst)) << tekst;
+}

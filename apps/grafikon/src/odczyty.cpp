@@ -9,6 +9,7 @@
 #include <files/files.h>
 #include <planfile/old_plan.h>
 #include <planfile/plan_file.h>
+#include <platform/cp1250.h>
 #include <platform/file.h>
 #include <platform/le.h>
 #include <platform/paths.h>
@@ -308,11 +309,13 @@ void WczytajListePlanow()
         return;
     }
     QStringList nazwy;
+    // A plan's name goes into the employee files and its lock in code page
+    // 1250: a file whose name that code page cannot hold whole (or that is
+    // no UTF-8 at all) is no plan.
     for (const std::string& plik : files::ZwyklePliki(katalogPlanow(g).toStdString(), "*.PLN")) {
         const std::string rdzen = plik.substr(0, plik.size() - 4);
-        const QString nazwa = QString::fromStdString(rdzen);
-        if (nazwa.toStdString() == rdzen)
-            nazwy << nazwa;
+        if (platform::fitsCp1250(rdzen))
+            nazwy << QString::fromStdString(rdzen);
     }
     if (!nazwy.isEmpty()) {
         e->wyczyscListePlanow();

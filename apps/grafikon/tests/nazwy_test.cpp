@@ -6,6 +6,7 @@
 #include "frm_edytor.h"
 #include "lista_fake.h"
 #include "odczyty.h"
+#include "platform/cp1250.h"
 #include "testing/nazwy_wpisow.h"
 
 #include <planfile/plan_build.h>
@@ -75,14 +76,15 @@ TEST_F(NazwyPlanow, EachPlanIsItsOwnFile)
         {"the plan list",
          [](NazwyPlanow& t, const fs::path&, const fs::path&, const std::string& nazwa, nazwy::Obraz przed) {
              grafikon::WczytajListePlanow();
-             // The entry under its own name, unless it is hidden or no text
-             // holds it (its text is that of the file named with the text's
-             // bytes, listed under its own name); then "<BRAK>".
+             // The entry under its own name, unless it is hidden or code page
+             // 1250 cannot hold its name (no text holds the bytes, or the
+             // text has characters the code page lacks, as the file named
+             // with the replacement characters); then "<BRAK>".
              QStringList oczekiwane;
              const QString plan = planWpisu(nazwa);
-             if (nazwa[0] != '.' && (plan + ".PLN").toStdString() == nazwa)
+             if (nazwa[0] != '.' && platform::fitsCp1250(nazwa))
                  oczekiwane << plan;
-             oczekiwane << QString::fromStdString(nazwy::kZTekstu) << "<BRAK>";
+             oczekiwane << "<BRAK>";
              EXPECT_EQ(t.edytor.plany, oczekiwane);
              return przed;
          }},
@@ -99,11 +101,10 @@ TEST_F(NazwyPlanow, EachPlanIsItsOwnFile)
              t.odpowiedzi = {seams::Answer::Yes};
              QTest::mouseClick(okno.cmdUsun, Qt::LeftButton);
              t.odpowiedzi.clear();
-             // A plan whose name holds no backslash opens, and the file of its
-             // name goes: the entry itself, or for bytes no text holds the file
-             // named with the text's bytes, which is that plan's file.
-             if (nazwa[0] != '.' && nazwa.find('\\') == std::string::npos)
-                 przed.erase(nazwy::klucz(korzen, f / ((plan + ".PLN").toStdString())));
+             // A listed plan whose name holds no backslash opens, and its own
+             // file goes; a name the list leaves out is no plan to choose.
+             if (nazwa[0] != '.' && nazwa.find('\\') == std::string::npos && platform::fitsCp1250(nazwa))
+                 przed.erase(nazwy::klucz(korzen, f / nazwa));
              return przed;
          }},
     };

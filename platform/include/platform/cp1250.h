@@ -15,5 +15,8 @@ int unicodeToCp1250(char32_t ch);
 // Text conversions at the boundary between 1250 bytes and UTF-8.
 std::string cp1250ToUtf8(std::string_view bytes);
 std::string utf8ToCp1250(std::string_view utf8);
+// Whether a UTF-8 text comes back whole from its 1250 bytes: false for
+// invalid UTF-8 and for a character the code page lacks (it would be '?').
+bool fitsCp1250(std::string_view utf8);
 
 } // namespace platform

@@ -23,10 +23,9 @@ std::optional<std::string> in1250(std::string_view text)
 {
     if (!whole(text))
         return std::nullopt;
-    std::string bytes = platform::utf8ToCp1250(text);
-    if (platform::cp1250ToUtf8(bytes) != text)
+    if (!platform::fitsCp1250(text))
         return std::nullopt;
-    return bytes;
+    return platform::utf8ToCp1250(text);
 }
 
 // The text as the report library reads it: unchanged.
