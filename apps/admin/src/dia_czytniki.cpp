@@ -756,7 +756,6 @@ diaTestuj::diaTestuj(diaCzytniki& lista, QWidget* parent)
 
 diaCzytniki* otwartaListaCzytnikow()
 {
-    AdminGlobals& g = globalne();
     return seams::programWindows().isLoaded<diaCzytniki>() ? &seams::programWindows().get<diaCzytniki>() : nullptr;
 }
 
@@ -764,7 +763,6 @@ void PokazListeCzytnikow(QWidget*)
 {
     if (OtwarciePortu())
         return;
-    AdminGlobals& g = globalne();
     seams::execDialog(seams::programWindows().get<diaCzytniki>());
     seams::programWindows().unload<diaCzytniki>();
 }

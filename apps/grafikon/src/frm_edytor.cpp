@@ -827,7 +827,6 @@ void frmEdytorPlanuPracy::tglKolorNONE_Click(int indeks)
 
 void frmEdytorPlanuPracy::WybierzRodzajDnia(int indeks)
 {
-    auto& g = globalne();
     trwaWyborZnacznika_ = true;
     const bool pracujacy = indeks >= 1;
     tglKolorNONE[0]->setChecked(!pracujacy);

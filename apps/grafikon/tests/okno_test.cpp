@@ -479,7 +479,6 @@ TEST_F(Okno, MonthButtonsCrossTheYearAndStopAtThePlansEnds)
 TEST_F(Okno, PlanFromMidMarchToAprilEnablesOnlyItsDays)
 {
     otwartyPlan();
-    auto& g = grafikon::globalne();
     EXPECT_EQ(w().miesiac(), QDate(2001, 3, 1));
     for (int d = 1; d <= 31; ++d)
         EXPECT_EQ(w().cmdDzien[static_cast<size_t>(komorka(d))]->isEnabled(), d >= 15) << d;
