@@ -715,7 +715,6 @@ bool frmPracownicy::Zamykanie()
     zamkniete_ = true;
     wZamykaniu_ = false;
     hide();
-    AdminGlobals& gl = globalne();
     // The reader list loaded for the reader options goes without its closing
     // (no table to the time standard, the link stays open).
     seams::programWindows().unload<diaCzytniki>();
