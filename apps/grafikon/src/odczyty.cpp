@@ -136,17 +136,21 @@ bool zablokuj(const QString& nazwa)
 // The file of a schedule plan reader: present, long enough, readable.
 std::optional<std::string> plikHarmonogramowy(const QString& nazwa)
 {
+    // One returned object throughout: GCC 12 warns falsely when a string whose
+    // length it has just compared is moved into a second one.
+    std::optional<std::string> plik;
     const std::string sciezka = sciezkaPlanu(nazwa);
     if (!files::PlikIstniejeDoslownie(katalogPlanow(globalne()).toStdString(), (nazwa + ".PLN").toStdString()))
-        return std::nullopt;
+        return plik;
     Zawartosc z = wczytaj(sciezka);
     if (z.blad != 0) {
         globalne().PokazBladPliku(static_cast<int16_t>(z.blad), nazwa + ".PLN", QString(), true);
-        return std::nullopt;
+        return plik;
     }
-    if (static_cast<int64_t>(z.bajty.size()) < kNajkrotszyPlan)
-        return std::nullopt;
-    return std::move(z.bajty);
+    plik = std::move(z.bajty);
+    if (static_cast<int64_t>(plik->size()) < kNajkrotszyPlan)
+        plik.reset();
+    return plik;
 }
 
 // The plan folder for a schedule plan reader; its failure is shown.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -28,10 +29,11 @@ fs::path tempFolder()
     return (env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN)) / "TEMP";
 }
 
-std::string withZeros(std::string head, size_t size)
+std::string withZeros(std::string_view head, size_t size)
 {
-    head.resize(size, '\0');
-    return head;
+    std::string bytes(size, '\0');
+    bytes.replace(0, head.size(), head);
+    return bytes;
 }
 
 // A text field as the export files hold it: blank-filled to its width, every
@@ -61,7 +63,7 @@ TEST(DefaultLayouts, AreTheReportingProgramsDefaultColumns)
         std::vector<uint8_t> codes;
     };
     const std::vector<Layout> layouts = {
-        {"LISTA_PR.LP", withZeros(std::string("\x00\x13\x03\x04\x05\x08\x09\x0a\x10\x16", 10), 27),
+        {"LISTA_PR.LP", withZeros(std::string_view("\x00\x13\x03\x04\x05\x08\x09\x0a\x10\x16", 10), 27),
          uklad::TypListy::Pracownikow, {19, 3, 4, 5, 8, 9, 10, 16, 22}},
         {"LISTA_OB.LO", withZeros("\x01\x01\x02\x03\x05\x08\x09\x0a\x0c\x10", 27),
          uklad::TypListy::Obecnosci, {1, 2, 3, 5, 8, 9, 10, 12, 16}},

@@ -121,6 +121,10 @@ TEST_F(Linia, DefinitionsAndRecordsGiveTheseBytes)
     const int32_t rano = minuta(2004, 3, 5, 8, 3);
     const std::string dlugaKarta(300, 'K');
     const std::string dlugiTekst = "$" + std::string(297, 'x') + "$K";
+    std::string dlugaKartaBajty(300, '0');
+    dlugaKartaBajty.back() = '7';
+    std::string dlugiTekstBajty(298, 'x');
+    dlugiTekstBajty.back() = '7';
     const struct {
         std::string definicja;
         bool zera;
@@ -143,8 +147,8 @@ TEST_F(Linia, DefinitionsAndRecordsGiveTheseBytes)
         {"IIII$|$GGGGG$|$PPPPP", false, {rano, 7, 0, 3}, "Jan |Biuro|PLAN1"},
         {"OO", true, {rano, 7, 1, 3}, "IE"},
         {"OOO", true, {rano, 7, 2, 3}, "  3"},
-        {dlugaKarta, true, {rano, 7, 0, 3}, std::string(299, '0') + "7"},
-        {dlugiTekst, true, {rano, 7, 0, 3}, std::string(297, 'x') + "7"},
+        {dlugaKarta, true, {rano, 7, 0, 3}, dlugaKartaBajty},
+        {dlugiTekst, true, {rano, 7, 0, 3}, dlugiTekstBajty},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(linia(p.definicja, p.zera, p.z), p.bajty) << p.definicja << " zera=" << p.zera;
