@@ -11,6 +11,7 @@
 
 #include <QRandomGenerator>
 #include <cmath>
+#include <optional>
 #include <unistd.h>
 #include <string>
 
@@ -152,13 +153,10 @@ int32_t KopiujPlan(const QString& plan)
         return -1;
     const std::string folder = platform::resolvePath(
         (g().SciezkaDanych + "/" + g().KatalogDanych + "/PLANY").toStdString());
-    std::string source;
-    for (const std::string& entry : platform::findFiles(folder, "*"))
-        if (platform::sameName(entry, name))
-            source = platform::entryPath(folder, entry);
-    if (source.empty())
+    const std::optional<std::string> entry = files::WpisPliku(folder, name);
+    if (!entry)
         return -1;
-    platform::File in = platform::File::openForReading(source);
+    platform::File in = platform::File::openForReading(platform::entryPath(folder, *entry));
     std::string bytes;
     if (!in.isOpen() || !in.readAll(bytes))
         return -1;

@@ -332,11 +332,7 @@ void WczytajListePlanow()
 
 std::optional<std::string> PlikPlanu(const QString& nazwa)
 {
-    const std::string szukany = (nazwa + ".PLN").toStdString();
-    for (const std::string& plik : files::ZwyklePliki(katalogPlanow(globalne()).toStdString(), "*.PLN"))
-        if (platform::sameName(plik, szukany))
-            return plik;
-    return std::nullopt;
+    return files::WpisPliku(katalogPlanow(globalne()).toStdString(), (nazwa + ".PLN").toStdString());
 }
 
 std::optional<TypPlanu> SprawdzTypPlanu(const QString& nazwa)

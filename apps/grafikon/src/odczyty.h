@@ -14,13 +14,15 @@ namespace grafikon {
 
 // Fills both plan lists from the ordinary files DANE/PLANY/*.PLN, then
 // "<BRAK>" last in the editor's list, shown. A plan is its file's name
-// without the extension, as a text; a file whose name no text holds exactly
-// is left out, as its text would name another entry. An unreachable plan
-// folder ends the program.
+// without the extension, as a text; a file whose name is no UTF-8 text that
+// code page 1250 holds whole is left out, as its text would name another
+// entry or no plan an employee file can hold. An unreachable plan folder
+// ends the program.
 void WczytajListePlanow();
 // The entry of DANE/PLANY that holds the plan `nazwa`: the ordinary file
-// "<nazwa>.PLN", letter case aside, the name taken literally (wildcards and
-// backslashes are plain characters); nothing when there is none.
+// "<nazwa>.PLN", letter case aside but the exact spelling first (as the
+// plan is opened), the name taken literally (wildcards and backslashes are
+// plain characters); nothing when there is none.
 std::optional<std::string> PlikPlanu(const QString& nazwa);
 // The kind of the plan `nazwa`, or nothing when its file could not be probed
 // (shown); sets NowyFormat.

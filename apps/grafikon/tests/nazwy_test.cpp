@@ -146,5 +146,46 @@ TEST_F(NazwyPlanow, EachPlanIsItsOwnFile)
     }
 }
 
+// Two plans whose names differ in letter case only are two plans: Usuń of
+// either deletes the file that plan opens from, never the other.
+TEST_F(NazwyPlanow, UsunOfOneOfTwoPlansSpelledApartDeletesItsOwnFile)
+{
+    planfile::BuildResult plan = planfile::buildSchedulePlan(
+        planfile::weekdaySchedulePlan({2001, 3, 1}, {2001, 3, 31}, planfile::DaySchedule::work(8, 0, 16, 0)));
+    ASSERT_TRUE(plan.ok()) << plan.message;
+    const std::string bajtyPlanu = planfile::encodePlanFile(plan.file);
+    for (const char* wybrany : {"PLAN", "Plan"}) {
+        SCOPED_TRACE(wybrany);
+        testing_support::TempDataTree drzewo;
+        grafikon::resetGlobalne();
+        auto& g = grafikon::globalne();
+        g.SciezkaDanych = QString::fromStdString(drzewo.path().string());
+        g.KatalogTymczasowy = QString::fromStdString((drzewo.path() / "TEMP").string()) + "/";
+        const fs::path f = drzewo.dane() / "PLANY";
+        testing_support::writeFile(f / "PLAN.PLN", bajtyPlanu);
+        testing_support::writeFile(f / "Plan.PLN", bajtyPlanu);
+
+        grafikon::frmEdytorPlanuPracy okno;
+        grafikon::WczytajListePlanow();
+        QStringList plany;
+        for (int i = 0; i < okno.cboPlany->count(); ++i)
+            plany << okno.cboPlany->itemText(i);
+        EXPECT_EQ(plany, (QStringList{"PLAN", "Plan", "<BRAK>"}));
+        okno.cboPlany->setCurrentText(wybrany);
+        okno.cboPlany_Click();
+        odpowiedzi = {seams::Answer::Yes};
+        QTest::mouseClick(okno.cmdUsun, Qt::LeftButton);
+        odpowiedzi.clear();
+
+        const std::string inny = std::string(wybrany) == "PLAN" ? "Plan.PLN" : "PLAN.PLN";
+        EXPECT_FALSE(fs::exists(f / (std::string(wybrany) + ".PLN")));
+        EXPECT_TRUE(fs::exists(f / inny));
+        if (g.BlokadaPlanu > 0)
+            libbind::velbase().ZGRB_DeleteLock(g.BlokadaPlanu);
+        g.BlokadaPlanu = 0;
+        seams.boxes.clear();
+    }
+}
+
 } // namespace
 } // namespace grafikon_test

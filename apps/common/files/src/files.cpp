@@ -152,16 +152,24 @@ bool PlikIstnieje(const std::string& path)
     return !pattern.empty() && !ZwyklePliki(dir, pattern).empty();
 }
 
-bool PlikIstniejeDoslownie(const std::string& dir, const std::string& name)
+std::optional<std::string> WpisPliku(const std::string& dir, const std::string& name)
 {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of("/\\") != std::string::npos)
-        return false;
-    const std::string folder = platform::resolvePath(dir);
-    for (const std::string& entry : platform::findFiles(folder, "*"))
-        if (platform::sameName(entry, name) && isRegular(platform::entryPath(folder, entry)))
-            return true;
-    return false;
+        return std::nullopt;
+    std::optional<std::string> found;
+    for (std::string& entry : ZwyklePliki(dir)) {
+        if (entry == name)
+            return entry;
+        if (!found && platform::sameName(entry, name))
+            found = std::move(entry);
+    }
+    return found;
+}
+
+bool PlikIstniejeDoslownie(const std::string& dir, const std::string& name)
+{
+    return WpisPliku(dir, name).has_value();
 }
 
 bool UsunPlik(const std::string& fileName, bool show, const ReporterBledu& report, BrakPliku brak)

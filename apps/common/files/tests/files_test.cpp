@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -97,6 +98,28 @@ TEST(PlikIstniejeTest, LiteralNameFromADataFile)
     EXPECT_FALSE(PlikIstniejeDoslownie(dir, "sub\\x.PLN"));
     EXPECT_FALSE(PlikIstniejeDoslownie(dir, ".."));
     EXPECT_FALSE(PlikIstniejeDoslownie(dir, ""));
+}
+
+// Of two files whose names differ in letter case only, the one spelled as
+// asked is the entry (it is the file a path of that name opens); otherwise
+// the first match in byte order. Folders and hidden files are no entry.
+TEST(PlikIstniejeTest, TheEntrySpelledAsAskedComesFirst)
+{
+    TempDir d;
+    writeFile(d / "PLAN.PLN", "x");
+    writeFile(d / "Plan.PLN", "x");
+    writeFile(d / "KATALOG.PLN" / "x", "x");
+    writeFile(d / ".ukryty.PLN", "x");
+    const std::string dir = d.path().string();
+    const struct {
+        const char* nazwa;
+        std::optional<std::string> wpis;
+    } przypadki[] = {
+        {"PLAN.PLN", "PLAN.PLN"},   {"Plan.PLN", "Plan.PLN"}, {"plan.pln", "PLAN.PLN"},
+        {"katalog.pln", std::nullopt}, {".ukryty.PLN", std::nullopt}, {"P*.PLN", std::nullopt},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(WpisPliku(dir, p.nazwa), p.wpis) << p.nazwa;
 }
 
 struct Reported {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,13 @@ std::vector<std::string> ZwyklePliki(const std::string& dir, std::string_view pa
 // `path`; the last component may hold the wildcards ? and *.
 bool PlikIstnieje(const std::string& path);
 
-// For a name read from inside a data file (a plan name): true when `dir`
-// holds an ordinary file of exactly that name, letter case aside. Wildcards
-// are plain characters; a name with a path separator, ".", ".." or nothing
-// does not exist.
+// For a name read from inside a data file or typed (a plan name): the entry
+// of `dir` that is an ordinary file of exactly that name, letter case aside,
+// the one spelled exactly as asked first. Wildcards are plain characters; a
+// name with a path separator, ".", ".." or nothing has no entry.
+std::optional<std::string> WpisPliku(const std::string& dir, const std::string& name);
+
+// True when WpisPliku finds an entry.
 bool PlikIstniejeDoslownie(const std::string& dir, const std::string& name);
 
 enum class BrakPliku { Blad, Usuniety };
