@@ -194,17 +194,21 @@ bool anHourOlder(const struct timespec& a, const struct timespec& b)
     return b.tv_nsec > a.tv_nsec;
 }
 
-// A save holds its temporary with a shared lock from its creation to its
-// rename (or removal), so anyone who can take an exclusive lock on one knows
-// that no running save owns it. A process killed midway gives its lock up.
-int lockTempShared(int fd)
+// flock without waiting (`kind` is LOCK_SH or LOCK_EX), tried again when a
+// signal interrupts it.
+int lockNow(int fd, int kind)
 {
     int rc;
     do {
-        rc = ::flock(fd, LOCK_SH | LOCK_NB);
+        rc = ::flock(fd, kind | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     return rc;
 }
+
+// A save holds its temporary with a shared lock from its creation to its
+// rename (or removal), so anyone who can take an exclusive lock on one knows
+// that no running save owns it. A process killed midway gives its lock up.
+int lockTempShared(int fd) { return lockNow(fd, LOCK_SH); }
 
 // Removes the temporary `name` in the folder `dfd` only when no save holds
 // it: under an exclusive lock of our own, and only while the name is still
@@ -214,10 +218,7 @@ void removeIfUnheld(int dfd, const std::string& name)
     int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return;
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
+    int rc = lockNow(fd, LOCK_EX);
     if (rc != 0 && errno == EBADF) {
         // On NFS flock becomes a byte-range lock: an exclusive one wants a
         // descriptor open for writing.
@@ -225,9 +226,7 @@ void removeIfUnheld(int dfd, const std::string& name)
         fd = ::openat(dfd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0)
             return;
-        do {
-            rc = ::flock(fd, LOCK_EX | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
+        rc = lockNow(fd, LOCK_EX);
     }
     // Held by a running save: it stays. A file system without locks (any
     // other error) gives no sign of one, and the name alone decides, as on
@@ -423,11 +422,8 @@ File File::open(const std::string& path, Access access, Share share, Disposition
     if (S_ISDIR(held.st_mode))
         return fail(FileError::AccessDenied);
 
-    const int lockKind = (share == Share::Read ? LOCK_SH : LOCK_EX) | LOCK_NB;
-    int rc;
-    do {
-        rc = ::flock(fd, lockKind);
-    } while (rc != 0 && errno == EINTR);
+    const int lockKind = share == Share::Read ? LOCK_SH : LOCK_EX;
+    int rc = lockNow(fd, lockKind);
     if (rc != 0 && errno == EBADF && (flags & O_ACCMODE) != O_RDWR) {
         // On NFS flock becomes a byte-range lock, which wants write access
         // for an exclusive lock and read access for a shared one.
@@ -436,9 +432,7 @@ File File::open(const std::string& path, Access access, Share share, Disposition
         if (both >= 0 && ::fstat(both, &again) == 0 && sameFile(held, again)) {
             ::close(fd);
             fd = both;
-            do {
-                rc = ::flock(fd, lockKind);
-            } while (rc != 0 && errno == EINTR);
+            rc = lockNow(fd, lockKind);
         } else {
             if (both >= 0)
                 ::close(both);
@@ -493,10 +487,7 @@ File File::openForReading(const std::string& path, FileError* error, int64_t* si
 
     // One fstat, taken under the lock, serves both the folder check and the
     // size; a failed lock looks at the kind first, as open() does.
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_SH | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
+    int rc = lockNow(fd, LOCK_SH);
     struct stat held{};
     if (rc != 0) {
         const int e = errno;

@@ -548,6 +548,14 @@ TEST(FileLeftovers, NoSaveRemovesTheTemporaryOfASaveStillRunning)
     TempDir dir;
     const std::string path = (dir / "ADMIN.INI").string();
     const auto all = [](std::string_view) { return true; };
+    // The clean-up a save of `target` holding its lock makes: every leftover
+    // nobody holds goes (with a reference temporary of its own, as a save has).
+    const auto cleanUpUnderTheLock = [&](const std::string& target) {
+        const fs::path ref = dir / ("~zlv." + target + ".Own000.tmp~");
+        writeFile(ref, "");
+        removeLeftovers(dir.path().string(), all, Leftovers::Any, ref.string());
+        fs::remove(ref);
+    };
     // The other program began while the file was missing, so it holds no
     // lock on the file; it stops with its temporary written.
     testing_support::ZapisWToku theirs([&] { return rewriteFile(path, "theirs"); });
@@ -560,9 +568,7 @@ TEST(FileLeftovers, NoSaveRemovesTheTemporaryOfASaveStillRunning)
         File held = File::open(path, Access::ReadWrite, Share::None, Disposition::OpenExisting);
         ASSERT_TRUE(held.isOpen());
         ASSERT_TRUE(rewriteFile(path, "ours 2", nullptr, Leftovers::Any));
-        writeFile(dir / "~zlv.ADMIN.INI.Own000.tmp~", "");
-        removeLeftovers(dir.path().string(), all, Leftovers::Any, (dir / "~zlv.ADMIN.INI.Own000.tmp~").string());
-        fs::remove(dir / "~zlv.ADMIN.INI.Own000.tmp~");
+        cleanUpUnderTheLock("ADMIN.INI");
     }
     EXPECT_TRUE(fs::exists(dir / theirs.tymczasowy()));
     EXPECT_EQ(readFile(path), "ours 2");
@@ -577,9 +583,7 @@ TEST(FileLeftovers, NoSaveRemovesTheTemporaryOfASaveStillRunning)
     testing_support::ZapisWToku copying([&] { return copyFileNoReplace(path, copy); });
     ASSERT_TRUE(isRewriteTempName(copying.tymczasowy())) << copying.tymczasowy();
     ASSERT_TRUE(rewriteFile(path, "ours 3", nullptr, Leftovers::Any));
-    writeFile(dir / "~zlv.KOPIA.INI.Own000.tmp~", "");
-    removeLeftovers(dir.path().string(), all, Leftovers::Any, (dir / "~zlv.KOPIA.INI.Own000.tmp~").string());
-    fs::remove(dir / "~zlv.KOPIA.INI.Own000.tmp~");
+    cleanUpUnderTheLock("KOPIA.INI");
     EXPECT_TRUE(copying.dokoncz());
     EXPECT_EQ(readFile(copy), "theirs");
     EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"ADMIN.INI", "KOPIA.INI"}));

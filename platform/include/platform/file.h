@@ -93,10 +93,11 @@ private:
 // Which temporaries left behind by earlier saves of the same target (a save
 // killed midway) a save removes. Only temporaries named after the target are
 // ever touched; the save's own is never among them. Nor is one that a save
-// still running holds: every save of this module holds its temporary with a
-// shared lock from its creation until it is in place or gone, and a
-// temporary is removed only under an exclusive lock of the remover's own. A
-// killed save's lock ended with its process.
+// still running holds: rewriteFile and copyFileNoReplace hold their
+// temporary with a shared lock from its creation until it is in place or
+// gone (writeTempFor's only while it is written), and a temporary is removed
+// only under an exclusive lock of the remover's own. A killed save's lock
+// ended with its process.
 enum class Leftovers {
     // Those last written more than an hour before the save's own new
     // temporary (its modification time, not this computer's clock: computers

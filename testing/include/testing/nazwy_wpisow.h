@@ -96,6 +96,9 @@ inline std::string widoczna(const std::string& bytes)
 // target a link (never followed), "f:" and its bytes a file.
 using Obraz = std::map<std::string, std::string>;
 
+// The path of `p` below `korzen` as obraz() keys it.
+inline std::string klucz(const fs::path& korzen, const fs::path& p) { return p.lexically_relative(korzen).native(); }
+
 inline Obraz obraz(const fs::path& korzen)
 {
     Obraz out;
@@ -105,20 +108,17 @@ inline Obraz obraz(const fs::path& korzen)
         for (auto it = fs::recursive_directory_iterator(korzen / gora); it != fs::recursive_directory_iterator();
              ++it) {
             const fs::path& p = it->path();
-            const std::string klucz = p.lexically_relative(korzen).native();
+            const std::string k = klucz(korzen, p);
             if (it->is_symlink())
-                out[klucz] = "l:" + fs::read_symlink(p).native();
+                out[k] = "l:" + fs::read_symlink(p).native();
             else if (it->is_directory())
-                out[klucz] = "d";
+                out[k] = "d";
             else
-                out[klucz] = "f:" + readFile(p);
+                out[k] = "f:" + readFile(p);
         }
     }
     return out;
 }
-
-// The path of `p` below `korzen` as obraz() keys it.
-inline std::string klucz(const fs::path& korzen, const fs::path& p) { return p.lexically_relative(korzen).native(); }
 
 // The entries in which two pictures differ, one a line; empty when none.
 inline std::string roznice(const Obraz& oczekiwany, const Obraz& jest)

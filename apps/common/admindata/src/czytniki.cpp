@@ -213,7 +213,7 @@ void UstawFlageRCP(const Kontekst& k, uint8_t numer, bool flaga)
 {
     auto dir = znajdzKatalog(k, numer);
     // Entering the folder is the check that it can be read, and leaves it current for the flag's bare name below.
-    if (!dir || !detail::jestKatalogiem(*dir) || !platform::setCurrentDir(*dir))
+    if (!dir || !platform::setCurrentDir(*dir))
         return;
     const std::string path = detail::wKatalogu(*dir, kFlaga);
     if (flaga) {
