@@ -527,21 +527,23 @@ bool frmListaPracownikow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// A finished date may move the other end of the period too: both ends are
-// compared with what was last seen, or a run after a moved end alone would
-// take the old period's results for the new one.
+// A finished date may move the other end of the period too, so both ends
+// are compared (ZapamietajOkres): a run after a moved end alone would take
+// the old period's results for the new one.
 void frmListaPracownikow::dtpOd_Change()
 {
     okna::PoprawPoczatek(*dtpOd, *dtpDo);
-    if (dtpOd->date() != PoprzedniOd || dtpDo->date() != PoprzedniDo)
-        g().OkresZmieniony = true;
-    PoprzedniOd = dtpOd->date();
-    PoprzedniDo = dtpDo->date();
+    ZapamietajOkres();
 }
 
 void frmListaPracownikow::dtpDo_Change()
 {
     okna::PoprawKoniec(*dtpOd, *dtpDo);
+    ZapamietajOkres();
+}
+
+void frmListaPracownikow::ZapamietajOkres()
+{
     if (dtpOd->date() != PoprzedniOd || dtpDo->date() != PoprzedniDo)
         g().OkresZmieniony = true;
     PoprzedniOd = dtpOd->date();
@@ -742,7 +744,6 @@ void frmListaPracownikow::SortujWedlug(int key)
         return;
     kluczSortowania_ = key;
     lstListaPracownikow->sortItems(key, Qt::AscendingOrder);
-    lstListaPracownikow->header()->setSortIndicatorShown(true);
     lstListaPracownikow->header()->setSortIndicator(key, Qt::AscendingOrder);
 }
 

@@ -166,6 +166,10 @@ private:
     // Esc asks "Czy zakończyć program?" and ends the program on Yes, without
     // writing the settings.
     void ZakonczPoEsc(int key);
+    // After either end of the period was finished: both ends are compared with
+    // what was last seen, so an end the other one moved counts as a change of
+    // the period, and remembered.
+    void ZapamietajOkres();
     // Greys the row's name cells and its filled report cells; `bold`, when
     // given, sets or clears their bold face.
     void wyszarz(int16_t r, std::optional<bool> bold);

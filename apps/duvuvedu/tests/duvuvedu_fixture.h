@@ -151,6 +151,15 @@ protected:
         return okno->Form_Load();
     }
     QString progDir() const { return QString::fromStdString(prog.path().string()); }
+    // The list row of the employee with that card (its number as the list
+    // shows it), 0 when none.
+    int16_t wiersz(const QString& karta) const
+    {
+        for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
+            if (okno->ListRead(1, r) == karta)
+                return r;
+        return 0;
+    }
 
     testing_support::TempDir prog;
     seams::ScriptedSeams seams;

@@ -39,13 +39,6 @@ protected:
         ASSERT_TRUE(uruchom());
         okno->show();
     }
-    int16_t wiersz(const QString& karta) const
-    {
-        for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
-            if (okno->ListRead(1, r) == karta)
-                return r;
-        return 0;
-    }
     QTreeWidget* lista() const { return okno->lstListaPracownikow; }
 };
 

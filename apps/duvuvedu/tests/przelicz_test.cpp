@@ -123,12 +123,7 @@ TEST_F(Przelicz, AnEndMovedToTheDayTypedChangesThePeriod)
     okno->show();
     QApplication::setActiveWindow(okno.get());
     okno->Form_Activate();
-    auto wpisz = [](okna::PoleDaty* pole, const char* data) {
-        testing_support::kliknijSekcje(*pole, 0);
-        QTest::keyClicks(QApplication::focusWidget(), data);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    };
-    wpisz(okno->dtpOd, "20-01-2026");
+    testing_support::wpiszDate(*okno->dtpOd, "20-01-2026");
     EXPECT_EQ(okno->dtpDo->date(), QDate(2026, 1, 20));
     okno->cmdWyswietl->click();
     EXPECT_EQ(okno->lblOkres->text(), "20-01-2026 do 20-01-2026");
@@ -136,7 +131,7 @@ TEST_F(Przelicz, AnEndMovedToTheDayTypedChangesThePeriod)
 
     for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
         okno->zaznacz(r, okno->ListRead(1, r).toInt() == 1);
-    wpisz(okno->dtpDo, "16-01-2026");
+    testing_support::wpiszDate(*okno->dtpDo, "16-01-2026");
     EXPECT_EQ(okno->dtpOd->date(), QDate(2026, 1, 16));
     EXPECT_TRUE(g().OkresZmieniony);
     okno->cmdWyswietl->click();

@@ -55,13 +55,6 @@ protected:
         datagen::writeTree(datagen::Model(p), prog / "DANE");
         plan();
     }
-    int16_t wiersz(const QString& karta) const
-    {
-        for (int16_t r = 1; r <= okno->liczbaWierszy(); ++r)
-            if (okno->ListRead(1, r) == karta)
-                return r;
-        return 0;
-    }
     void okres(QDate od, QDate do_)
     {
         okno->dtpDo->setDate(QDate(2030, 1, 1));

@@ -6,7 +6,6 @@
 #include "frm_edytor.h"
 #include "lista_fake.h"
 #include "odczyty.h"
-#include "platform/cp1250.h"
 #include "testing/nazwy_wpisow.h"
 
 #include <planfile/plan_build.h>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <map>
 
 namespace grafikon_test {
 namespace {
@@ -58,12 +58,26 @@ public:
     using GrafikonFixture::odpowiedzi;
 };
 
+// What each name of the table is to the work plan program.
+struct Plan {
+    bool naLiscie;  // a plan of the list (not hidden, a text code page 1250 holds whole)
+    bool usuwany;   // chosen, it opens and Usuń deletes its file (no backslash in it)
+};
+const std::map<std::string, Plan> kPlany = {
+    {"backslashes past a folder beside it", {true, false}},
+    {"backslashes up from the folder", {false, false}},  // "..\…": hidden
+    {"backslashes to a data file", {false, false}},      // "..\…": hidden
+    {"a backslash into a subfolder", {true, false}},
+    {"wildcards", {true, true}},
+    {"bytes that are no UTF-8", {false, false}},
+};
+
 struct ProceduraPlanow {
     const char* opis;
-    // Runs with the plan folder holding the entry `nazwa`; gives the picture
-    // expected afterwards.
+    // Runs with the plan folder holding the entry `nazwa`, which is `plan` to
+    // the program; gives the picture expected afterwards.
     std::function<nazwy::Obraz(NazwyPlanow&, const fs::path& korzen, const fs::path& katalog,
-                               const std::string& nazwa, nazwy::Obraz przed)>
+                               const std::string& nazwa, const Plan& plan, nazwy::Obraz przed)>
         uruchom;
 };
 
@@ -74,22 +88,22 @@ TEST_F(NazwyPlanow, EachPlanIsItsOwnFile)
 {
     const std::vector<ProceduraPlanow> procedury = {
         {"the plan list",
-         [](NazwyPlanow& t, const fs::path&, const fs::path&, const std::string& nazwa, nazwy::Obraz przed) {
+         [](NazwyPlanow& t, const fs::path&, const fs::path&, const std::string& nazwa, const Plan& p,
+            nazwy::Obraz przed) {
              grafikon::WczytajListePlanow();
              // The entry under its own name, unless it is hidden or code page
              // 1250 cannot hold its name (no text holds the bytes, or the
              // text has characters the code page lacks, as the file named
              // with the replacement characters); then "<BRAK>".
              QStringList oczekiwane;
-             const QString plan = planWpisu(nazwa);
-             if (nazwa[0] != '.' && platform::fitsCp1250(nazwa))
-                 oczekiwane << plan;
+             if (p.naLiscie)
+                 oczekiwane << planWpisu(nazwa);
              oczekiwane << "<BRAK>";
              EXPECT_EQ(t.edytor.plany, oczekiwane);
              return przed;
          }},
         {"Usuń of the plan the entry shows as",
-         [](NazwyPlanow& t, const fs::path& korzen, const fs::path& f, const std::string& nazwa,
+         [](NazwyPlanow& t, const fs::path& korzen, const fs::path& f, const std::string& nazwa, const Plan& p,
             nazwy::Obraz przed) {
              grafikon::frmEdytorPlanuPracy okno;
              grafikon::WczytajListePlanow();
@@ -103,7 +117,7 @@ TEST_F(NazwyPlanow, EachPlanIsItsOwnFile)
              t.odpowiedzi.clear();
              // A listed plan whose name holds no backslash opens, and its own
              // file goes; a name the list leaves out is no plan to choose.
-             if (nazwa[0] != '.' && nazwa.find('\\') == std::string::npos && platform::fitsCp1250(nazwa))
+             if (p.usuwany)
                  przed.erase(nazwy::klucz(korzen, f / nazwa));
              return przed;
          }},
@@ -131,7 +145,7 @@ TEST_F(NazwyPlanow, EachPlanIsItsOwnFile)
 
             const nazwy::Obraz przed = nazwy::obraz(drzewo.path());
             nazwy::Otwarcia otwarcia;
-            const nazwy::Obraz oczekiwany = p.uruchom(*this, drzewo.path(), f, n.nazwa, przed);
+            const nazwy::Obraz oczekiwany = p.uruchom(*this, drzewo.path(), f, n.nazwa, kPlany.at(n.opis), przed);
             // An opened plan leaves its lock's record in DANE/LOCK.
             nazwy::Obraz po = nazwy::obraz(drzewo.path());
             std::erase_if(po, [](const auto& wpis) { return wpis.first.rfind("DANE/LOCK/", 0) == 0; });

@@ -30,7 +30,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace wolnik {
 namespace {

@@ -6,6 +6,8 @@
 #include "platform/paths.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
@@ -23,6 +25,24 @@ const QString kZapisano = "Informacje o dniach wolnych zostały zapisane.";
 const QString kBlokada = "Zapis danych niemożliwy.Dostęp do danych zablokowany przez: operator z PC01."
                          "\rPoczekaj aż zostanie zwolniony i spróbuj ponownie.";
 const QString kPytanieWyjscia = "Czy zapisać wprowadzone zmiany w dniach wolnych?";
+
+// The box that says a damaged file was kept as `nazwa` in the folder `plany`.
+QString zachowano(const fs::path& plany, const char* nazwa)
+{
+    const QFileInfo kopia(QString::fromStdString((plany / nazwa).string()));
+    return "Poprzedni plik dni wolnych był uszkodzony. Przed zapisem zachowano go jako " + QString(nazwa) +
+           " w katalogu " + QDir::toNativeSeparators(kopia.absolutePath()) + ".";
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> nazwyW(const fs::path& katalog)
+{
+    std::vector<std::string> nazwy;
+    for (const auto& e : fs::directory_iterator(katalog))
+        nazwy.push_back(e.path().filename().string());
+    std::sort(nazwy.begin(), nazwy.end());
+    return nazwy;
+}
 
 TEST_F(Wolnik, StartUpShowsTheSplashForTwoSecondsAndReadsTheFile)
 {
@@ -368,18 +388,6 @@ TEST_F(Wolnik, ADamagedFileIsKeptBesideItBeforeASaveReplacesIt)
 {
     const fs::path plany = prog / "DANE" / "PLANY";
     const QString kBledny = "Błędny plik. Odczyt danych dni wolnych anulowany.";
-    auto zachowano = [&](const char* nazwa) {
-        const QFileInfo kopia(QString::fromStdString((plany / nazwa).string()));
-        return "Poprzedni plik dni wolnych był uszkodzony. Przed zapisem zachowano go jako " +
-               QString(nazwa) + " w katalogu " + QDir::toNativeSeparators(kopia.absolutePath()) + ".";
-    };
-    auto wPlanach = [&] {
-        std::vector<std::string> nazwy;
-        for (const auto& e : fs::directory_iterator(plany))
-            nazwy.push_back(e.path().filename().string());
-        std::sort(nazwy.begin(), nazwy.end());
-        return nazwy;
-    };
     // Start-up and one Zapisz in a fresh window, answering every box with OK.
     auto uruchomIZapisz = [&](int boxes) {
         resetGlobalne();
@@ -398,14 +406,14 @@ TEST_F(Wolnik, ADamagedFileIsKeptBesideItBeforeASaveReplacesIt)
     writeFile(plik(), dobry);
     auto w = uruchomIZapisz(1);
     EXPECT_EQ(teksty(), std::vector<QString>{kZapisano});
-    EXPECT_EQ(wPlanach(), std::vector<std::string>{"WOLNE.DAT"});
+    EXPECT_EQ(nazwyW(plany), std::vector<std::string>{"WOLNE.DAT"});
 
     // Damaged: the list holds the record before the bad one; the save keeps
     // the whole old file and says where.
     const std::string pierwszy = dobry + zly + rekord(dzien(3, 5, 2005), "Święto", false);
     writeFile(plik(), pierwszy);
     w = uruchomIZapisz(3);
-    EXPECT_EQ(teksty(), (std::vector<QString>{kBledny, kZapisano, zachowano("WOLNE_USZKODZONY_1.DAT")}));
+    EXPECT_EQ(teksty(), (std::vector<QString>{kBledny, kZapisano, zachowano(plany, "WOLNE_USZKODZONY_1.DAT")}));
     EXPECT_EQ(seams.boxes.back().icon, seams::Icon::Information);
     EXPECT_EQ(seams.boxes.back().title, "Edytor dni wolnych");
     EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_1.DAT"), pierwszy);
@@ -415,7 +423,7 @@ TEST_F(Wolnik, ADamagedFileIsKeptBesideItBeforeASaveReplacesIt)
     seams.answer(seams::Answer::Ok);
     QTest::mouseClick(w->cmdZapisz, Qt::LeftButton);
     EXPECT_EQ(teksty(), std::vector<QString>{kZapisano});
-    EXPECT_EQ(wPlanach(), (std::vector<std::string>{"WOLNE.DAT", "WOLNE_USZKODZONY_1.DAT"}));
+    EXPECT_EQ(nazwyW(plany), (std::vector<std::string>{"WOLNE.DAT", "WOLNE_USZKODZONY_1.DAT"}));
 
     // Damaged again, at its first record: the empty list's save removes the
     // file, the first copy stays and the second takes a new name.
@@ -423,7 +431,7 @@ TEST_F(Wolnik, ADamagedFileIsKeptBesideItBeforeASaveReplacesIt)
     writeFile(plik(), drugi);
     w = uruchomIZapisz(3);
     EXPECT_EQ(w->lstDniWolne->topLevelItemCount(), 0);
-    EXPECT_EQ(teksty(), (std::vector<QString>{kBledny, kZapisano, zachowano("WOLNE_USZKODZONY_2.DAT")}));
+    EXPECT_EQ(teksty(), (std::vector<QString>{kBledny, kZapisano, zachowano(plany, "WOLNE_USZKODZONY_2.DAT")}));
     EXPECT_FALSE(fs::exists(plik()));
     EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_1.DAT"), pierwszy);
     EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_2.DAT"), drugi);
@@ -438,9 +446,7 @@ TEST_F(Wolnik, AFileCutInsideARecordIsReadSilentlyAndKeptBeforeTheSave)
     const std::string pierwszy = rekord(2620800, "Boże Narodzenie", true);
     const std::string drugi = rekord(dzien(3, 5, 2005), "Święto", false);
     const std::string whole = pierwszy + drugi;
-    const QString kopia = "Poprzedni plik dni wolnych był uszkodzony. Przed zapisem zachowano go jako "
-                          "WOLNE_USZKODZONY_1.DAT w katalogu " +
-                          QDir::toNativeSeparators(QString::fromStdString(plany.string())) + ".";
+    const QString kopia = zachowano(plany, "WOLNE_USZKODZONY_1.DAT");
     const struct {
         const char* name;
         std::string old;
@@ -462,12 +468,7 @@ TEST_F(Wolnik, AFileCutInsideARecordIsReadSilentlyAndKeptBeforeTheSave)
         ASSERT_TRUE(w->Form_Load());
         // The reading says nothing of the cut part.
         EXPECT_TRUE(seams.boxes.empty());
-        QStringList rows;
-        for (int r = 0; r < w->lstDniWolne->topLevelItemCount(); ++r) {
-            const QTreeWidgetItem* item = w->lstDniWolne->topLevelItem(r);
-            rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
-        }
-        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(wiersze(*w), c.rows);
 
         seams.answer(seams::Answer::Ok);
         if (c.kept)
@@ -477,15 +478,11 @@ TEST_F(Wolnik, AFileCutInsideARecordIsReadSilentlyAndKeptBeforeTheSave)
             c.kept ? std::vector<QString>{kZapisano, kopia} : std::vector<QString>{kZapisano};
         EXPECT_EQ(teksty(), boxes);
         EXPECT_EQ(readFile(plik()), c.rows.size() == 2 ? whole : pierwszy);
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(plany))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
         if (c.kept) {
-            EXPECT_EQ(names, (std::vector<std::string>{"WOLNE.DAT", "WOLNE_USZKODZONY_1.DAT"}));
+            EXPECT_EQ(nazwyW(plany), (std::vector<std::string>{"WOLNE.DAT", "WOLNE_USZKODZONY_1.DAT"}));
             EXPECT_EQ(readFile(plany / "WOLNE_USZKODZONY_1.DAT"), c.old);
         } else {
-            EXPECT_EQ(names, std::vector<std::string>{"WOLNE.DAT"});
+            EXPECT_EQ(nazwyW(plany), std::vector<std::string>{"WOLNE.DAT"});
         }
     }
 }

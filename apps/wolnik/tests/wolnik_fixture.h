@@ -97,11 +97,13 @@ protected:
         ASSERT_NE(obcaBlokada_, -1);
     }
 
-    QStringList wiersze() const
+    QStringList wiersze() const { return wiersze(okno); }
+    // The rows of a window's list, "date|description|kind" each.
+    static QStringList wiersze(const wolnik::frmRoot& w)
     {
         QStringList rows;
-        for (int r = 0; r < okno.lstDniWolne->topLevelItemCount(); ++r) {
-            const QTreeWidgetItem* item = okno.lstDniWolne->topLevelItem(r);
+        for (int r = 0; r < w.lstDniWolne->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = w.lstDniWolne->topLevelItem(r);
             rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
         }
         return rows;

@@ -81,18 +81,22 @@ inline void ustawPoczatek(QDateEdit& od, QDateEdit& doDnia, const PrzypadekZakre
     doDnia.setDate(dzien(p.doDnia));
 }
 
-// Types the case's steps: for each a click into the field's day, the keys,
-// then `koniec`, the key that finishes a field in that window (Tab, or Enter
+// Types a date as a user does: a click into the field's day, the keys, then
+// `koniec`, the key that finishes a field in that window (Tab, or Enter
 // where Enter walks the window's fields).
+inline void wpiszDate(QDateEdit& pole, const char* klawisze, Qt::Key koniec = Qt::Key_Tab)
+{
+    kliknijSekcje(pole, 0);
+    ASSERT_EQ(QApplication::focusWidget(), &pole) << klawisze;
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(klawisze));
+    QTest::keyClick(QApplication::focusWidget(), koniec);
+}
+
+// Types the case's steps, each as wpiszDate.
 inline void wpiszZakres(QDateEdit& od, QDateEdit& doDnia, const PrzypadekZakresu& p, Qt::Key koniec = Qt::Key_Tab)
 {
-    for (const KrokZakresu& k : p.kroki) {
-        QDateEdit& pole = k.doPola ? doDnia : od;
-        kliknijSekcje(pole, 0);
-        ASSERT_EQ(QApplication::focusWidget(), &pole) << k.klawisze;
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(k.klawisze));
-        QTest::keyClick(QApplication::focusWidget(), koniec);
-    }
+    for (const KrokZakresu& k : p.kroki)
+        wpiszDate(k.doPola ? doDnia : od, k.klawisze, koniec);
 }
 
 } // namespace testing_support
