@@ -8,13 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <string>
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // A file dialog as the user sees it after a program's start-up: the cells of
-// its detail view, and a folder of files with set sizes and times to show.
+// its detail view, and a folder of files with set sizes and times to show;
+// and a start-up run on the test's application and taken back (poStarcie).
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTreeView>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
@@ -84,8 +86,10 @@ private:
 inline void poStarcie(const std::function<void(QApplication&)>& start, const std::function<void()>& badanie)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
+    if (!app) {
+        ADD_FAILURE() << "no QApplication to start on";
         return;
+    }
     const QString nazwa = app->applicationName();
     const QLocale domyslny;
     const QObjectList przed = app->children();

@@ -28,6 +28,8 @@
 // expects, a step that cannot act within half a minute, a name that fits no
 // widget or several, or the program leaving its event loop before the last
 // step, end the program with code 98 after a line in the log.
+#include "testing/kalendarz.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -41,13 +43,10 @@
 #include <QGenericPlugin>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -270,20 +269,11 @@ private:
             nowy = std::make_unique<QCalendarWidget>();
             kalendarz = nowy.get();
         }
-        auto* miesiac = kalendarz->findChild<QToolButton*>("qt_calendar_monthbutton");
-        auto* widok = kalendarz->findChild<QTableView*>("qt_calendar_calendarview");
-        if (!miesiac || !miesiac->menu() || !widok)
+        const testing_support::NazwyKalendarza nazwy = testing_support::nazwyKalendarza(*kalendarz);
+        if (!nazwy.pelny)
             przerwij("kalendarz bez przycisku miesiąca lub widoku dni: " + opis(cel));
-        QStringList miesiace;
-        for (const QAction* a : miesiac->menu()->actions())
-            miesiace << a->text();
-        // The day-name row; the corner above the week numbers, where the
-        // calendar shows them, is empty.
-        QStringList dni;
-        for (int c = 0; c < widok->model()->columnCount(); ++c)
-            if (const QString d = widok->model()->index(0, c).data().toString(); !d.isEmpty())
-                dni << d;
-        zapisz({"jezyk", przyciski.join(' '), miesiace.join(' '), dni.join(' '), nowy ? "nowy" : "pole daty"});
+        zapisz({"jezyk", przyciski.join(' '), nazwy.miesiace.join(' '), nazwy.dni.join(' '),
+                nowy ? "nowy" : "pole daty"});
     }
 
     // The shown widget `nazwa` names, inside `zakres` when a modal window is open.

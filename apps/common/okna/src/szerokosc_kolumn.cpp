@@ -114,7 +114,9 @@ int szerokoscIndeksu(const QTreeView* lista, int kolumna, const QModelIndex& ind
 
 // What the cells of a column ask for. The delegate lays out only the cell
 // whose text is widest in its own font: margins, check box and icon are
-// the same down a column, the text is what sets its cells apart. A list
+// the same down a column, the text is what sets its cells apart, and
+// laying out every cell (the view's own sizeHintForColumn gives the same
+// width) costs a long list far more than measuring its texts. A list
 // longer than its header measures is left to the view's own measure of the
 // rows about those it shows.
 int szerokoscKomorek(const QTreeView* lista, int kolumna)

@@ -1,5 +1,6 @@
 #include "okna/pole_daty.h"
 #include "platform/clock.h"
+#include "testing/kalendarz.h"
 #include "testing/zakres_dat.h"
 
 #include <QApplication>
@@ -9,9 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableView>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <string>
@@ -179,13 +178,18 @@ TEST(PoleDaty, TodayIsTheDayOfTheSystemClock)
 }
 
 // The rules as the windows connect them: `zDzisiaj`, a last day that may not
-// pass today (the export and access-control programs).
+// pass today (the export and access-control programs, which wire it
+// themselves); else as UporzadkujZakres wires them.
 void polaczReguly(Okno& o, bool zDzisiaj)
 {
+    if (!zDzisiaj) {
+        UporzadkujZakres(*o.od, *o.doDnia);
+        return;
+    }
     QObject::connect(o.od, &PoleDaty::dataZatwierdzona, o.od,
-                     [&o, zDzisiaj] { PoprawPoczatek(*o.od, *o.doDnia, zDzisiaj ? dzisiaj() : QDate()); });
+                     [&o] { PoprawPoczatek(*o.od, *o.doDnia, dzisiaj()); });
     QObject::connect(o.doDnia, &PoleDaty::dataZatwierdzona, o.doDnia,
-                     [&o, zDzisiaj] { PoprawKoniec(*o.od, *o.doDnia, zDzisiaj ? dzisiaj() : QDate()); });
+                     [&o] { PoprawKoniec(*o.od, *o.doDnia, dzisiaj()); });
 }
 
 platform::LocalDateTime chwila(const QDate& d) { return {d.year(), d.month(), d.day(), 12, 0, 0, 0, 0}; }
@@ -352,13 +356,10 @@ TEST(JezykKalendarza, TheCalendarFollowsTheDefaultLocale)
         pole.show();
         QCalendarWidget* kalendarz = pole.calendarWidget();
         ASSERT_NE(kalendarz, nullptr);
-        auto* miesiac = kalendarz->findChild<QToolButton*>("qt_calendar_monthbutton");
-        auto* dni = kalendarz->findChild<QTableView*>("qt_calendar_calendarview");
-        ASSERT_NE(miesiac, nullptr);
-        ASSERT_NE(dni, nullptr);
-        EXPECT_EQ(miesiac->text(), QString::fromUtf8("październik"));
-        EXPECT_EQ(dni->model()->index(0, 0).data().toString(), "pon.");
-        EXPECT_EQ(dni->model()->index(0, 1).data().toString(), "wt.");
+        const testing_support::NazwyKalendarza nazwy = testing_support::nazwyKalendarza(*kalendarz);
+        ASSERT_TRUE(nazwy.pelny);
+        EXPECT_EQ(nazwy.miesiac, QString::fromUtf8("październik"));
+        EXPECT_EQ(nazwy.dni.mid(0, 2), (QStringList{"pon.", "wt."}));
         EXPECT_EQ(pole.text(), "15-10-2026");
     }
     QLocale::setDefault(poprzedni);

@@ -6,6 +6,8 @@
 #include "powloka/kontekst.h"
 #include "powloka/start.h"
 #include "seams/scripted.h"
+#include "testing/dialog_plikow.h"
+#include "testing/kalendarz.h"
 #include "testing/kopia_pod_lokalem.h"
 #include "testing/temp_tree.h"
 
@@ -14,11 +16,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
-#include <QTranslator>
 #include <clocale>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,15 +44,11 @@ TEST(PrzygotujAplikacje, QtReadsInPolish)
     if (const char* systemu = testing_support::lokalKopii()) {
         ASSERT_EQ(QLocale::system().name(), systemu) << "the locale the copy was started under";
     }
-    auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
-    const QString nazwa = app.applicationName();
     const std::string lokalC = std::setlocale(LC_ALL, nullptr);
-    const QLocale poprzedni;
-
-    powloka::PrzygotujAplikacje(app, "Edytor dni wolnych");
-    EXPECT_EQ(QCoreApplication::applicationName(), "Edytor dni wolnych");
-    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), lokalC);
-    {
+    const auto start = [](QApplication& app) { powloka::PrzygotujAplikacje(app, "Edytor dni wolnych"); };
+    testing_support::poStarcie(start, [&] {
+        EXPECT_EQ(QCoreApplication::applicationName(), "Edytor dni wolnych");
+        EXPECT_EQ(std::setlocale(LC_ALL, nullptr), lokalC);
         auto tekst = [](QAbstractButton* b) { return b ? b->text().remove('&') : QString("(brak)"); };
         const QMessageBox pytanie(QMessageBox::Question, QString(), QString(),
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -66,23 +60,12 @@ TEST(PrzygotujAplikacje, QtReadsInPolish)
             << "qtbase_pl.qm is missing (Debian package qt6-translations-l10n)";
 
         QCalendarWidget kalendarz;
-        kalendarz.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         kalendarz.setCurrentPage(2026, 10);
-        auto* miesiac = kalendarz.findChild<QToolButton*>("qt_calendar_monthbutton");
-        auto* dni = kalendarz.findChild<QTableView*>("qt_calendar_calendarview");
-        ASSERT_NE(miesiac, nullptr);
-        ASSERT_NE(dni, nullptr);
-        EXPECT_EQ(miesiac->text(), QString::fromUtf8("październik"));
-        EXPECT_EQ(dni->model()->index(0, 0).data().toString(), "pon.");
-        EXPECT_EQ(dni->model()->index(0, 1).data().toString(), "wt.");
-    }
-    // The rest of this program as it was.
-    QLocale::setDefault(poprzedni);
-    for (QTranslator* t : app.findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
-        QCoreApplication::removeTranslator(t);
-        delete t;
-    }
-    app.setApplicationName(nazwa);
+        const testing_support::NazwyKalendarza nazwy = testing_support::nazwyKalendarza(kalendarz);
+        ASSERT_TRUE(nazwy.pelny);
+        EXPECT_EQ(nazwy.miesiac, QString::fromUtf8("październik"));
+        EXPECT_EQ(nazwy.dni.mid(0, 2), (QStringList{"pon.", "wt."}));
+    });
 }
 
 TEST(PrzygotujAplikacje, QtReadsInPolishUnderTheLocalesCAndEnUs)
