@@ -2,6 +2,7 @@
 // each library as that library reads it, and a text the library cannot be
 // handed whole is refused rather than handed over as another name.
 #include "libbind/libbind.h"
+#include "testing/biblioteki.h"
 #include "testing/temp_tree.h"
 
 #include <array>
@@ -27,10 +28,8 @@ class Sciezki : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* lib : {"libvelbase.so", "libvelcomm.so", "libvelevedt.so"})
-            if (!fs::exists(binDir() / lib))
-                GTEST_SKIP() << lib << " is not built";
-        libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(testing_support::zaladowane(
+            binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
         poprzedni_ = fs::current_path();
     }
     void TearDown() override { fs::current_path(poprzedni_); }
