@@ -3,6 +3,7 @@
 #include "globalne.h"
 #include "pozostale.h"
 #include "seams/drukowanie.h"
+#include "testing/biblioteki.h"
 #include "wydruk/frm_wybor_drukarki.h"
 #include "wydruk/powierzchnie.h"
 
@@ -275,8 +276,7 @@ TEST_F(ListaPracownikow, WideColumnsStartAt56)
 
 TEST_F(ListaPracownikow, PortRecodesAndStartsWithTheSetUpCodes)
 {
-    libbind::setDirectory(binDir().string());
-    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+    ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
     Env lpt1("ZELVARO_LPT1", (dir / "lpt").string());
     kanal(cboPracownikow, 1);
     portOdpowie(true, 4);  // letters without diacritics
@@ -634,8 +634,7 @@ namespace {
 // The port recodes with the table the port window chose; the file keeps code page 1250.
 TEST_F(ListaPracownikow, RecodingTablesOnThePortNotInTheFile)
 {
-    libbind::setDirectory(binDir().string());
-    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+    ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
     pracownicy.okres = "śąż";
     struct Case {
         int tabela;

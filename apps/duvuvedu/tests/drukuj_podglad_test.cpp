@@ -2,6 +2,7 @@
 #include "duvuvedu_fixture.h"
 #include "globalne.h"
 #include "seams/drukowanie.h"
+#include "testing/biblioteki.h"
 #include "wydruk/frm_wybor_drukarki.h"
 #include "wydruk/powierzchnie.h"
 
@@ -150,8 +151,7 @@ TEST_F(Zdarzenia, FileIsReplacedAndAskedForEveryTime)
 
 TEST_F(Zdarzenia, PortRecodesTheHeadAndCells1356AndAsksEveryTime)
 {
-    libbind::setDirectory(binDir().string());
-    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+    ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
     ::setenv("ZELVARO_LPT1", (dir / "lpt").c_str(), 1);
     int pokazan = 0;
     seams.onDialog("frmWyborDrukarki", [&](QDialog& d) {

@@ -6,6 +6,7 @@
 #include "globalne.h"
 #include "libbind/libbind.h"
 #include "seams/scripted.h"
+#include "testing/biblioteki.h"
 #include "testing/temp_tree.h"
 
 #include <platform/cp1250.h>
@@ -183,8 +184,7 @@ protected:
     {
         oldCwd_ = fs::current_path();
         grafikon::resetGlobalne();
-        libbind::setDirectory(binDir().string());
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
         seams.setProgramDir(root());
         // Each box is recorded and answered from `odpowiedzi` in order; a box
         // with none left is answered OK.

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "seams/scripted.h"
+#include "testing/biblioteki.h"
 #include "testing/temp_tree.h"
 
 #include <QCheckBox>
@@ -51,8 +52,7 @@ protected:
     void SetUp() override
     {
         oldCwd_ = fs::current_path();
-        libbind::setDirectory(binDir().string());
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
         wolnik::resetGlobalne();
         fs::create_symlink(binDir() / "libvelbase.so", prog / "libvelbase.so");
         fs::create_directories(prog / "DANE" / "PLANY");

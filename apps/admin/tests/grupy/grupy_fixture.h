@@ -2,6 +2,7 @@
 // The groups and RFID windows on a temporary data tree, with the built base
 // library (file-name stems, the progress window) and a clock whose waits
 // take no time.
+#include "testing/biblioteki.h"
 #include "testing/inny_program.h"
 #include "admin_fixture.h"
 #include "admindata/grupy.h"
@@ -42,8 +43,7 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
-        libbind::setDirectory(binDir().string());
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
         for (const char* dir : {"PERSONEL", "GRP", "PLANY"})
             fs::create_directories(dane() / dir);
         admin::globalne().SciezkaDanych = progDir();

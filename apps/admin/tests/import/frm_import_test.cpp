@@ -8,6 +8,7 @@
 #include "okno_glowne.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
+#include "testing/biblioteki.h"
 #include "velbase/minute_time.h"
 
 #include <QFileDialog>
@@ -426,10 +427,8 @@ protected:
     void SetUp() override
     {
         ImportWindow::SetUp();
-        libbind::setDirectory(binDir().string());
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velevedt)) << "cannot load " << (binDir() / "libvelevedt.so");
+        ASSERT_TRUE(testing_support::zaladowane(
+            binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
         // The folders of the store; ARCHIWUM is the import's to make.
         fs::create_directories(prog / "DANE" / "ODCZYTY");
         fs::create_directories(prog / "DANE" / "MISC");

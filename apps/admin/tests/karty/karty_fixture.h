@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "reader_sim/devices.h"
 #include "reader_sim/simulator.h"
+#include "testing/biblioteki.h"
 #include "testing/pty.h"
 
 #include <QCoreApplication>
@@ -46,8 +47,7 @@ protected:
     {
         AdminFixture::SetUp();
         usunOdlozone();
-        libbind::setDirectory(binDir().string());
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
+        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velcomm}));
         ASSERT_TRUE(pty.ok());
         sim = std::make_unique<readersim::ReaderSimulator>(pty.masterFd());
         sim->addDevice(255);

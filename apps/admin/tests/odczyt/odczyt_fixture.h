@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "reader_sim/devices.h"
 #include "reader_sim/simulator.h"
+#include "testing/biblioteki.h"
 #include "testing/pty.h"
 #include "testing/temp_tree.h"
 
@@ -71,10 +72,8 @@ protected:
     void SetUp() override
     {
         LaczeFixture::SetUp();
-        libbind::setDirectory(binDir().string());
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velevedt)) << "cannot load " << (binDir() / "libvelevedt.so");
+        ASSERT_TRUE(testing_support::zaladowane(
+            binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
         for (const char* dir : {"ARCHIWUM", "CZYTNIKI", "ODCZYTY", "MISC"})
             fs::create_directories(prog / "DANE" / dir);
         admin::AdminGlobals& g = admin::globalne();

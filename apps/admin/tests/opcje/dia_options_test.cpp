@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "reader_sim/devices.h"
 #include "reader_sim/simulator.h"
+#include "testing/biblioteki.h"
 #include "testing/pty.h"
 
 #include <QCheckBox>
@@ -66,9 +67,7 @@ protected:
     void SetUp() override
     {
         LaczeFixture::SetUp();
-        libbind::setDirectory(binDir().string());
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
+        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm}));
         uruchomSymulator(kPort);
         if (!sim)
             return;

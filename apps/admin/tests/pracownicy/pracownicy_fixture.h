@@ -16,6 +16,7 @@
 #include "platform/file.h"
 #include "reader_sim/devices.h"
 #include "reader_sim/simulator.h"
+#include "testing/biblioteki.h"
 #include "testing/pty.h"
 #include "testing/temp_tree.h"
 
@@ -67,9 +68,7 @@ protected:
     void SetUp() override
     {
         LaczeFixture::SetUp();
-        libbind::setDirectory(binDir().string());
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velcomm)) << "cannot load " << (binDir() / "libvelcomm.so");
+        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm}));
         for (const char* dir : {"PERSONEL", "CZYTNIKI", "PLANY", "GRP"})
             fs::create_directories(prog / "DANE" / dir);
         admin::AdminGlobals& g = admin::globalne();

@@ -1,5 +1,6 @@
 #include "blokada/blokada.h"
 #include "seams/scripted.h"
+#include "testing/biblioteki.h"
 #include "testing/temp_tree.h"
 
 #include <cstdlib>
@@ -25,8 +26,7 @@ TEST(Blokada, HolderTextIsTheWholeUserAndComputer)
 
 TEST(Blokada, ASecondTakerGetsTheHoldersText)
 {
-    libbind::setDirectory(binDir().string());
-    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+    ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
     seams::ScriptedSeams seams;
     testing_support::TempDir dane;
     const auto old = fs::current_path();

@@ -3,6 +3,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "seams/scripted.h"
+#include "testing/biblioteki.h"
 #include "testing/temp_tree.h"
 
 #include <cerrno>
@@ -81,8 +82,7 @@ class PlikDniWolnych : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        libbind::setDirectory(binDir().string());
-        ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
         old_ = fs::current_path();
         fs::create_directories(dane() / "PLANY");
         seams.setUser("kierownik", "PC02");

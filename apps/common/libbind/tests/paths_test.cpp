@@ -2,6 +2,7 @@
 // each library as that library reads it, and a text the library cannot be
 // handed whole is refused rather than handed over as another name.
 #include "libbind/libbind.h"
+#include "testing/biblioteki.h"
 #include "testing/temp_tree.h"
 
 #include <array>
@@ -27,10 +28,8 @@ class Sciezki : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* lib : {"libvelbase.so", "libvelcomm.so", "libvelevedt.so"})
-            if (!fs::exists(binDir() / lib))
-                GTEST_SKIP() << lib << " is not built";
-        libbind::setDirectory(binDir().string());
+        ASSERT_TRUE(testing_support::zaladowane(
+            binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
         poprzedni_ = fs::current_path();
     }
     void TearDown() override { fs::current_path(poprzedni_); }
@@ -128,10 +127,18 @@ TEST_F(Sciezki, TheEventAndCommunicationLibrariesFindFilesUnderPolishNames)
     writeFile(temp / "101010.DAT", "");
     EXPECT_EQ(libbind::ConvertData((temp / "101010.DAT").string(), nullptr), 12);
 
-    // A name the libraries cannot be given is a file not found.
+    // A name the libraries cannot be given is a file not found, even where
+    // the code page's "????" of it is there and would be read.
+    writeFile(temp / "????.DAT", "");
+    // A plan of one day from minute 1440: entry at 28, two empty sections,
+    // a day section of 12 bytes.
+    const char jedenDzien[] = {28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, char(0xA0), 5, 0, 0};
+    writeFile(temp / "????.PLN", std::string(jedenDzien, sizeof jedenDzien));
+    int32_t a = 0, b = 0;
+    ASSERT_EQ(libbind::GetPlanRange((temp / "????.PLN").string(), &a, &b), 0);
+    ASSERT_EQ(libbind::ConvertData((temp / "????.DAT").string(), nullptr), 12);
     EXPECT_EQ(libbind::ExportEvents((temp / "Київ").string(), 0, 1, karty.data(), czytniki.data(), nullptr), 1);
     EXPECT_EQ(libbind::ConvertData((temp / "Київ.DAT").string(), nullptr), 1);
-    int32_t a = 0, b = 0;
     EXPECT_EQ(libbind::GetPlanRange((temp / "Київ.PLN").string(), &a, &b), 1);
 }
 

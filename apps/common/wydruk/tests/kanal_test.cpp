@@ -2,6 +2,7 @@
 #include "wydruk/kanal.h"
 #include "wydruk_fixture.h"
 #include "seams/scripted.h"
+#include "testing/biblioteki.h"
 
 #include <QComboBox>
 
@@ -186,7 +187,7 @@ TEST(DrukarzTekstowy, ColumnModel)
 
 TEST(DrukarzTekstowy, RecodesOnlyTheTextsMarkedForIt)
 {
-    ASSERT_TRUE(bindVelbase()) << "cannot load " << (binDir() / "libvelbase.so");
+    ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
     TempDir dir;
     Otwarcie o = OtworzPlik((dir / "r.txt").string(), TrybPliku::Zastap);
     ASSERT_TRUE(o.ujscie);

@@ -1,5 +1,4 @@
 #pragma once
-#include "libbind/libbind.h"
 #include "platform/cp1250.h"
 #include "testing/temp_tree.h"
 
@@ -48,13 +47,5 @@ private:
     bool had_ = false;
     std::string old_;
 };
-
-// Binds the base library of the build (Polish-letter recoding); false when
-// it cannot be loaded.
-inline bool bindVelbase()
-{
-    libbind::setDirectory(binDir().string());
-    return libbind::load(libbind::Lib::Velbase);
-}
 
 } // namespace wydruk_test

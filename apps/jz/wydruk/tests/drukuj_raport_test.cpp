@@ -4,6 +4,7 @@
 #include "platform/cp1250.h"
 #include "seams/drukowanie.h"
 #include "seams/scripted.h"
+#include "testing/biblioteki.h"
 #include "testing/temp_tree.h"
 #include "wydruk/frm_wybor_drukarki.h"
 #include "wydruk/powierzchnie.h"
@@ -181,8 +182,7 @@ TEST_F(Raport, FileIsReplacedByteForByteIn1250)
 
 TEST_F(Raport, PortStartsWithTheSetUpCodesAndRecodesCells135678)
 {
-    libbind::setDirectory(binDir().string());
-    ASSERT_TRUE(libbind::load(libbind::Lib::Velbase)) << "cannot load " << (binDir() / "libvelbase.so");
+    ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
     seams.onDialog("frmWyborDrukarki", [&](QDialog& okno) {
         EXPECT_EQ(okno.windowTitle(), "Duvuvedu - wybór portu");
         port.optFont[2]->click();
