@@ -15,6 +15,7 @@
 #include "pracownicy_wspolne.h"
 #include "admindata/pracownicy.h"
 #include "libbind/libbind.h"
+#include "listy/listy.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/seams.h"
@@ -111,7 +112,7 @@ public:
         if (selector == admindata::kListaUszkodzonych) {
             UstawNazwePlikuUszkodzonego(row, name);
         } else if (QTreeWidget* l = lista(selector)) {
-            ustawPlikWiersza(l->topLevelItem(row - 1), name);
+            listy::UstawPlikWiersza(l->topLevelItem(row - 1), name);
         }
     }
     int32_t liczbaWierszy(uint8_t selector) override
@@ -438,7 +439,7 @@ void frmPracownicy::Edytuj()
         item->setText(0, textcode::trzyCyfry(numer));
         item->setText(1, ed.txtNazwisko->text().trimmed());
         item->setText(2, ed.txtImie->text().trimmed());
-        ustawPlikWiersza(item, gl.PlikPracownika);
+        listy::UstawPlikWiersza(item, gl.PlikPracownika);
     }
     Form_Activate();
 }
@@ -469,7 +470,7 @@ void frmPracownicy::cmdDodaj_Click()
         sprawdzNumer(ed.txtNumer->text(), numer);
         QTreeWidgetItem* nowy =
             wstawWiersz(l, gl.BiezacyWiersz, {textcode::trzyCyfry(numer), ed.txtNazwisko->text(), ed.txtImie->text()});
-        ustawPlikWiersza(nowy, gl.PlikPracownika);
+        listy::UstawPlikWiersza(nowy, gl.PlikPracownika);
         nowy->setData(1, kRolaZnacznika, QString::fromLatin1(admindata::kBrakPlanu.data(),
                                                              static_cast<int>(admindata::kBrakPlanu.size())));
         nowy->setSelected(true);
@@ -551,7 +552,7 @@ void frmPracownicy::cmdUsun_Click()
             continue;
         }
         // The row's file is the entry its listed name names, nothing else.
-        const std::string plik = plikWiersza(item);
+        const std::string plik = listy::PlikWiersza(item);
         int wynik = usunPlikPodBlokada(katalog, plik);
         while (wynik == 70 && budzet > 0) {
             platform::sleepMs(1000);
