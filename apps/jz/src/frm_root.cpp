@@ -534,9 +534,9 @@ bool frmRoot::CzytajPlikINI()
         // The days as the file has them; the change rules act on the user's changes.
         const QSignalBlocker blokadaOd(dtpOd);
         const QSignalBlocker blokadaDo(dtpDo);
-        if (u.od && *u.od >= dtpOd->minimumDate())
+        if (u.od)
             dtpOd->setDate(*u.od);
-        if (u.do_ && *u.do_ >= dtpDo->minimumDate())
+        if (u.do_)
             dtpDo->setDate(*u.do_);
     }
     if (u.drukarka && *u.drukarka < cboDrukarka->count()) {
