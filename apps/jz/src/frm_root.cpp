@@ -15,8 +15,6 @@
 #include "okna/pole_daty.h"
 #include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
-#include "platform/cp1250.h"
-#include "platform/file.h"
 #include "platform/paths.h"
 #include "plik_ini.h"
 #include "podlacz_wydruk.h"
