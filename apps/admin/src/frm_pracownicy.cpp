@@ -76,13 +76,6 @@ void opisA(const QString& t)
 
 frmProgress& postep() { return seams::programWindows().get<frmProgress>(); }
 
-void pogrub(QLabel* l, bool bold)
-{
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-}
-
 // The loader writes the employee window's lists through the list helpers.
 class ListyOknaPracownikow : public admindata::ListyPracownikow {
 public:
@@ -753,13 +746,13 @@ bool frmPracownicy::OdczytajCzytniki()
         return true;
     frmProgress& p = postep();
     etykietyCzytnika(p, true);
-    pogrub(p.lblCzytnik, true);
-    pogrub(p.lblNazwa, true);
+    pogrub(p.lblCzytnik);
+    pogrub(p.lblNazwa);
     p.lblCzytnik->clear();
     p.lblNazwa->clear();
     p.prgBar->setRange(0, 100);
     p.prgBar->setValue(0);
-    pogrub(p.lblOpis, true);
+    pogrub(p.lblOpis);
     p.lblOpis->setText(QStringLiteral("Trwa przygotowanie danych."));
     p.show();
     seams::pump();
