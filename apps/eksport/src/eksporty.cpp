@@ -28,7 +28,8 @@ bool jestPlikiem(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The definition files of the folder, in the order of the directory search.
+// The definition files of the folder (ordinary files only), sorted by their
+// name bytes.
 std::vector<std::string> plikiDefinicji(const std::string& dir)
 {
     std::vector<std::string> out;
