@@ -6,6 +6,7 @@
 #include "lista.h"
 #include "pracownicy_wspolne.h"
 #include "files/files.h"
+#include "listy/listy.h"
 #include "okna/widzety.h"
 #include "platform/cp1250.h"
 #include "platform/paths.h"
@@ -356,7 +357,7 @@ void frmNaprawaPlikow::cmdOk_Click()
     WpiszDoListy(3, static_cast<int16_t>(n + 1), imie, cel);
     if (cel != 6 && pracownicy && n + 1 <= pracownicy->topLevelItemCount()) {
         QTreeWidgetItem* item = pracownicy->topLevelItem(n);
-        ustawPlikWiersza(item, nazwaNaDysku);
+        listy::UstawPlikWiersza(item, nazwaNaDysku);
         item->setData(1, kRolaZnacznika, admindata::z1250(p.plan));
     }
     done(QDialog::Accepted);

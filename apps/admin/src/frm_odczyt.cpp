@@ -37,13 +37,6 @@ bool istnieje(const QString& path)
     return std::filesystem::exists(std::filesystem::path(path.toStdString()), ec);
 }
 
-void pogrub(QLabel* l)
-{
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-}
-
 } // namespace
 
 frmOdczyt::frmOdczyt(frmOdczytZdarzen* wybor, QWidget* parent) : QWidget(parent), wybor_(wybor)

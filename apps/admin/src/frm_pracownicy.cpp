@@ -15,6 +15,7 @@
 #include "pracownicy_wspolne.h"
 #include "admindata/pracownicy.h"
 #include "libbind/libbind.h"
+#include "listy/listy.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/seams.h"
@@ -75,13 +76,6 @@ void opisA(const QString& t)
 
 frmProgress& postep() { return seams::programWindows().get<frmProgress>(); }
 
-void pogrub(QLabel* l, bool bold)
-{
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-}
-
 // The loader writes the employee window's lists through the list helpers.
 class ListyOknaPracownikow : public admindata::ListyPracownikow {
 public:
@@ -111,7 +105,7 @@ public:
         if (selector == admindata::kListaUszkodzonych) {
             UstawNazwePlikuUszkodzonego(row, name);
         } else if (QTreeWidget* l = lista(selector)) {
-            ustawPlikWiersza(l->topLevelItem(row - 1), name);
+            listy::UstawPlikWiersza(l->topLevelItem(row - 1), name);
         }
     }
     int32_t liczbaWierszy(uint8_t selector) override
@@ -438,7 +432,7 @@ void frmPracownicy::Edytuj()
         item->setText(0, textcode::trzyCyfry(numer));
         item->setText(1, ed.txtNazwisko->text().trimmed());
         item->setText(2, ed.txtImie->text().trimmed());
-        ustawPlikWiersza(item, gl.PlikPracownika);
+        listy::UstawPlikWiersza(item, gl.PlikPracownika);
     }
     Form_Activate();
 }
@@ -469,7 +463,7 @@ void frmPracownicy::cmdDodaj_Click()
         sprawdzNumer(ed.txtNumer->text(), numer);
         QTreeWidgetItem* nowy =
             wstawWiersz(l, gl.BiezacyWiersz, {textcode::trzyCyfry(numer), ed.txtNazwisko->text(), ed.txtImie->text()});
-        ustawPlikWiersza(nowy, gl.PlikPracownika);
+        listy::UstawPlikWiersza(nowy, gl.PlikPracownika);
         nowy->setData(1, kRolaZnacznika, QString::fromLatin1(admindata::kBrakPlanu.data(),
                                                              static_cast<int>(admindata::kBrakPlanu.size())));
         nowy->setSelected(true);
@@ -551,7 +545,7 @@ void frmPracownicy::cmdUsun_Click()
             continue;
         }
         // The row's file is the entry its listed name names, nothing else.
-        const std::string plik = plikWiersza(item);
+        const std::string plik = listy::PlikWiersza(item);
         int wynik = usunPlikPodBlokada(katalog, plik);
         while (wynik == 70 && budzet > 0) {
             platform::sleepMs(1000);
@@ -752,13 +746,13 @@ bool frmPracownicy::OdczytajCzytniki()
         return true;
     frmProgress& p = postep();
     etykietyCzytnika(p, true);
-    pogrub(p.lblCzytnik, true);
-    pogrub(p.lblNazwa, true);
+    pogrub(p.lblCzytnik);
+    pogrub(p.lblNazwa);
     p.lblCzytnik->clear();
     p.lblNazwa->clear();
     p.prgBar->setRange(0, 100);
     p.prgBar->setValue(0);
-    pogrub(p.lblOpis, true);
+    pogrub(p.lblOpis);
     p.lblOpis->setText(QStringLiteral("Trwa przygotowanie danych."));
     p.show();
     seams::pump();

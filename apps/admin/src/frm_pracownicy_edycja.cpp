@@ -6,6 +6,7 @@
 #include "widzety.h"
 #include "admindata/personel.h"
 #include "files/files.h"
+#include "listy/listy.h"
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "platform/file.h"
@@ -32,7 +33,7 @@ std::string plikBiezacegoWiersza()
     const int32_t r = globalne().BiezacyWiersz;
     if (!l || r < 1 || r > l->topLevelItemCount())
         return {};
-    return plikWiersza(l->topLevelItem(r - 1));
+    return listy::PlikWiersza(l->topLevelItem(r - 1));
 }
 
 // The entry of DANE/PERSONEL a listed name names, never a path it spells.

@@ -59,9 +59,7 @@ void PostepOknaWczytywania::pokaz(const QString& opis)
 {
     frmProgress& p = seams::programWindows().get<frmProgress>();
     etykietyCzytnika(p, false);
-    QFont f = p.lblOpis->font();
-    f.setBold(true);
-    p.lblOpis->setFont(f);
+    pogrub(p.lblOpis);
     p.lblOpis->setText(opis);
     p.prgBar->setRange(0, 100);
     p.prgBar->setValue(0);

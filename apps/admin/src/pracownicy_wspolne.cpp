@@ -59,17 +59,6 @@ bool enterWPolachPracownika(QObject* watched, const PolaPracownika& pola, QWidge
 
 std::string katalogPracownikow() { return globalne().kontekstDanych().wDanych("PERSONEL"); }
 
-std::string plikWiersza(const QTreeWidgetItem* wiersz)
-{
-    return wiersz ? wiersz->data(0, Qt::UserRole).toByteArray().toStdString() : std::string();
-}
-
-void ustawPlikWiersza(QTreeWidgetItem* wiersz, const std::string& nazwa)
-{
-    if (wiersz)
-        wiersz->setData(0, Qt::UserRole, QByteArray::fromStdString(nazwa));
-}
-
 bool NiepoprawnyNumer(const QString& tekst)
 {
     for (QChar c : tekst.trimmed())

@@ -39,13 +39,6 @@ bool enterWPolachPracownika(QObject* watched, const PolaPracownika& pola, QWidge
 // DANE/PERSONEL, absolute, found without regard to letter case.
 std::string katalogPracownikow();
 
-// The file of an employee list row (the row's tag): its name in
-// DANE/PERSONEL byte for byte, as the folder listed it or a save left it. A
-// text need not hold such a name, and the row's file is opened and deleted
-// by it alone (platform::entryPath), never as a path it spells.
-std::string plikWiersza(const QTreeWidgetItem* wiersz);
-void ustawPlikWiersza(QTreeWidgetItem* wiersz, const std::string& nazwa);
-
 // The card-number field's verdict, in the order the checks are made.
 enum class BladNumeru {
     Brak,        // a number 1..999

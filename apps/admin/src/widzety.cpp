@@ -72,14 +72,19 @@ void DopasujKolumny(QAbstractItemView* lista)
 
 QColor kolorWindows(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
+void pogrub(QLabel* etykieta, bool pogrubiona)
+{
+    QFont f = etykieta->font();
+    f.setBold(pogrubiona);
+    etykieta->setFont(f);
+}
+
 void UstawStatus(QLabel* etykieta, const QColor& tlo, const QString& tekst)
 {
     QPalette p = etykieta->palette();
     p.setColor(QPalette::Window, tlo);
     etykieta->setPalette(p);
-    QFont f = etykieta->font();
-    f.setBold(true);
-    etykieta->setFont(f);
+    pogrub(etykieta);
     etykieta->setText(tekst);
 }
 

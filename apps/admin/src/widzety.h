@@ -21,6 +21,9 @@ using okna::przycisk;
 // A Windows colour value (0x00BBGGRR, as in KoloryStatusu) as a QColor.
 QColor kolorWindows(int32_t bgr);
 
+// The label's font bold, or normal again.
+void pogrub(QLabel* etykieta, bool pogrubiona = true);
+
 // A window's status label (reading, card windows): `tekst` in bold on `tlo`.
 void UstawStatus(QLabel* etykieta, const QColor& tlo, const QString& tekst);
 

@@ -5,6 +5,7 @@
 #include "frm_eksportuj/frm_eksportuj.h"
 #include "frm_root.h"
 #include "globalne.h"
+#include "listy/listy.h"
 #include "rejestr_okien.h"
 #include "platform/paths.h"
 #include "seams/seams.h"
@@ -74,7 +75,7 @@ void UruchomEksport(frmRoot& okno)
     const QList<QTreeWidgetItem*> wybrane = okno.lstEksport->selectedItems();
     if (!wybrane.isEmpty())
         wiersz = formaty::WybranyEksport{textcode::trimSpaces(wybrane.front()->text(1)),
-                                         PlikWiersza(wybrane.front())};
+                                         listy::PlikWiersza(wybrane.front())};
     const przebieg::Tabele tabele = tabeleUruchomienia();
     frm_eksportuj::frmEksportuj& postep = seams::programWindows().get<frm_eksportuj::frmEksportuj>();
     postep.ustawGlowneOkno(&okno);

@@ -28,7 +28,8 @@ bool jestPlikiem(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The definition files of the folder, in the order of the directory search.
+// The definition files of the folder (ordinary files only), sorted by their
+// name bytes.
 std::vector<std::string> plikiDefinicji(const std::string& dir)
 {
     std::vector<std::string> out;
@@ -126,20 +127,8 @@ void ListaEksportow()
         }
         listy::WpiszDoListy(1, 1, nazwa, kListaEksportow);
         listy::WpiszDoListy(2, 1, format, kListaEksportow);
-        UstawPlikWiersza(1, name);
+        listy::UstawPlikWiersza(listy::WierszListy(1, kListaEksportow), name);
     }
-}
-
-void UstawPlikWiersza(int16_t wiersz, const std::string& plik)
-{
-    QTreeWidget* l = listy::lista(kListaEksportow);
-    if (QTreeWidgetItem* item = l && wiersz >= 1 ? l->topLevelItem(wiersz - 1) : nullptr)
-        item->setData(0, listy::kRolaZnacznika, QByteArray::fromStdString(plik));
-}
-
-std::string PlikWiersza(const QTreeWidgetItem* wiersz)
-{
-    return wiersz ? wiersz->data(0, listy::kRolaZnacznika).toByteArray().toStdString() : std::string();
 }
 
 void CzyscTablice()

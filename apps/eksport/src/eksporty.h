@@ -34,12 +34,6 @@ QString ZapiszEksport(const exportfile::ExportDefinition& d);
 // that cannot be read is listed under its file name with no format.
 void ListaEksportow();
 
-// The tag of a row of lstEksport: the definition's file name as the folder
-// listed it, byte for byte (a text need not hold every name a folder does).
-// The row is read, run, replaced and deleted by this name alone.
-void UstawPlikWiersza(int16_t wiersz, const std::string& plik);
-std::string PlikWiersza(const QTreeWidgetItem* wiersz);
-
 // All card and reader flags of the current definition to 0.
 void CzyscTablice();
 

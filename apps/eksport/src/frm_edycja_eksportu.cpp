@@ -335,8 +335,7 @@ void frmEdycjaEksportu::cmdOk_Click()
     // the entry of its name, the old one as the folder listed it.
     if (!g.FlagaDodawania) {
         const auto edytowany = static_cast<int16_t>(g.EdytowanyWiersz);
-        QTreeWidget* lista = listy::lista(kListaEksportow);
-        const std::string staryPlik = PlikWiersza(lista ? lista->topLevelItem(edytowany - 1) : nullptr);
+        const std::string staryPlik = listy::PlikWiersza(listy::WierszListy(edytowany, kListaEksportow));
         // An old file that went meanwhile may have left its number to the new
         // one: that file is the edited definition now and stays.
         const bool tenSam = platform::sameName(staryPlik, plik);
@@ -346,14 +345,14 @@ void frmEdycjaEksportu::cmdOk_Click()
             files::UsunPlikWKatalogu(katalogEksportow(), plik, false, g.reporterBledu());
             return;
         }
-        if (lista)
+        if (QTreeWidget* lista = listy::lista(kListaEksportow))
             delete lista->takeTopLevelItem(edytowany - 1);
     }
     // The new row takes the file's name as its tag.
     const auto nowy = static_cast<int16_t>(listy::LiczbaWierszy(kListaEksportow) + 1);
     listy::WpiszDoListy(1, nowy, nazwa, kListaEksportow);
     listy::WpiszDoListy(2, nowy, format, kListaEksportow);
-    UstawPlikWiersza(nowy, plik);
+    listy::UstawPlikWiersza(listy::WierszListy(nowy, kListaEksportow), plik);
     if (QTreeWidget* l = listy::lista(kListaEksportow)) {
         QTreeWidgetItem* item = l->topLevelItem(nowy - 1);
         l->setCurrentItem(item);

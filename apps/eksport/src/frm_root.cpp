@@ -207,7 +207,7 @@ void frmRoot::cmdEdytuj_Click()
     if (wybrane.isEmpty())
         return;
     g.EdytowanyWiersz = lstEksport->indexOfTopLevelItem(wybrane.front()) + 1;
-    if (!CzytajEksport(PlikWiersza(wybrane.front()), g.BiezacyEksport)) {
+    if (!CzytajEksport(listy::PlikWiersza(wybrane.front()), g.BiezacyEksport)) {
         seams::messageBox("Nieudana próba odczytu eksportu.", seams::Buttons::Ok, seams::Icon::Critical,
                           g.TytulProgramu, this);
         return;
@@ -229,7 +229,7 @@ void frmRoot::cmdUsun_Click()
     const int indeks = lstEksport->indexOfTopLevelItem(wybrany);
     EksportGlobals& g = globalne();
     // The row's own file goes, as the folder listed it: never a path or a pattern.
-    if (!files::UsunPlikWKatalogu(katalogEksportow(), PlikWiersza(wybrany), false, g.reporterBledu())) {
+    if (!files::UsunPlikWKatalogu(katalogEksportow(), listy::PlikWiersza(wybrany), false, g.reporterBledu())) {
         seams::messageBox("Nieudana próba usunięcia eksportu." + textcode::trimSpaces(wybrany->text(0)),
                           seams::Buttons::Ok, seams::Icon::Critical, g.TytulProgramu, this);
         return;

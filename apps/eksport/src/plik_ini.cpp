@@ -16,9 +16,10 @@ std::string sciezkaPliku()
     return platform::resolvePath(platform::joinPath(powloka::KatalogProgramu().toStdString(), "EKSPORT.INI"));
 }
 
+// A date before the picker's first day never gets here (czytajOkres).
 void ustaw(QDateEdit* picker, const std::optional<QDate>& d)
 {
-    if (!picker || !d || *d < picker->minimumDate() || *d > picker->maximumDate())
+    if (!picker || !d || *d > picker->maximumDate())
         return;
     picker->setDate(*d);
 }

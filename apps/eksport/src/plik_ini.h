@@ -22,8 +22,8 @@ inifile::Okres czytajOkres(std::string_view content, const inifile::PierwszeDni&
 QByteArray trescPlikuINI(const QDate& od, const QDate& do_);
 
 // Reads EKSPORT.INI into the two pickers (a date before a picker's first day
-// counts as no date); true when the file is missing or was read, false after a
-// reported file error.
+// counts as no date, one after its last day is passed over); true when the
+// file is missing or was read, false after a reported file error.
 bool CzytajPlikINI(QDateEdit* dtpOd, QDateEdit* dtpDo);
 // Rewrites EKSPORT.INI whole from the pickers, by a temporary file and
 // rename: a failed write keeps the old file and shows the file-error box.

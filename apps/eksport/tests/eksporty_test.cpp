@@ -155,7 +155,7 @@ TEST_F(Definicje, TheListShowsNamesFormatsAndTagsAndAnUnreadableFileByItsName)
     QStringList rows;
     for (int r = 1; r <= listy::LiczbaWierszy(kListaEksportow); ++r)
         rows << listy::CzytajZListy(1, r, kListaEksportow) + "|" + listy::CzytajZListy(2, r, kListaEksportow) +
-                    "|" + listy::CzytajZnacznik(1, r, kListaEksportow);
+                    "|" + QString::fromStdString(listy::PlikWiersza(listy::WierszListy(r, kListaEksportow)));
     EXPECT_EQ(rows, QStringList({"002.EXP||002.EXP", "Brama||001.EXP", "Kadry|rcp|000.EXP"}));
 }
 

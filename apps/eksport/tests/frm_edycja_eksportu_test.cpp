@@ -71,7 +71,7 @@ protected:
         QStringList out;
         for (int r = 1; r <= listy::LiczbaWierszy(kListaEksportow); ++r)
             out << listy::CzytajZListy(1, r, kListaEksportow) + "|" + listy::CzytajZListy(2, r, kListaEksportow) +
-                       "|" + listy::CzytajZnacznik(1, r, kListaEksportow);
+                       "|" + QString::fromStdString(listy::PlikWiersza(listy::WierszListy(r, kListaEksportow)));
         return out;
     }
 

@@ -133,7 +133,7 @@ TEST_F(OknoGlowne, DeletingSelectsTheRowNowInPlaceOrTheNewLast)
     okno.lstEksport->clearSelection();
     definicja("003.EXP", "D");
     listy::WpiszDoListy(1, 2, "D", kListaEksportow);
-    listy::UstawZnacznik(1, 2, "003.EXP", kListaEksportow);
+    listy::UstawPlikWiersza(listy::WierszListy(2, kListaEksportow), "003.EXP");
     ASSERT_EQ(nazwy(), QStringList({"C", "D"}));
     wybierz(1);
     seams.answer(seams::Answer::Yes);

@@ -5,6 +5,7 @@
 #include "eksporty.h"
 #include "frm_edycja_eksportu.h"
 #include "frm_root.h"
+#include "listy/listy.h"
 #include "testing/nazwy_wpisow.h"
 
 #include <QLabel>
@@ -59,7 +60,7 @@ TEST_F(Nazwy, EachActionOfTheListTouchesItsRowsOwnFileAndNothingElse)
              const QList<QTreeWidgetItem*> wybrane = okno.lstEksport->selectedItems();
              EXPECT_EQ(wybrane.size(), 1);
              if (!wybrane.isEmpty()) {
-                 EXPECT_EQ(nazwy::widoczna(PlikWiersza(wybrane.front())), nazwy::widoczna(nazwa));
+                 EXPECT_EQ(nazwy::widoczna(listy::PlikWiersza(wybrane.front())), nazwy::widoczna(nazwa));
              }
              EXPECT_FALSE(wybierz(okno, "Pułapka"));
              return przed;

@@ -2,6 +2,7 @@
 
 #include "admindata/grupy.h"
 #include "frm_eksportuj/frm_eksportuj.h"
+#include "frm_eksportuj/postep_okna.h"
 #include "frm_grupy.h"
 #include "globalne.h"
 #include "rejestr_okien.h"
@@ -14,8 +15,6 @@
 #include "okna/pole_daty.h"
 #include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
-#include "platform/cp1250.h"
-#include "platform/file.h"
 #include "platform/paths.h"
 #include "plik_ini.h"
 #include "podlacz_wydruk.h"
@@ -65,26 +64,6 @@ std::vector<int> zaznaczoneNumery(const QTreeWidget* lista)
     }
     return numery;
 }
-
-// The progress window as the passage list's run drives it.
-class OknoPostepu : public OtoczenieRaportu {
-public:
-    explicit OknoPostepu(frm_eksportuj::frmEksportuj& okno) : okno_(okno) {}
-    void pokaz(const QString& status) override
-    {
-        okno_.ustawStatus(status);
-        okno_.ustawPasek(0);
-        okno_.setWindowState(Qt::WindowNoState);
-        okno_.show();
-    }
-    void ustawStatus(const QString& tekst) override { okno_.ustawStatus(tekst); }
-    void ustawPasek(int wartosc) override { okno_.ustawPasek(wartosc); }
-    bool przerwano() override { return okno_.przerwano(); }
-    VelProgress* pasekBiblioteki() override { return okno_.pasekBiblioteki(); }
-
-private:
-    frm_eksportuj::frmEksportuj& okno_;
-};
 
 } // namespace
 
@@ -446,8 +425,9 @@ void frmRoot::cmdPrzelicz_Click()
     z.do_ = dtpDo->date();
     z.maski = MaskiWyboru(zaznaczoneNumery(lstPracownicy), zaznaczoneNumery(lstCzytniki));
     z.katalogTemp = wKataloguProgramu("TEMP");
-    OknoPostepu okno(*postep_);
-    const WynikRaportu w = PrzygotujRaport(g, z, okno);
+    frm_eksportuj::PostepOkna okno(*postep_, frm_eksportuj::Pokazanie::BezStanu);
+    OtoczenieRaportu biblioteka;
+    const WynikRaportu w = PrzygotujRaport(g, z, okno, biblioteka);
     PokazKomunikatRaportu(g, w, this);
     if (w.gotowe())
         wypelnijRaport();
@@ -552,9 +532,9 @@ bool frmRoot::CzytajPlikINI()
         // The days as the file has them; the change rules act on the user's changes.
         const QSignalBlocker blokadaOd(dtpOd);
         const QSignalBlocker blokadaDo(dtpDo);
-        if (u.od && *u.od >= dtpOd->minimumDate())
+        if (u.od)
             dtpOd->setDate(*u.od);
-        if (u.do_ && *u.do_ >= dtpDo->minimumDate())
+        if (u.do_)
             dtpDo->setDate(*u.do_);
     }
     if (u.drukarka && *u.drukarka < cboDrukarka->count()) {

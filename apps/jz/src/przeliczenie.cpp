@@ -42,12 +42,13 @@ eksport_zdarzen::Maski MaskiWyboru(const std::vector<int>& karty, const std::vec
 int32_t OtoczenieRaportu::ustawKatalog(const std::string& katalog) { return libbind::SetDir(katalog); }
 
 uint8_t OtoczenieRaportu::eksportuj(const std::string& plik, int32_t od, int32_t do_, const uint8_t* karty,
-                                    const uint8_t* czytniki)
+                                    const uint8_t* czytniki, VelProgress* pasek)
 {
-    return libbind::ExportEvents(plik, od, do_, karty, czytniki, pasekBiblioteki());
+    return libbind::ExportEvents(plik, od, do_, karty, czytniki, pasek);
 }
 
-WynikRaportu PrzygotujRaport(JzGlobals& g, const ZadanieRaportu& zadanie, OtoczenieRaportu& o)
+WynikRaportu PrzygotujRaport(JzGlobals& g, const ZadanieRaportu& zadanie, frm_eksportuj::Postep& postep,
+                             OtoczenieRaportu& o)
 {
     WynikRaportu w;
     // The period, as shown and in minutes; an inverted one stops here.
@@ -73,19 +74,21 @@ WynikRaportu PrzygotujRaport(JzGlobals& g, const ZadanieRaportu& zadanie, Otocze
     z.maski = zadanie.maski;
     z.rozmiarNajpierw = true;
     z.pasekCoRekord = true;
-    z.przedEksportem = [&o] {
-        o.pokaz("Przygotowanie danych do raportu");
+    z.przedEksportem = [&postep] {
+        postep.pokaz("Przygotowanie danych do raportu");
         seams::pump();
     };
-    z.przedOdczytem = [&o] { o.ustawStatus("Odczyt zdarzeń"); };
+    z.przedOdczytem = [&postep] { postep.ustawStatus("Odczyt zdarzeń"); };
     eksport_zdarzen::Otoczenie e;
-    e.pasek = [&o](int v) { o.ustawPasek(v); };
+    e.pasek = [&postep](int v) { postep.ustawPasek(v); };
     e.pompa = [] { seams::pump(); };
-    e.anulowano = [&o] { return o.przerwano(); };
+    e.anulowano = [&postep] { return postep.przerwano(); };
     // The event store is read relative to the data directory.
     e.ustawKatalog = [&o](const std::string& dane) { return o.ustawKatalog(dane); };
-    e.eksportuj = [&o](const std::string& plik, int32_t poczatek, int32_t koniec, const uint8_t* karty,
-                       const uint8_t* czytniki) { return o.eksportuj(plik, poczatek, koniec, karty, czytniki); };
+    e.eksportuj = [&o, &postep](const std::string& plik, int32_t poczatek, int32_t koniec, const uint8_t* karty,
+                                const uint8_t* czytniki) {
+        return o.eksportuj(plik, poczatek, koniec, karty, czytniki, postep.pasekBiblioteki());
+    };
     w.etap = eksport_zdarzen::EksportujIWczytaj(z, e, g.TabelaZdarzen);
     // The exchange file goes once its records are read, and when the data
     // directory cannot be reached; a file with no record is left.

@@ -4,6 +4,7 @@
 // the program's event table, and what becomes of the exchange file. The
 // rows are the window's; it hands in its progress window.
 #include "eksport_zdarzen/eksport_zdarzen.h"
+#include "frm_eksportuj/postep.h"
 #include "platform/progress.h"
 
 #include <QDate>
@@ -25,25 +26,17 @@ struct JzGlobals;
 // dropped while the file is read.
 eksport_zdarzen::Maski MaskiWyboru(const std::vector<int>& karty, const std::vector<int>& czytniki);
 
-// What the run needs of its surroundings: the progress window, and the
-// service library, which goes through the binder unless a test stands in.
+// The service library as the run reaches it: through the binder unless a
+// test stands in.
 class OtoczenieRaportu {
 public:
     virtual ~OtoczenieRaportu() = default;
-    // The window shown in its normal state with this status and the bar at 0.
-    virtual void pokaz(const QString& status) = 0;
-    virtual void ustawStatus(const QString& tekst) = 0;
-    virtual void ustawPasek(int wartosc) = 0;
-    // The run's cancel flag.
-    virtual bool przerwano() = 0;
-    // The bar as the service library takes it.
-    virtual VelProgress* pasekBiblioteki() = 0;
-
     // Makes the data directory current: 0 or the system's error number.
     virtual int32_t ustawKatalog(const std::string& katalog);
-    // The library's export of the live events into `plik`; its result code.
+    // The library's export of the live events into `plik`, driving `pasek`;
+    // its result code.
     virtual uint8_t eksportuj(const std::string& plik, int32_t od, int32_t do_, const uint8_t* karty,
-                              const uint8_t* czytniki);
+                              const uint8_t* czytniki, VelProgress* pasek);
 };
 
 struct ZadanieRaportu {
@@ -59,10 +52,12 @@ struct WynikRaportu {
     bool gotowe() const { return !niepoprawnyOkres && etap.wynik == eksport_zdarzen::Wynik::Gotowe; }
 };
 
-// The run up to the rows: the period texts, the masks and the event table of
-// `g` set, the exchange file deleted once its records were read (and when
-// the data directory cannot be reached), left otherwise.
-WynikRaportu PrzygotujRaport(JzGlobals& g, const ZadanieRaportu& zadanie, OtoczenieRaportu& o);
+// The run up to the rows, its progress in `postep`: the period texts, the
+// masks and the event table of `g` set, the exchange file deleted once its
+// records were read (and when the data directory cannot be reached), left
+// otherwise.
+WynikRaportu PrzygotujRaport(JzGlobals& g, const ZadanieRaportu& zadanie, frm_eksportuj::Postep& postep,
+                             OtoczenieRaportu& o);
 
 // The run's message under the program's title; none for a finished or
 // cancelled run (nor for the library's code 63).

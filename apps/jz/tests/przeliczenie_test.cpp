@@ -30,7 +30,7 @@ std::string rekord(const Zdarzenie& z)
 }
 
 // The progress window and the library as a test plays them.
-class Otoczenie : public jz::OtoczenieRaportu {
+class Otoczenie : public frm_eksportuj::Postep, public jz::OtoczenieRaportu {
 public:
     std::vector<std::string> statusy;
     bool pokazane = false;
@@ -51,17 +51,19 @@ public:
         pokazane = true;
         statusy.push_back(status.toStdString());
     }
+    void ukryj() override {}
     void ustawStatus(const QString& tekst) override { statusy.push_back(tekst.toStdString()); }
     void ustawPasek(int) override {}
     bool przerwano() override { return anuluj; }
+    void wyczyscPrzerwanie() override {}
     VelProgress* pasekBiblioteki() override { return nullptr; }
     int32_t ustawKatalog(const std::string& k) override
     {
         katalog = k;
         return bladKatalogu;
     }
-    uint8_t eksportuj(const std::string& plik, int32_t poczatek, int32_t koniec, const uint8_t* k,
-                      const uint8_t* c) override
+    uint8_t eksportuj(const std::string& plik, int32_t poczatek, int32_t koniec, const uint8_t* k, const uint8_t* c,
+                      VelProgress*) override
     {
         ++eksporty;
         od = poczatek;
@@ -159,7 +161,7 @@ TEST_F(Przeliczenie, EachOutcomeItsMessageAndWhatBecomesOfTheExchangeFile)
         if (c.komunikat)
             seams.answer(seams::Answer::Ok);
 
-        const jz::WynikRaportu w = jz::PrzygotujRaport(jz::globalne(), z, o);
+        const jz::WynikRaportu w = jz::PrzygotujRaport(jz::globalne(), z, o, o);
         jz::PokazKomunikatRaportu(jz::globalne(), w);
         o.trzymany.reset();
 
@@ -203,7 +205,7 @@ TEST_F(Przeliczenie, WhatTheLibraryIsAskedFor)
     z.od = z.do_ = QDate(2004, 3, 7);
     z.maski = jz::MaskiWyboru({7}, {5});
     z.katalogTemp = (drzewo.path() / "TEMP").string();
-    ASSERT_TRUE(jz::PrzygotujRaport(jz::globalne(), z, o).gotowe());
+    ASSERT_TRUE(jz::PrzygotujRaport(jz::globalne(), z, o, o).gotowe());
     EXPECT_EQ(o.od, minuta(QDate(2004, 3, 7)));
     EXPECT_EQ(o.do_, minuta(QDate(2004, 3, 8)));
     EXPECT_EQ(fs::path(o.katalog), drzewo.dane());

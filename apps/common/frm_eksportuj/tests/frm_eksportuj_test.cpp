@@ -1,4 +1,5 @@
 #include "frm_eksportuj/frm_eksportuj.h"
+#include "frm_eksportuj/postep_okna.h"
 
 #include "seams/scripted.h"
 
@@ -77,6 +78,32 @@ TEST(frmEksportuj, TheLibraryDrivesTheBarAndPumpsThroughTheSeams)
     EXPECT_EQ(s.pumps, 1);
     okno.ustawPasek(7);
     EXPECT_EQ(okno.prgBar->value(), 7);
+}
+
+// Either way a run brings up the window minimised by the last one in its
+// normal state, with the new status and the bar back at 0.
+TEST(frmEksportuj, ARunShowsTheWindowNormalWithItsStatusAndAnEmptyBar)
+{
+    for (const auto pokazanie : {frm_eksportuj::Pokazanie::BezStanu, frm_eksportuj::Pokazanie::Normalnie}) {
+        seams::ScriptedSeams s;
+        frmEksportuj okno;
+        frm_eksportuj::PostepOkna postep(okno, pokazanie);
+        okno.ustawStatus("poprzedni");
+        okno.ustawPasek(60);
+        okno.showMinimized();
+        okno.hide();
+        postep.pokaz("Odczyt");
+        EXPECT_TRUE(okno.isVisible());
+        EXPECT_FALSE(okno.windowState() & Qt::WindowMinimized);
+        EXPECT_EQ(okno.lblStatus->text(), "Odczyt");
+        EXPECT_EQ(okno.prgBar->value(), 0);
+        QTest::mouseClick(okno.cmdPrzerwij, Qt::LeftButton);
+        EXPECT_TRUE(postep.przerwano());
+        postep.wyczyscPrzerwanie();
+        EXPECT_FALSE(postep.przerwano());
+        postep.ukryj();
+        EXPECT_FALSE(okno.isVisible());
+    }
 }
 
 } // namespace

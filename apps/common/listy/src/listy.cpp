@@ -40,6 +40,19 @@ QTreeWidget* lista(uint8_t selector)
     return it == dostawcy().end() ? nullptr : it->second();
 }
 
+void UstawPlikWiersza(QTreeWidgetItem* wiersz, const std::string& plik)
+{
+    if (wiersz)
+        wiersz->setData(0, kRolaZnacznika, QByteArray::fromStdString(plik));
+}
+
+std::string PlikWiersza(const QTreeWidgetItem* wiersz)
+{
+    return wiersz ? wiersz->data(0, kRolaZnacznika).toByteArray().toStdString() : std::string();
+}
+
+QTreeWidgetItem* WierszListy(int16_t row, uint8_t selector) { return wiersz(lista(selector), row); }
+
 void WpiszDoListy(int16_t column, int16_t row, const QString& text, uint8_t selector)
 {
     QTreeWidget* l = lista(selector);

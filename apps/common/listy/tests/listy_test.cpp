@@ -57,6 +57,23 @@ TEST_F(ListHelpers, CheckBoxesAndTagsBelongToTheRow)
     EXPECT_EQ(list.topLevelItem(1)->data(0, kRolaZnacznika).toString(), "001.EXP");
 }
 
+TEST_F(ListHelpers, ARowKeepsItsFileNameByteForByte)
+{
+    for (int r = 1; r <= 2; ++r)
+        WpiszDoListy(1, static_cast<int16_t>(r), QString::number(r), 3);
+    // "Łódź" in the old code page: bytes that are no UTF-8 text.
+    const std::string nazwa = "\xA3\xF3" "d\xBC.EXP";
+    UstawPlikWiersza(WierszListy(2, 3), nazwa);
+    EXPECT_EQ(PlikWiersza(WierszListy(2, 3)), nazwa);
+    EXPECT_EQ(PlikWiersza(list.topLevelItem(1)), nazwa);
+    EXPECT_EQ(PlikWiersza(WierszListy(1, 3)), "");
+    EXPECT_EQ(WierszListy(3, 3), nullptr);
+    EXPECT_EQ(WierszListy(0, 3), nullptr);
+    EXPECT_EQ(WierszListy(1, 9), nullptr);
+    UstawPlikWiersza(nullptr, nazwa);
+    EXPECT_EQ(PlikWiersza(nullptr), "");
+}
+
 TEST_F(ListHelpers, AWindowAppendsItsOwnRowsAsTheHelpersWriteThem)
 {
     WpiszDoListy(1, 1, "002", 3);

@@ -74,7 +74,7 @@ void EksportDoPliku(const Zlecenie& u, const std::string& plik, const przebieg::
     z.katalogDanych = u.katalogDanych.toStdString();
     z.plikWyjsciowy = wyjscie.toStdString();
 
-    Postep* postep = u.postep;
+    frm_eksportuj::Postep* postep = u.postep;
     przebieg::Otoczenie o;
     o.pompa = [] { seams::pump(); };
     if (postep) {

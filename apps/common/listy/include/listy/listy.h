@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace listy {
 
@@ -20,6 +21,13 @@ QTreeWidget* lista(uint8_t selector);
 
 // The item data role of a row's tag.
 inline constexpr int kRolaZnacznika = Qt::UserRole;
+// A row's file in its tag: the name's bytes as the folder listed them, so
+// the row reaches that very entry. Nothing for no row; empty for no row or
+// no tag.
+void UstawPlikWiersza(QTreeWidgetItem* wiersz, const std::string& plik);
+std::string PlikWiersza(const QTreeWidgetItem* wiersz);
+// Row `row` of the list of `selector`; nullptr for no such row.
+QTreeWidgetItem* WierszListy(int16_t row, uint8_t selector);
 
 // Column 1: inserts a row at position `row` (later rows move down; past the
 // end appends) with the trimmed text; column >= 2: sets that column of row

@@ -5,7 +5,7 @@
 // tables, its windows) is handed in; "formaty/eksport_do_pliku.h" hands in
 // the export program's windows.
 #include "exportfile/exportfile.h"
-#include "platform/progress.h"
+#include "frm_eksportuj/postep.h"
 #include "przebieg/przebieg.h"
 
 #include <QString>
@@ -16,28 +16,12 @@
 
 namespace formaty {
 
-// The progress window of a run, as the run drives it.
-class Postep {
-public:
-    virtual ~Postep() = default;
-    // Shown at the start with the first stage's text and the bar at 0.
-    virtual void pokaz(const QString& etap) = 0;
-    virtual void ukryj() = 0;
-    virtual void ustawStatus(const QString& tekst) = 0;
-    virtual void ustawPasek(int wartosc) = 0;
-    // The run's cancel flag.
-    virtual bool przerwano() = 0;
-    virtual void wyczyscPrzerwanie() = 0;
-    // The bar as the service library takes it.
-    virtual VelProgress* pasekBiblioteki() = 0;
-};
-
 struct Zlecenie {
     QString tytul = QStringLiteral("Vororiv");
     QString katalogProgramu;  // its TEMP receives the library's records
     QString katalogDanych;    // <data root>/DANE
     przebieg::Dzien od, do_;  // the dates of the two pickers
-    Postep* postep = nullptr;  // none: the run shows no progress
+    frm_eksportuj::Postep* postep = nullptr;  // none: the run shows no progress
     // The main window off for the run (false), then on and shown (true).
     std::function<void(bool wlaczone)> wlaczGlowneOkno;
     const std::vector<exportfile::ExportFormat>* tabelaFormatow = nullptr;
