@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <optional>
 
+// ZGR_FN without its check: these are the functions it sends the calls that
+// take a path to.
+#define PATH_FN(lib, name) (::libbind::detail::function<decltype(&name)>(::libbind::Lib::lib, #name))
+
 namespace libbind {
 
 namespace {
@@ -41,7 +45,7 @@ std::optional<std::string> asItIs(std::string_view text)
 int32_t SetDir(std::string_view path)
 {
     const auto p = in1250(path);
-    return p ? ZGR_FN(Velbase, ZGRB_SetDir)(p->c_str()) : ENOENT;
+    return p ? PATH_FN(Velbase, ZGRB_SetDir)(p->c_str()) : ENOENT;
 }
 
 ZgrLockHandle CreateLock(std::string_view area, std::string_view name, std::string_view holder,
@@ -55,7 +59,7 @@ ZgrLockHandle CreateLock(std::string_view area, std::string_view name, std::stri
     // lacks is stored as the library's '?'.
     const std::string h = platform::utf8ToCp1250(holder);
     std::string answer(kHolderRoom, ' ');
-    const ZgrLockHandle lock = ZGR_FN(Velbase, ZGRB_CreateLock)(a->c_str(), n->c_str(), h.c_str(), answer.data());
+    const ZgrLockHandle lock = PATH_FN(Velbase, ZGRB_CreateLock)(a->c_str(), n->c_str(), h.c_str(), answer.data());
     if (lock == -1 && previousHolder)
         *previousHolder = platform::cp1250ToUtf8(answer);
     return lock;
@@ -64,25 +68,25 @@ ZgrLockHandle CreateLock(std::string_view area, std::string_view name, std::stri
 uint8_t GetPlanRange(std::string_view plan, int32_t* first, int32_t* last)
 {
     const auto p = in1250(plan);
-    return p ? ZGR_FN(Velbase, ZGRB_GetPlanRange)(p->c_str(), first, last) : kFileError;
+    return p ? PATH_FN(Velbase, ZGRB_GetPlanRange)(p->c_str(), first, last) : kFileError;
 }
 
 uint8_t AlignPlanRange(std::string_view plan, int32_t* from, int32_t* to)
 {
     const auto p = in1250(plan);
-    return p ? ZGR_FN(Velbase, ZGRB_AlignPlanRange)(p->c_str(), from, to) : kFileError;
+    return p ? PATH_FN(Velbase, ZGRB_AlignPlanRange)(p->c_str(), from, to) : kFileError;
 }
 
 uint8_t Read(ZGRC_Link* link, uint8_t address, std::string_view fileName, const VelProgress* progress)
 {
     const auto f = in1250(fileName);
-    return f ? ZGR_FN(Velcomm, ZGRC_Read)(link, address, f->c_str(), progress) : kFileError;
+    return f ? PATH_FN(Velcomm, ZGRC_Read)(link, address, f->c_str(), progress) : kFileError;
 }
 
 uint8_t ConvertData(std::string_view fileName, const VelProgress* progress)
 {
     const auto f = in1250(fileName);
-    return f ? ZGR_FN(Velcomm, ZGRC_ConvertData)(f->c_str(), progress) : kFileError;
+    return f ? PATH_FN(Velcomm, ZGRC_ConvertData)(f->c_str(), progress) : kFileError;
 }
 
 uint8_t PersonalReport(std::string_view base, int32_t card, std::string_view plan, int32_t from, int32_t to,
@@ -92,45 +96,45 @@ uint8_t PersonalReport(std::string_view base, int32_t card, std::string_view pla
     const auto p = asItIs(plan);
     if (!b || !p)
         return kFileError;
-    return ZGR_FN(Velrprt, ZGRR_PersonalReport)(b->c_str(), card, p->c_str(), from, to, mask, progress);
+    return PATH_FN(Velrprt, ZGRR_PersonalReport)(b->c_str(), card, p->c_str(), from, to, mask, progress);
 }
 
 uint8_t AddPlan(ZGRR_PlanList list, std::string_view plan, int32_t from, int32_t to)
 {
     const auto p = asItIs(plan);
-    return p ? ZGR_FN(Velrprt, ZGRR_AddPlan)(list, p->c_str(), from, to) : kFileError;
+    return p ? PATH_FN(Velrprt, ZGRR_AddPlan)(list, p->c_str(), from, to) : kFileError;
 }
 
 uint8_t Report(std::string_view base, ZGRR_PlanList list, const uint8_t* mask, const VelProgress* progress)
 {
     const auto b = asItIs(base);
-    return b ? ZGR_FN(Velrprt, ZGRR_Report)(b->c_str(), list, mask, progress) : kFileError;
+    return b ? PATH_FN(Velrprt, ZGRR_Report)(b->c_str(), list, mask, progress) : kFileError;
 }
 
 uint8_t GetEvents(std::string_view base, int32_t from, int32_t to, int32_t card, const uint8_t* readerMask,
                   const VelProgress* progress)
 {
     const auto b = in1250(base);
-    return b ? ZGR_FN(Velevedt, ZGRE_GetEvents)(b->c_str(), from, to, card, readerMask, progress) : kFileError;
+    return b ? PATH_FN(Velevedt, ZGRE_GetEvents)(b->c_str(), from, to, card, readerMask, progress) : kFileError;
 }
 
 uint8_t AddEvents(std::string_view base, int32_t from, int32_t to, int32_t card)
 {
     const auto b = in1250(base);
-    return b ? ZGR_FN(Velevedt, ZGRE_AddEvents)(b->c_str(), from, to, card) : kFileError;
+    return b ? PATH_FN(Velevedt, ZGRE_AddEvents)(b->c_str(), from, to, card) : kFileError;
 }
 
 uint8_t DelEvents(std::string_view base, int32_t from, int32_t to, int32_t card)
 {
     const auto b = in1250(base);
-    return b ? ZGR_FN(Velevedt, ZGRE_DelEvents)(b->c_str(), from, to, card) : kFileError;
+    return b ? PATH_FN(Velevedt, ZGRE_DelEvents)(b->c_str(), from, to, card) : kFileError;
 }
 
 uint8_t ExportEvents(std::string_view file, int32_t from, int32_t to, const uint8_t* cardMask,
                      const uint8_t* readerMask, const VelProgress* progress)
 {
     const auto f = in1250(file);
-    return f ? ZGR_FN(Velevedt, ZGRE_ExportEvents)(f->c_str(), from, to, cardMask, readerMask, progress)
+    return f ? PATH_FN(Velevedt, ZGRE_ExportEvents)(f->c_str(), from, to, cardMask, readerMask, progress)
              : kFileError;
 }
 

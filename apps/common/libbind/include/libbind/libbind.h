@@ -46,8 +46,14 @@ void unload(Lib lib);
 // ZGR_FN(Velcomm, ZGRC_Open)(port). A missing function ends the program
 // with a message on standard error rather than calling through null. A
 // call that takes a path or a file or lock name goes through the functions
-// at the end of this file instead.
+// at the end of this file instead: ZGR_FN of one does not compile, so no
+// raw call hands a library the program's UTF-8 unseen.
 [[noreturn]] void missingFunction(Lib lib, const char* name);
+
+namespace detail {
+
+// The binding itself, unchecked: the functions at the end of this file
+// reach the calls that take a path through it.
 template <class F>
 F function(Lib lib, const char* name)
 {
@@ -56,7 +62,34 @@ F function(Lib lib, const char* name)
         missingFunction(lib, name);
     return reinterpret_cast<F>(p);
 }
-#define ZGR_FN(lib, name) (::libbind::function<decltype(&name)>(::libbind::Lib::lib, #name))
+
+// The calls that take a path or a file or lock name, by the name ZGR_FN
+// looks them up by (no other spelling of one binds at all).
+inline constexpr std::string_view kPathCalls[] = {
+    "ZGRB_SetDir",    "ZGRB_CreateLock",     "ZGRB_GetPlanRange", "ZGRB_AlignPlanRange",
+    "ZGRC_Read",      "ZGRC_StartReadNew",   "ZGRC_ReadCard",     "ZGRC_ConvertData",
+    "ZGRC_ActCache",  "ZGRR_PersonalReport", "ZGRR_AddPlan",      "ZGRR_Report",
+    "ZGRE_GetEvents", "ZGRE_AddEvents",      "ZGRE_DelEvents",    "ZGRE_ExportEvents",
+};
+
+constexpr bool takesPath(std::string_view name)
+{
+    for (std::string_view call : kPathCalls)
+        if (call == name)
+            return true;
+    return false;
+}
+
+} // namespace detail
+
+template <class F, bool TakesPath>
+F function(Lib lib, const char* name)
+{
+    static_assert(!TakesPath, "this call takes a path: use libbind's function of the same name");
+    return detail::function<F>(lib, name);
+}
+#define ZGR_FN(lib, name) \
+    (::libbind::function<decltype(&name), ::libbind::detail::takesPath(#name)>(::libbind::Lib::lib, #name))
 
 #define LIBBIND_MEMBER(name) decltype(&::name) name = nullptr;
 
