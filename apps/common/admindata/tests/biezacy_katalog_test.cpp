@@ -5,6 +5,7 @@
 #include "admindata/tabele.h"
 #include "listy.h"
 #include "pomoc.h"
+#include "testing/bez_praw_administratora.h"
 
 #include <functional>
 #include <string_view>
@@ -126,9 +127,9 @@ TEST_F(BiezacyKatalog, LoadersLeaveTheCurrentFolderWhereItWas)
     EXPECT_TRUE(bledy.empty());
 }
 
-// Missing, a file in the folder's place, and (for whoever may not enter it)
-// a folder without the right to search it: every loader answers as it does
-// for a missing folder, and the employee loaders show their box.
+// Missing, a file in the folder's place, and a folder without the right to
+// search it: every loader answers as it does for a missing folder, and the
+// employee loaders show their box.
 TEST_F(BiezacyKatalog, AFolderThatCannotBeEnteredAnswersAsAMissingOne)
 {
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> zepsucia = {
@@ -139,18 +140,23 @@ TEST_F(BiezacyKatalog, AFolderThatCannotBeEnteredAnswersAsAMissingOne)
          }},
         {"zamkniety", [](const fs::path& p) { fs::permissions(p, fs::perms::none); }},
     };
+    // Root searches any folder: the test gives that right up, so that the
+    // closed folder is closed to it as well.
+    const testing_support::BezPrawAdministratora bezPraw;
     const fs::path personel = dane("PERSONEL");
     const fs::path czytnikow = dane("CZYTNIKI");
     for (const auto& [jak, zepsuj] : zepsucia) {
         zepsuj(personel);
         zepsuj(czytnikow);
-        // Whoever may search any folder enters the closed one too (as the
-        // test's own attempt shows): nothing to see then.
-        std::error_code wejscie;
-        fs::current_path(personel, wejscie);
-        fs::current_path(gdzieIndziej);
-        const bool zepsuty = wejscie || std::string_view(jak) != "zamkniety";
-        for (const Loader& l : zepsuty ? loadery() : std::vector<Loader>{}) {
+        if (std::string_view(jak) == "zamkniety") {
+            // A closed folder that still lets the test in shows nothing.
+            std::error_code wejscie;
+            fs::current_path(personel, wejscie);
+            fs::current_path(gdzieIndziej);
+            if (!wejscie)
+                GTEST_SKIP() << "root passes any folder's search right, and the system would not take it away";
+        }
+        for (const Loader& l : loadery()) {
             seams.boxes.clear();
             seams.ends.clear();
             zwolnienia = 0;
