@@ -32,12 +32,10 @@ frmOdczytZdarzen::frmOdczytZdarzen(QWidget* parent) : QWidget(parent)
 
     Frame1 = new QGroupBox("Lista czytników", this);
     Frame1->setObjectName("Frame1");
-    lstListaCzytnikow = new QTreeWidget(Frame1);
-    lstListaCzytnikow->setObjectName("lstListaCzytnikow");
-    lstListaCzytnikow->setRootIsDecorated(false);
-    lstListaCzytnikow->setHeaderLabels({"Numer", "Nazwa", "RCP"});
-    lstListaCzytnikow->header()->setSectionsClickable(true);
-    lstListaCzytnikow->header()->setSortIndicatorShown(true);
+    // A click on a title sorts by that column (the window sorts, the view
+    // never does), from the window's creation to its close.
+    lstListaCzytnikow = listy::ListaRaportu("lstListaCzytnikow", {"Numer", "Nazwa", "RCP"}, Frame1,
+                                            {.naglowek = listy::Naglowek::ZeStrzalka});
     KolumnyWedlugZawartosci(lstListaCzytnikow);
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(lstListaCzytnikow);
@@ -92,7 +90,6 @@ frmOdczytZdarzen::~frmOdczytZdarzen()
 void frmOdczytZdarzen::Form_Load()
 {
     // Rows go in in the order of the store; sorted once they are all in.
-    lstListaCzytnikow->setSortingEnabled(false);
     lstListaCzytnikow->clear();
     std::vector<admindata::ReaderEntry> czytniki;
     const int16_t n = admindata::WczytajListeCzytnikow(globalne().kontekstDanych(), czytniki);

@@ -185,14 +185,10 @@ frmRFID::frmRFID(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frmRFID");
     setWindowTitle("Administrator - lista kart RFID");
-    lstRFID = new QTreeWidget(this);
-    lstRFID->setObjectName("lstRFID");
-    lstRFID->setRootIsDecorated(false);
-    lstRFID->setHeaderLabels({"Nr.krt.", "Nr.RFID", "Imię", "Nazwisko"});
-    lstRFID->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstRFID->setSortingEnabled(false);
-    lstRFID->header()->setSectionsClickable(true);
-    lstRFID->header()->setSortIndicatorShown(true);
+    // The window sorts the list (by the title last clicked), the view never does.
+    lstRFID = listy::ListaRaportu("lstRFID", {"Nr.krt.", "Nr.RFID", "Imię", "Nazwisko"}, this,
+                                  {.zaznaczanie = QAbstractItemView::ExtendedSelection,
+                                   .naglowek = listy::Naglowek::ZeStrzalka});
     lstRFID->installEventFilter(this);
     KolumnyWedlugZawartosci(lstRFID);
 

@@ -3,6 +3,7 @@
 #include "kolumny.h"
 #include "lista.h"
 #include "odczyt_fixture.h"
+#include "testing/klik_tytulu.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -99,11 +100,14 @@ TEST_F(Wybor, MarkingButtonsMarkByTheRcpTag)
 
 TEST_F(Wybor, AColumnHeaderSortsByThatColumn)
 {
-    wybor().lstListaCzytnikow->header()->sectionClicked(1);
+    frmOdczytZdarzen& w = wybor();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(testing_support::kliknijTytul(w.lstListaCzytnikow, 1));
     EXPECT_EQ(tekstWiersza(1, 2), "Biuro");
     EXPECT_EQ(tekstWiersza(2, 2), "Brama");
     EXPECT_EQ(tekstWiersza(3, 2), "Magazyn");
-    wybor().lstListaCzytnikow->header()->sectionClicked(0);
+    ASSERT_TRUE(testing_support::kliknijTytul(w.lstListaCzytnikow, 0));
     EXPECT_EQ(tekstWiersza(1, 1), "003");
     EXPECT_EQ(tekstWiersza(3, 1), "012");
 }
