@@ -347,14 +347,6 @@ auto zPonowieniami(int proby, const std::function<void()>& pompa, Sprobuj&& spro
 
 } // namespace
 
-int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<void()>& pump)
-{
-    return zPonowieniami(6, pump, [&] {
-        const int32_t h = OtworzPlik(path, 3);
-        return std::pair{h, h >= 0};
-    });
-}
-
 int32_t OtworzPlikWKatalogu(const std::string& dir, const std::string& name, const std::function<void()>& pump)
 {
     const std::string path = platform::entryPath(platform::resolvePath(dir), name);

@@ -426,7 +426,7 @@ TEST_F(Primitives, RetriesSixTimesOneSecondApartOnTheClock)
     platform::FakeClock fake;
     platform::ScopedClock scoped(fake);
     int pumps = 0;
-    EXPECT_EQ(OtworzPlikZPonowieniami(path("a.001"), [&] { ++pumps; }), -1);
+    EXPECT_EQ(OtworzPlikWKatalogu(dir.path().string(), "a.001", [&] { ++pumps; }), -1);
     EXPECT_EQ(fake.sleeps, 5u);
     EXPECT_EQ(fake.slept, 5000u);
     EXPECT_EQ(pumps, 5);

@@ -50,8 +50,13 @@ bool sprawdz(const QString& title, const std::vector<libbind::Lib>& pliki,
 
 bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs)
 {
+    return SprawdzBiblioteki(title, std::vector<libbind::Lib>(libs));
+}
+
+bool SprawdzBiblioteki(const QString& title, const std::vector<libbind::Lib>& libs)
+{
     std::vector<Wersja> wersje(libs.begin(), libs.end());
-    return sprawdz(title, std::vector<libbind::Lib>(libs), wersje);
+    return sprawdz(title, libs, wersje);
 }
 
 bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs,

@@ -100,13 +100,12 @@ bool UsunKatalogWKatalogu(const std::string& dir, const std::string& name, bool 
 // existing (what every caller passes), 4 open always. -1 when the open fails
 // (missing, held by anyone, ...).
 int32_t OtworzPlik(const std::string& path, int32_t disposition = 3);
-// The open with the rewriters' retries: up to 6 attempts after any failure,
-// a second apart and calling `pump` (when given) after each wait, as
-// OtworzZPonowieniami does.
-int32_t OtworzPlikZPonowieniami(const std::string& path, const std::function<void()>& pump = {});
-// The same open of the entry `name` of the folder `dir` that a folder listing
-// gave: the name is one component, byte for byte (no other letter case, a
-// backslash in it no separator); -1 for a name that cannot be an entry's.
+// The open with the rewriters' retries of the entry `name` of the folder
+// `dir` that a folder listing gave: up to 6 attempts after any failure, a
+// second apart and calling `pump` (when given) after each wait, as
+// OtworzZPonowieniami does. The name is one component, byte for byte (no
+// other letter case, a backslash in it no separator); -1 for a name that
+// cannot be an entry's.
 int32_t OtworzPlikWKatalogu(const std::string& dir, const std::string& name,
                             const std::function<void()>& pump = {});
 // Opens as platform::File::open does; a file another program holds (a

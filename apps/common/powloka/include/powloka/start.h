@@ -7,7 +7,7 @@
 #include "powloka/kontekst.h"
 
 #include <QString>
-#include <initializer_list>
+#include <vector>
 
 class QCoreApplication;
 
@@ -34,10 +34,11 @@ void UstalSciezkeDanych(Kontekst& k, inifile::RegulaSciezki regula = inifile::Re
 bool SprawdzKatalogi(const Kontekst& k, const QString& folderProgramu, const QString& folderDanych);
 
 // The start of a program that reads the data tree: the data root by `regula`,
-// the libraries `biblioteki`, then the folders.
+// the libraries `biblioteki`, then the folders. The list is held by value: a
+// Dane may be made in one function and used in another.
 struct Dane {
     inifile::RegulaSciezki regula = inifile::RegulaSciezki::OstatniaNiepusta;
-    std::initializer_list<libbind::Lib> biblioteki;
+    std::vector<libbind::Lib> biblioteki;
     QString folderProgramu;
     QString folderDanych;
 };
