@@ -1,6 +1,7 @@
 #include "wolnik_fixture.h"
 
 #include "okna/frm_about.h"
+#include "testing/bez_praw_administratora.h"
 #include "testing/uklad_okna.h"
 
 #include "platform/paths.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
+#include <fcntl.h>
 #include <unistd.h>
 #include <memory>
 
@@ -102,12 +104,14 @@ TEST_F(Wolnik, ADataRootThatCannotBeEnteredEndsTheStart)
         const char* nazwa;
         fs::path sciezka;
     };
+    // Without the right to search it. Root searches any folder: the test
+    // gives that right up, so that the closed folder is closed to it as well.
+    const testing_support::BezPrawAdministratora bezPraw;
+    fs::permissions(root / "zamkniety", fs::perms::owner_read | fs::perms::owner_write);
+    const bool zamkniety = ::faccessat(AT_FDCWD, (root / "zamkniety").c_str(), X_OK, AT_EACCESS) != 0;
     std::vector<Przypadek> cases = {{"missing", root / "brak"}, {"a file", root / "plik"}};
-    // Without the right to search it (an administrator may search any folder).
-    if (::geteuid() != 0) {
-        fs::permissions(root / "zamkniety", fs::perms::owner_read | fs::perms::owner_write);
+    if (zamkniety)
         cases.push_back({"not searchable", root / "zamkniety"});
-    }
     for (const Przypadek& c : cases) {
         SCOPED_TRACE(c.nazwa);
         wolnik::resetGlobalne();
@@ -124,6 +128,8 @@ TEST_F(Wolnik, ADataRootThatCannotBeEnteredEndsTheStart)
         EXPECT_EQ(clock.slept, 0u);
     }
     fs::permissions(root / "zamkniety", fs::perms::owner_all);
+    if (!zamkniety)
+        GTEST_SKIP() << "not searchable: root passes any folder's search right, and the system would not take it away";
 }
 
 TEST_F(Wolnik, ALockHeldAtStartUpEndsTheProgram)
