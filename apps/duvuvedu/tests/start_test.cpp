@@ -1,6 +1,7 @@
 #include "duvuvedu_fixture.h"
 #include "frm_lista_obecnosci.h"
 #include "pozostale.h"
+#include "testing/klik_tytulu.h"
 #include "testing/uklad_okna.h"
 
 #include <QComboBox>
@@ -295,10 +296,12 @@ TEST_F(Start, AHeaderClickSortsAndIsStored)
 {
     ASSERT_TRUE(uruchom());
     okno->show();
-    emit okno->lstListaPracownikow->header()->sectionClicked(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    ASSERT_TRUE(testing_support::kliknijTytul(okno->lstListaPracownikow, 2));
     EXPECT_EQ(g().ust.sortL, 2);
     EXPECT_EQ(okno->ListRead(1, 1), "007");  // Jan before Zenon
-    emit okno->lstListaPracownikow->header()->sectionClicked(1);
+    ASSERT_TRUE(testing_support::kliknijTytul(okno->lstListaPracownikow, 1));
+    EXPECT_EQ(g().ust.sortL, 1);
     EXPECT_EQ(okno->ListRead(1, 1), "003");
 }
 

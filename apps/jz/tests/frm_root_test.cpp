@@ -8,6 +8,7 @@
 #include "jz_fixture.h"
 #include "listy/listy.h"
 #include "platform/le.h"
+#include "testing/klik_tytulu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,11 +99,13 @@ TEST_F(OknoGlowne, StartUpFillsTheListsAndAppendsTheGroupsEmployeeFilesName)
     EXPECT_EQ(g.NazwaPakietu, "Pakiet testowy");
     EXPECT_TRUE(seams.boxes.empty());
 
-    // A header click sorts ascending by that column, also on a second click.
-    emit w.lstPracownicy->header()->sectionClicked(1);
-    EXPECT_EQ(kolumna(w.lstPracownicy, 1).first(), "Adamska");
-    emit w.lstPracownicy->header()->sectionClicked(1);
-    EXPECT_EQ(kolumna(w.lstPracownicy, 1).first(), "Adamska");
+    // A click on a title sorts ascending by that column, also a second click.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int klik = 1; klik <= 2; ++klik) {
+        ASSERT_TRUE(testing_support::kliknijTytul(w.lstPracownicy, 1));
+        EXPECT_EQ(kolumna(w.lstPracownicy, 1).first(), "Adamska") << klik;
+    }
 }
 
 TEST_F(OknoGlowne, AGroupFileWithAWrongHeaderLeavesOnlyTheFirstEntry)
@@ -343,15 +346,7 @@ protected:
         pracownik(4, "Ceg", "Iza", "Kadry");
     }
     // A click on the column's title, where the user sees it.
-    void kliknijNaglowek(int kolumna)
-    {
-        QApplication::sendPostedEvents();
-        QHeaderView* h = okno->lstPracownicy->header();
-        ASSERT_TRUE(h->isVisible());
-        const int x = h->sectionViewportPosition(kolumna) + h->sectionSize(kolumna) / 2;
-        ASSERT_LT(x, h->viewport()->width()) << "column " << kolumna << " out of sight";
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
-    }
+    void kliknijNaglowek(int kolumna) { ASSERT_TRUE(testing_support::kliknijTytul(okno->lstPracownicy, kolumna)); }
 };
 
 TEST_F(SortowaniePracownikow, HeaderClicksSortBeforeAndAfterTheGroupWindow)

@@ -1,6 +1,7 @@
 #include "listy/listy.h"
 
 #include "seams/scripted.h"
+#include "testing/klik_tytulu.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -135,12 +136,7 @@ struct ListaWOknie {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&okno));
     }
     // A click on the title of column `c`, as the user's mouse gives it.
-    void kliknijTytul(int c)
-    {
-        QHeaderView* h = lista->header();
-        const QPoint p(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
-    }
+    void kliknijTytul(int c) { EXPECT_TRUE(testing_support::kliknijTytul(lista, c)); }
     void kliknijWiersz(int r, Qt::KeyboardModifiers klawisze = {})
     {
         const QRect w = lista->visualItemRect(lista->topLevelItem(r));
