@@ -11,6 +11,7 @@
 #include "admindata/pracownicy.h"
 #include "widzety.h"
 #include "textcode/qtext.h"
+#include "okna/szerokosc_kolumn.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -185,6 +186,11 @@ frmGrupy::frmGrupy(QWidget* parent) : QWidget(parent)
                                               {.zaznaczanie = QAbstractItemView::ExtendedSelection,
                                                .naglowek = listy::Naglowek::ZeStrzalka});
     (new QVBoxLayout(Frame2))->addWidget(lstListaPracownikow);
+    // Columns as wide as their titles beside the sort arrow and a long usual
+    // cell, in the lists' own font; longer cells widen them as the window lets.
+    okna::UstawKolumny(lstListaGrup, {{okna::kWzorGrupy}});
+    okna::UstawKolumny(lstListaPracownikow,
+                       {{okna::kWzorNumeru}, {okna::kWzorNazwiska}, {okna::kWzorImienia}, {okna::kWzorGrupy}});
 
     auto button = [this](const char* name, const QString& text) {
         auto* b = przycisk(name, text, this);
@@ -289,6 +295,8 @@ void frmGrupy::Form_Load()
     kolumnaSortowania_ = 0;
     lstListaPracownikow->sortItems(0, Qt::AscendingOrder);
     sortujGrupy();
+    okna::DopasujKolumny(lstListaGrup);
+    okna::DopasujKolumny(lstListaPracownikow);
 }
 
 void frmGrupy::ListaGrupPracownikow()
@@ -402,6 +410,7 @@ void frmGrupy::cmdDodaj_Click()
         item->setData(0, kRolaIndeksu, static_cast<int>(grupy_.size()) - 1);
         lstListaGrup->insertTopLevelItem(0, item);
         sortujGrupy();
+        okna::DopasujKolumny(lstListaGrup);
         zmiany_ = true;
     }
     BlokujPrzyciski();
@@ -426,6 +435,8 @@ void frmGrupy::cmdEdytuj_Click()
             grupy_[static_cast<size_t>(index)] = dialog->tekst;
         odswiezGrupyPracownikow();
         sortujGrupy();
+        okna::DopasujKolumny(lstListaGrup);
+        okna::DopasujKolumny(lstListaPracownikow);
         zmiany_ = true;
     }
     BlokujPrzyciski();
@@ -471,6 +482,7 @@ void frmGrupy::cmdPrzydziel_Click()
             kartaGrupa_[static_cast<size_t>(card - 1)] = index;
         item->setText(3, textcode::trimSpaces(grupy_[static_cast<size_t>(index)]));
     }
+    okna::DopasujKolumny(lstListaPracownikow);
     zmiany_ = true;
 }
 

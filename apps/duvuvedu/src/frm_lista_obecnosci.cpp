@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -274,16 +275,22 @@ void frmListaObecnosci::TworzKolumny()
     DodajKolumne(1, QString(), "Data", 80, 0);
     // The widths above are the layout's units: each column is made as wide as
     // its header and its longest usual cell need in the list's own font, a
-    // value column wider for a longer cell as far as the window lets (the
-    // separator row in the date column is cut).
-    std::vector<okna::WzorKolumny> wzory{{QStringLiteral("28-12-2026 Wt"), false}};
+    // value column as wide as a longer cell, the list then scrolling
+    // sideways. The date column holds a date with its widest weekday and
+    // goes no wider: its separator row is cut.
+    const QFontMetrics miara(lstListaObecnosci->font());
+    QString data = QStringLiteral("28-12-2026 Wt");
+    for (const QString& dzien : gl.DniTygodnia)
+        if (miara.horizontalAdvance("28-12-2026 " + dzien) > miara.horizontalAdvance(data))
+            data = "28-12-2026 " + dzien;
+    std::vector<okna::WzorKolumny> wzory{{data, false}};
     for (int p = 1; p <= 26 && gl.UkladListyObecnosci[p] != 0; ++p) {
         const uint8_t code = gl.UkladListyObecnosci[p];
         DodajKolumne(static_cast<int16_t>(p + 1), QString(), code <= 26 ? gl.NazwyElementow[code] : QString(), 48, 2);
         wzory.push_back(WzorKolumnyElementu(code, false));
     }
-    okna::UstawKolumny(lstListaObecnosci, wzory);
-    okna::UstawKolumny(LstListaObecnosciTemp, wzory);
+    okna::UstawKolumny(lstListaObecnosci, wzory, false, okna::Nadmiar::Przewijanie);
+    okna::UstawKolumny(LstListaObecnosciTemp, wzory, false, okna::Nadmiar::Przewijanie);
 }
 
 void frmListaObecnosci::PrzebudujKolumny()

@@ -58,14 +58,15 @@ void frmListaPracownikow::TworzKolumnyListy()
     naObu(3, "Imię", "Imię", 80, 0);
     // The widths above are the layout's units: each column is made as wide as
     // its header and its longest usual cell need in the list's own font, and
-    // wider for a longer cell as far as the window lets.
+    // as wide as a longer cell (a group run's sums of the entries' and exits'
+    // minute stamps run to millions of hours): the list then scrolls sideways.
     std::vector<okna::WzorKolumny> wzory{{okna::kWzorNumeru}, {okna::kWzorNazwiska}, {okna::kWzorImienia}};
     for (int p = 1; p <= 26; ++p)
         if (const uint8_t kod = gl.UkladListyPracownikow[p]) {
             naObu(static_cast<int16_t>(3 + p), QString(), gl.NazwyKolumn[kod], 48, 2);
             wzory.push_back(WzorKolumnyElementu(kod, true));
         }
-    okna::UstawKolumny(lstListaPracownikow, wzory);
+    okna::UstawKolumny(lstListaPracownikow, wzory, false, okna::Nadmiar::Przewijanie);
 }
 
 void frmListaPracownikow::cmdGrupyZwykly()

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/cp1250.h"
 #include "seams/scripted.h"
+#include "testing/komorki_cale.h"
 #include "testing/temp_tree.h"
 
 #include <QDir>
@@ -54,7 +55,7 @@ inline std::string plikPracownika(const std::string& surname, const std::string&
 inline int potrzebnaSzerokosc(const QTreeView* lista, int kolumna, const QString& tekst, bool pogrubiony = false)
 {
     const QString tytul = lista->model()->headerData(kolumna, Qt::Horizontal).toString();
-    const int margines = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    const int margines = testing_support::marginesyTekstu(lista);
     QFont czcionka = lista->font();
     czcionka.setBold(pogrubiony);
     return std::max(QFontMetrics(lista->header()->font()).horizontalAdvance(tytul),
@@ -149,6 +150,17 @@ protected:
     {
         okno = std::make_unique<duvuvedu::frmListaPracownikow>();
         return okno->Form_Load();
+    }
+    // The employee-list layout of element codes `kody`, in a layout file the
+    // settings name, for the next start.
+    void ukladListyPracownikow(const std::vector<uint8_t>& kody)
+    {
+        std::string bajty(27, '\0');
+        for (size_t i = 0; i < kody.size(); ++i)
+            bajty[i + 1] = static_cast<char>(kody[i]);
+        const fs::path plik = prog / "DANE" / "RAPORTY" / "UKLAD.lp";
+        testing_support::writeFile(plik, bajty);
+        testing_support::writeFile(prog / "DUVUVEDU.INI", "[RAPORTL]=" + plik.string() + "\r\n");
     }
     QString progDir() const { return QString::fromStdString(prog.path().string()); }
     // The list row of the employee with that card (its number as the list

@@ -30,12 +30,7 @@ protected:
     // main window at its first size.
     void uruchomZUkladem(const std::vector<uint8_t>& kody)
     {
-        std::string bajty(27, '\0');
-        for (size_t i = 0; i < kody.size(); ++i)
-            bajty[i + 1] = static_cast<char>(kody[i]);
-        const fs::path plik = prog / "DANE" / "RAPORTY" / "SZEROKI.lp";
-        testing_support::writeFile(plik, bajty);
-        testing_support::writeFile(prog / "DUVUVEDU.INI", "[RAPORTL]=" + plik.string() + "\r\n");
+        ukladListyPracownikow(kody);
         ASSERT_TRUE(uruchom());
         okno->show();
     }

@@ -4,7 +4,11 @@
 #include "frm_grupy.h"
 #include "lista.h"
 #include "okno_glowne.h"
+#include "testing/komorki_cale.h"
+#include "testing/uklad_okna.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -192,6 +196,31 @@ TEST_F(Grupy, GivingAndTakingAwayActOnTheSelectedEmployees)
     EXPECT_EQ(wiersze(okno.lstListaPracownikow),
               QStringList({"001|Kowalski|Jan|Hala", "002|Nowak|Anna|", "003|Lis|Piotr|"}));
     EXPECT_EQ(okno.grupaKarty(2), 0);
+}
+
+// At the size the window first opens, both lists show their titles whole
+// beside the sort arrow, and their cells whole.
+TEST_F(Grupy, TitlesAndCellsShowWholeAtTheFirstSize)
+{
+    zapiszGrupy({"Dział administracji"});
+    zapiszPracownika("GRZEGORZ.001", pracownik("Grzegorzewska-Ślązak", "Maksymilian", 1, "Dział administracji"));
+    zapiszPracownika("NOWAK.002", pracownik("Nowak", "Anna", 2, std::nullopt));
+    frmGrupy& okno = otworz();
+    ASSERT_TRUE(okno.isVisible());
+    for (QTreeWidget* l : {okno.lstListaPracownikow, okno.lstListaGrup}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QHeaderView* h = l->header();
+        ASSERT_TRUE(h->isSortIndicatorShown());
+        for (int c = 0; c < l->columnCount(); ++c)
+            EXPECT_GE(testing_support::miejsceNaTytul(l, c),
+                      QFontMetrics(h->font()).horizontalAdvance(l->headerItem()->text(c)))
+                << l->headerItem()->text(c).toStdString();
+        EXPECT_EQ(testing_support::ucieteKomorki(l), QStringList());
+    }
+    QStringList tytuly;
+    for (int c = 0; c < okno.lstListaPracownikow->columnCount(); ++c)
+        tytuly << okno.lstListaPracownikow->headerItem()->text(c);
+    EXPECT_EQ(tytuly, QStringList({"Numer", "Nazwisko", "Imię", "Grupa"}));
 }
 
 TEST_F(Grupy, ButtonStates)

@@ -19,8 +19,8 @@ namespace {
 // show, its columns are fitted again to the room its window now gives it.
 class WzoryListy : public QObject {
 public:
-    WzoryListy(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru)
-        : QObject(lista), wzory(std::move(wzory)), zPolemWyboru(zPolemWyboru)
+    WzoryListy(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru, Nadmiar nadmiar)
+        : QObject(lista), wzory(std::move(wzory)), zPolemWyboru(zPolemWyboru), nadmiar(nadmiar)
     {
         setObjectName(kNazwa);
         lista->installEventFilter(this);
@@ -29,6 +29,7 @@ public:
 
     std::vector<WzorKolumny> wzory;
     bool zPolemWyboru;
+    Nadmiar nadmiar;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override
@@ -166,10 +167,12 @@ int SzerokoscKomorki(const QTreeView* lista, int kolumna, const QString& tekst, 
     return szerokoscIndeksu(lista, kolumna, indeks);
 }
 
-void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru)
+void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru, Nadmiar nadmiar)
 {
     delete wzoryListy(lista);
-    new WzoryListy(lista, std::move(wzory), zPolemWyboru);
+    new WzoryListy(lista, std::move(wzory), zPolemWyboru, nadmiar);
+    if (nadmiar == Nadmiar::Przewijanie)
+        lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     DopasujKolumny(lista);
 }
 
@@ -194,6 +197,14 @@ void DopasujKolumny(QTreeView* lista)
     }
     const int sumaBazy = std::accumulate(baza.begin(), baza.end(), 0);
     const int dodatki = dodatkiListy(lista);
+    if (w->nadmiar == Nadmiar::Przewijanie) {
+        for (int c = 0; c < n; ++c)
+            if (!naglowek->isSectionHidden(c))
+                naglowek->resizeSection(c, baza[static_cast<size_t>(c)] + zyczenia[static_cast<size_t>(c)]);
+        if (lista->minimumWidth() < sumaBazy + dodatki)
+            lista->setMinimumWidth(sumaBazy + dodatki);
+        return;
+    }
 
     // The room the cells may widen their columns into.
     const bool przedPokazaniem = !lista->window()->isVisible();

@@ -1,10 +1,12 @@
 #include "okna/szerokosc_kolumn.h"
+#include "testing/komorki_cale.h"
 #include "testing/uklad_okna.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -141,6 +143,40 @@ TEST(SzerokoscKolumn, CellsWidenTheirColumnsAsFarAsTheWindowLets)
     EXPECT_GE(testing_support::widocznaSzerokosc(l, 1), tekstu(*l, dluga));
     EXPECT_LT(l->header()->sectionSize(2), tekstu(*l, bardzoDluga));
     EXPECT_GT(l->header()->sectionSize(2), SzerokoscKomorki(l, 2, "Jan", false));
+}
+
+// A list that scrolls sideways holds every cell whole, bold ones in bold,
+// whether it was filled before its window first showed or after; the
+// window's minimum width stays that of the titles and samples.
+TEST(SzerokoscKolumn, AScrollingListHoldsEveryCellWholeAndNeverWidensItsWindow)
+{
+    const QString dluga = QStringLiteral("Konstantynopolitańczykiewiczówna-Żółć");
+    const QString suma = QStringLiteral("2357229:35");
+    for (const bool pokazanePrzedWierszami : {false, true}) {
+        SCOPED_TRACE(pokazanePrzedWierszami ? "filled once shown" : "filled before it shows");
+        QWidget okno;
+        QTreeWidget* l = listaWOknie(okno, {"Nr", "Nazwisko", "We.", "Wy."});
+        UstawKolumny(l, {{"999"}, {"Nowak"}, {"8760:00", true, true}, {"8760:00", true, true}}, false,
+                     Nadmiar::Przewijanie);
+        const int minimum = l->minimumWidth();
+        if (pokazanePrzedWierszami)
+            okno.show();
+        auto* zwykly = new QTreeWidgetItem(l, {"1", dluga, suma, suma});
+        auto* pogrubiony = new QTreeWidgetItem(l, {"2", "Nowak", suma, suma});
+        for (int c : {2, 3})
+            pogrubiony->setFont(c, pogrubiona(*l));
+        DopasujKolumny(l);
+        okno.show();
+        ASSERT_TRUE(pogrubiony->font(2).bold());
+        ASSERT_FALSE(zwykly->font(2).bold());
+
+        EXPECT_EQ(testing_support::ucieteKomorki(l), QStringList());
+        EXPECT_EQ(l->minimumWidth(), minimum);
+        // Columns past the window are reached by scrolling.
+        ASSERT_GT(sumaKolumn(*l), l->viewport()->width());
+        EXPECT_NE(l->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_GE(l->horizontalScrollBar()->maximum(), sumaKolumn(*l) - l->viewport()->width());
+    }
 }
 
 TEST(SzerokoscKolumn, AListWithoutSamplesIsLeftAlone)

@@ -23,19 +23,32 @@ struct WzorKolumny {
     bool pogrubiony = false;   // the column's cells may be bold: the sample is measured bold
 };
 
+// Where the cells of a column that goes by its contents may take it.
+enum class Nadmiar {
+    // As far as the window lets every column show; the rest of a longer
+    // cell is cut. A window yet to show opens wide enough for the cells.
+    WOknie,
+    // Always as wide as the column's widest cell: where the columns pass the
+    // window, the list scrolls sideways. The list's minimum width holds
+    // only the headers and samples, so no cell ever widens its window.
+    Przewijanie,
+};
+
 // Remembers the samples with the list and sizes its columns (see
 // DopasujKolumny), now and whenever the list comes to show.
 // zPolemWyboru: the cells of column 0 carry a check box.
-void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru = false);
+void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru = false,
+                  Nadmiar nadmiar = Nadmiar::WOknie);
 
 // Each column at least as wide as its header (with room for the sort arrow
 // where the header shows one) and its sample; a column that goes by its
 // contents widens further for its cells, each measured in its own font, as
-// far as the window lets every column show: within the list's viewport once
-// it shows, within the screen before its window first shows. The list's
-// minimum width holds the columns, the frame and the vertical scroll bar
-// (only the header and sample widths once the list shows). A list without
-// samples is left as it is. Call it again after the list was filled.
+// the list's Nadmiar says. With Nadmiar::WOknie, as far as the window lets
+// every column show: within the list's viewport once it shows, within the
+// screen before its window first shows; the list's minimum width holds the
+// columns, the frame and the vertical scroll bar (only the header and
+// sample widths once the list shows). A list without samples is left as it
+// is. Call it again after the list was filled.
 void DopasujKolumny(QTreeView* lista);
 
 // The width a cell of `tekst` takes in column `kolumna` of the list, in the
