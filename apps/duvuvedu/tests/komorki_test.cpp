@@ -101,7 +101,7 @@ TEST_F(KomorkiCale, TheGroupRunsSumsOfEntriesAndExitsShowWholeAndBold)
     EXPECT_TRUE(pogrubiony);
     EXPECT_TRUE(zwykly);
 
-    EXPECT_EQ(testing_support::ucieteKomorki(l), QStringList());
+    EXPECT_EQ(testing_support::ucieteKomorki(l).join("; ").toStdString(), "");
     // The columns past the window are reached by scrolling; the window has
     // not grown for the cells.
     EXPECT_GE(l->horizontalScrollBar()->maximum(), l->header()->length() - l->viewport()->width());
@@ -122,7 +122,7 @@ TEST_F(KomorkiCale, TheAttendanceListShowsEveryCellWholeAfterEachFill)
     const auto separator = [](const QModelIndex& i) {
         return i.column() == 0 && i.data().toString().startsWith(QStringLiteral("-----"));
     };
-    EXPECT_EQ(testing_support::ucieteKomorki(l, separator), QStringList());
+    EXPECT_EQ(testing_support::ucieteKomorki(l, separator).join("; ").toStdString(), "");
     const int separatory = static_cast<int>(l->findItems("-----", Qt::MatchStartsWith, 0).size());
     EXPECT_EQ(separatory, 1);
     EXPECT_EQ(testing_support::ucieteKomorki(l).size(), 1);
@@ -130,7 +130,7 @@ TEST_F(KomorkiCale, TheAttendanceListShowsEveryCellWholeAfterEachFill)
     // Days off hidden and brought back: the list is filled anew each time.
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(obecnosci().chkUkryj, Qt::LeftButton);
-        EXPECT_EQ(testing_support::ucieteKomorki(l, separator), QStringList()) << i;
+        EXPECT_EQ(testing_support::ucieteKomorki(l, separator).join("; ").toStdString(), "") << i;
     }
 }
 

@@ -215,7 +215,7 @@ TEST_F(Grupy, TitlesAndCellsShowWholeAtTheFirstSize)
             EXPECT_GE(testing_support::miejsceNaTytul(l, c),
                       QFontMetrics(h->font()).horizontalAdvance(l->headerItem()->text(c)))
                 << l->headerItem()->text(c).toStdString();
-        EXPECT_EQ(testing_support::ucieteKomorki(l), QStringList());
+        EXPECT_EQ(testing_support::ucieteKomorki(l).join("; ").toStdString(), "");
     }
     QStringList tytuly;
     for (int c = 0; c < okno.lstListaPracownikow->columnCount(); ++c)

@@ -170,7 +170,7 @@ TEST(SzerokoscKolumn, AScrollingListHoldsEveryCellWholeAndNeverWidensItsWindow)
         ASSERT_TRUE(pogrubiony->font(2).bold());
         ASSERT_FALSE(zwykly->font(2).bold());
 
-        EXPECT_EQ(testing_support::ucieteKomorki(l), QStringList());
+        EXPECT_EQ(testing_support::ucieteKomorki(l).join("; ").toStdString(), "");
         EXPECT_EQ(l->minimumWidth(), minimum);
         // Columns past the window are reached by scrolling.
         ASSERT_GT(sumaKolumn(*l), l->viewport()->width());
