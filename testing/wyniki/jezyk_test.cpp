@@ -1,8 +1,10 @@
 // Every program, started as users start it under the locale C, reads Qt's own
 // texts in Polish: a standard question box made in the running program has
-// the buttons "Tak", "Nie", "Anuluj", and a date field's calendar there names
-// its months and days in Polish, the week from Monday. Neither holds unless
-// the program's start prepared Qt before its windows were made.
+// the buttons "Tak", "Nie", "Anuluj", a date field's calendar there names its
+// months and days in Polish, the week from Monday, and a file dialog writes a
+// file's size and time in Polish. None holds unless the program's start
+// prepared Qt before its windows were made; the file dialog's only where it
+// prepared the widgets' side too.
 #include "drzewo_programow.h"
 
 #include <QString>
@@ -51,12 +53,15 @@ TEST_P(JezykProgramu, QtReadsInPolishUnderTheLocaleC)
     const Program& p = GetParam();
     ASSERT_NO_FATAL_FAILURE(uruchom(p.program, p.kroki));
     const QStringList zapis = zapisJezyka();
-    ASSERT_EQ(zapis.size(), 4) << "the robot wrote no language record: " << zapis.join('|').toStdString();
+    ASSERT_EQ(zapis.size(), 6) << "the robot wrote no language record: " << zapis.join('|').toStdString();
     EXPECT_EQ(zapis[0], "Tak Nie Anuluj");
     EXPECT_EQ(zapis[1], QString::fromUtf8("styczeń luty marzec kwiecień maj czerwiec lipiec sierpień wrzesień "
                                           "październik listopad grudzień"));
     EXPECT_EQ(zapis[2], QString::fromUtf8("pon. wt. śr. czw. pt. sob. niedz."));
     EXPECT_EQ(zapis[3], p.poleDaty ? "pole daty" : "nowy");
+    // A file of 27 bytes modified 13-12-2026 10:05 (the zone is UTC).
+    EXPECT_EQ(zapis[4], "27 bajty");
+    EXPECT_EQ(zapis[5], "13.12.2026 10:05");
 }
 
 const Program kProgramy[] = {

@@ -1,7 +1,8 @@
 #pragma once
 // A period typed into a pair of date fields as a user types it, and the one
 // table of such periods that every window with a first-day and a last-day
-// field is checked against. The date just finished stays and the other end
+// field is checked against. A date is taken only once it is finished: its
+// digits move neither field. The date just finished stays and the other end
 // of the period moves to it; where the last day may not pass today, a day
 // typed past today becomes today first.
 #include <QApplication>
@@ -68,6 +69,8 @@ inline const std::vector<PrzypadekZakresu>& przypadkiZakresu()
          {{true, "15-09-2026"}}, "15-09-2026", "15-09-2026", "15-09-2026", "15-09-2026"},
         {"days past today", "13-12-2026", "01-10-2026", "31-10-2026", {{true, "31-01-2027"}, {false, "20-12-2026"}},
          "20-12-2026", "31-01-2027", "13-12-2026", "13-12-2026"},
+        {"a last day past today, the first kept", "13-12-2026", "01-10-2026", "31-10-2026",
+         {{true, "31-01-2027"}}, "01-10-2026", "31-01-2027", "01-10-2026", "13-12-2026"},
     };
     return przypadki;
 }
@@ -83,20 +86,32 @@ inline void ustawPoczatek(QDateEdit& od, QDateEdit& doDnia, const PrzypadekZakre
 
 // Types a date as a user does: a click into the field's day, the keys, then
 // `koniec`, the key that finishes a field in that window (Tab, or Enter
-// where Enter walks the window's fields).
-inline void wpiszDate(QDateEdit& pole, const char* klawisze, Qt::Key koniec = Qt::Key_Tab)
+// where Enter walks the window's fields). Until that key neither the field
+// nor `para`, the other field of its period where given, has moved.
+inline void wpiszDate(QDateEdit& pole, const char* klawisze, Qt::Key koniec = Qt::Key_Tab,
+                      const QDateEdit* para = nullptr)
 {
+    const QDate przed = pole.date();
+    const QDate paraPrzed = para ? para->date() : QDate();
     kliknijSekcje(pole, 0);
     ASSERT_EQ(QApplication::focusWidget(), &pole) << klawisze;
     QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(klawisze));
+    const auto dzien = [](const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")).toStdString(); };
+    EXPECT_EQ(dzien(pole.date()), dzien(przed)) << klawisze << ": taken before it was finished";
+    if (para) {
+        EXPECT_EQ(dzien(para->date()), dzien(paraPrzed))
+            << klawisze << ": the other field moved before the date was finished";
+    }
     QTest::keyClick(QApplication::focusWidget(), koniec);
 }
 
 // Types the case's steps, each as wpiszDate.
 inline void wpiszZakres(QDateEdit& od, QDateEdit& doDnia, const PrzypadekZakresu& p, Qt::Key koniec = Qt::Key_Tab)
 {
-    for (const KrokZakresu& k : p.kroki)
-        wpiszDate(k.doPola ? doDnia : od, k.klawisze, koniec);
+    for (const KrokZakresu& k : p.kroki) {
+        QDateEdit& pole = k.doPola ? doDnia : od;
+        wpiszDate(pole, k.klawisze, koniec, k.doPola ? &od : &doDnia);
+    }
 }
 
 } // namespace testing_support

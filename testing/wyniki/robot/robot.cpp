@@ -20,7 +20,10 @@
 //                               Cancel), the month names and the day-name row of
 //                               a calendar: the date field's own where the widget
 //                               is one, else a calendar made now; then which
-//                               calendar it was ("pole daty", "nowy")
+//                               calendar it was ("pole daty", "nowy"); then the
+//                               size and date cells of a file of 27 bytes,
+//                               modified 13-12-2026 10:05, in a file dialog of
+//                               Qt's own made now
 // A widget is its objectName, alone or after its window's ("frmRoot/cmdDrukuj");
 // only shown widgets count. A step acts once the program is idle: nothing a
 // step started is still running, or what runs waits in a modal window opened
@@ -29,6 +32,7 @@
 // widget or several, or the program leaving its event loop before the last
 // step, end the program with code 98 after a line in the log.
 #include "testing/kalendarz.h"
+#include "testing/widok_dialogu.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -45,6 +49,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -272,8 +277,35 @@ private:
         const testing_support::NazwyKalendarza nazwy = testing_support::nazwyKalendarza(*kalendarz);
         if (!nazwy.pelny)
             przerwij("kalendarz bez przycisku miesiąca lub widoku dni: " + opis(cel));
-        zapisz({"jezyk", przyciski.join(' '), nazwy.miesiace.join(' '), nazwy.dni.join(' '),
-                nowy ? "nowy" : "pole daty"});
+        zapisz(QStringList{"jezyk", przyciski.join(' '), nazwy.miesiace.join(' '), nazwy.dni.join(' '),
+                           nowy ? "nowy" : "pole daty"}
+               << komorkiDialoguPliku());
+    }
+
+    // The size and date cells of a file in a file dialog made now, as the
+    // program's file dialogs show them: Qt's own dialog (the desktop's draws
+    // its own texts), in a folder of the program's temporary folder holding
+    // one file of 27 bytes modified 13-12-2026 10:05.
+    QStringList komorkiDialoguPliku()
+    {
+        const QTemporaryDir folder;
+        const QString nazwa = "plik.txt";
+        const std::filesystem::path plik = std::filesystem::path(QFile::encodeName(folder.path()).toStdString()) /
+                                           nazwa.toStdString();
+        if (!folder.isValid() ||
+            !testing_support::plikZCzasem(plik, 27, QDateTime(QDate(2026, 12, 13), QTime(10, 5))))
+            przerwij("nie można założyć pliku dla okna pliku w " + folder.path());
+        QFileDialog dialog(nullptr, "Plik");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.setDirectory(folder.path());
+        dialog.show();
+        const testing_support::WidokDialogu widok(dialog);
+        if (!widok.jest() || !widok.czekajNa({nazwa}))
+            przerwij("okno pliku nie pokazało pliku " + nazwa);
+        const QStringList komorki{*widok.komorka(nazwa, 1), *widok.komorka(nazwa, 3)};
+        dialog.hide();
+        return komorki;
     }
 
     // The shown widget `nazwa` names, inside `zakres` when a modal window is open.
