@@ -1,4 +1,5 @@
 #pragma once
+#include "admindata/plik_pracownika.h"
 #include "exportfile/exportfile.h"
 #include "globalne.h"
 #include "rejestr_okien.h"
@@ -10,6 +11,7 @@
 #include "textcode/textcode.h"
 
 #include <QDir>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,22 @@ protected:
     const seams::BoxRecord& lastBox() const { return seams.boxes.back(); }
 
     static std::string cp(const std::string& utf8) { return platform::utf8ToCp1250(utf8); }
+
+    // The file of an employee holding card `karta` in DANE/PERSONEL; an empty
+    // group is none.
+    void pracownik(int karta, const std::string& nazwisko, const std::string& imie, const std::string& grupa = {})
+    {
+        admindata::EmployeeFile p;
+        p.surname = cp(nazwisko);
+        p.firstName = cp(imie);
+        p.group = cp(grupa);
+        p.plan = "****";
+        p.history = {{100, static_cast<uint16_t>(karta)}};
+        char ext[8];
+        std::snprintf(ext, sizeof ext, "%03d", karta);
+        writeFile(prog.dane() / "PERSONEL" / (admindata::NazwaPlikuZTekstu(p.surname) + "." + ext),
+                  admindata::zapiszPlikPracownika(p));
+    }
 
     // A definition file in DANE/EKSPORTY.
     void definicja(const std::string& plik, const std::string& nazwa, const std::string& format = "RCP")

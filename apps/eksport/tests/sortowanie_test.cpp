@@ -1,7 +1,6 @@
 // Every list of the program whose column titles sort: the window on its
 // rows as the program fills it, at its first size, a click on a title as
 // the user's mouse gives it, and the order of the rows after.
-#include "admindata/plik_pracownika.h"
 #include "eksport_fixture.h"
 #include "eksportuj.h"
 #include "formaty/formaty.h"
@@ -13,7 +12,6 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
-#include <optional>
 
 using namespace eksport;
 using namespace eksport_test;
@@ -44,7 +42,7 @@ protected:
         // In every list each column gives another order.
         pracownik(12, "Nowak", "Adam", "Kadry");
         pracownik(3, "Żak", "Ewa", "Biuro");
-        pracownik(7, "Adamska", "Zofia", std::nullopt);
+        pracownik(7, "Adamska", "Zofia");
         czytnik(12, "Brama", true);
         czytnik(3, "Magazyn", false);
         czytnik(7, "Biuro", true);
@@ -61,20 +59,6 @@ protected:
         definicja("002.EXP", "Płace", "Beta");
         okno.WczytajListy();
         okno.ustawSortowanie(true);
-    }
-    void pracownik(int karta, const std::string& nazwisko, const std::string& imie, std::optional<std::string> grupa)
-    {
-        admindata::EmployeeFile p;
-        p.surname = cp(nazwisko);
-        p.firstName = cp(imie);
-        if (grupa)
-            p.group = cp(*grupa);
-        p.plan = "****";
-        p.history = {{100, static_cast<uint16_t>(karta)}};
-        char ext[8];
-        std::snprintf(ext, sizeof ext, "%03d", karta);
-        writeFile(prog.dane() / "PERSONEL" / (admindata::NazwaPlikuZTekstu(p.surname) + "." + ext),
-                  admindata::zapiszPlikPracownika(p));
     }
     void czytnik(int numer, const std::string& nazwa, bool rcp)
     {

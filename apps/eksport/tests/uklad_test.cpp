@@ -47,7 +47,7 @@ protected:
     {
         const char* bin = std::getenv("ZELVARO_BIN_DIR");
         libbind::setDirectory(bin && *bin ? bin : ZELVARO_TEST_BIN);
-        pracownik(7, kNazwisko, kImie, kGrupa);
+        pracownik(7, kNazwisko.toStdString(), kImie.toStdString(), kGrupa.toStdString());
         pracownik(12, "Ek", "Ola", "");
         fs::create_directories(prog.dane() / "CZYTNIKI" / "Czytnik.003");
         writeFile(prog.dane() / "CZYTNIKI" / "Czytnik.003" / "NAZWA.DAT", cp(kCzytnik.toStdString()) + "\r\n");
@@ -59,19 +59,6 @@ protected:
         definicja("000.EXP", kEksport.toStdString(), kFormat.toStdString());
         okno.WczytajListy();
         okno.ustawSortowanie(true);
-    }
-    void pracownik(int karta, const QString& nazwisko, const QString& imie, const QString& grupa)
-    {
-        admindata::EmployeeFile p;
-        p.surname = cp(nazwisko.toStdString());
-        p.firstName = cp(imie.toStdString());
-        p.group = cp(grupa.toStdString());
-        p.plan = "****";
-        p.history = {{100, static_cast<uint16_t>(karta)}};
-        char ext[8];
-        std::snprintf(ext, sizeof ext, "%03d", karta);
-        writeFile(prog.dane() / "PERSONEL" / (admindata::NazwaPlikuZTekstu(p.surname) + "." + ext),
-                  admindata::zapiszPlikPracownika(p));
     }
     // The editor of the listed export, as Edytuj opens it.
     std::unique_ptr<frmEdycjaEksportu> edytor()
