@@ -198,6 +198,8 @@ void DopasujKolumny(QTreeView* lista)
     const int sumaBazy = std::accumulate(baza.begin(), baza.end(), 0);
     const int dodatki = dodatkiListy(lista);
     if (w->nadmiar == Nadmiar::Przewijanie) {
+        // Every cell whole whatever the room: the scroll bar reaches what the
+        // window cannot show, and only titles and samples hold the window open.
         for (int c = 0; c < n; ++c)
             if (!naglowek->isSectionHidden(c))
                 naglowek->resizeSection(c, baza[static_cast<size_t>(c)] + zyczenia[static_cast<size_t>(c)]);
