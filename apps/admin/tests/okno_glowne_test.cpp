@@ -16,12 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 // The main window on a program folder holding the built libraries and a data tree.
 class MainWindow : public AdminFixture {
 protected:
@@ -29,8 +23,8 @@ protected:
     {
         AdminFixture::SetUp();
         for (const char* lib : {"libvelbase.so", "libvelcomm.so"}) {
-            ASSERT_TRUE(fs::exists(binDir() / lib)) << (binDir() / lib) << " is not built";
-            fs::create_symlink(binDir() / lib, prog / lib);
+            ASSERT_TRUE(fs::exists(admin_test::binDir() / lib)) << (admin_test::binDir() / lib) << " is not built";
+            fs::create_symlink(admin_test::binDir() / lib, prog / lib);
         }
         fs::create_directories(prog / "DANE");
         oldTmp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPoint>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QTreeView>
@@ -19,7 +20,8 @@ namespace testing_support {
 
 // Clicks the title of column `kolumna` (from 0) of `lista`. Fails, without a
 // click, when the title is not where a user could click it: the list does
-// not show, or the title's middle lies out of the header's sight.
+// not show, or the title's middle lies out of the header's sight; and fails
+// when the header did not take the click.
 inline ::testing::AssertionResult kliknijTytul(QTreeView* lista, int kolumna)
 {
     // Layouts still pending would move the titles after the click.
@@ -34,7 +36,13 @@ inline ::testing::AssertionResult kliknijTytul(QTreeView* lista, int kolumna)
     if (x < 0 || x >= h->viewport()->width())
         return ::testing::AssertionFailure() << "the title of column " << kolumna << " of " << nazwa
                                              << " lies out of sight";
+    // A header that takes no clicks gives no sign of it but the rows left
+    // as they were, which a list already in that order cannot show.
+    QSignalSpy klikniecia(h, &QHeaderView::sectionClicked);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    if (klikniecia.size() != 1 || klikniecia.front().front().toInt() != kolumna)
+        return ::testing::AssertionFailure() << "the title of column " << kolumna << " of " << nazwa
+                                             << " took no click";
     return ::testing::AssertionSuccess();
 }
 

@@ -29,12 +29,6 @@ namespace fs = std::filesystem;
 using testing_support::readFile;
 using testing_support::writeFile;
 
-inline fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 // Texts in tests are UTF-8; the files hold code page 1250.
 inline std::string cp(const std::string& utf8) { return platform::utf8ToCp1250(utf8); }
 
@@ -43,7 +37,7 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
-        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase}));
+        ASSERT_TRUE(testing_support::zaladowane(admin_test::binDir(), {libbind::Lib::Velbase}));
         for (const char* dir : {"PERSONEL", "GRP", "PLANY"})
             fs::create_directories(dane() / dir);
         admin::globalne().SciezkaDanych = progDir();

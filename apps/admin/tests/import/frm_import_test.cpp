@@ -30,12 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 QStringList podglad(const frmImport& okno)
 {
     QStringList rows;
@@ -428,7 +422,7 @@ protected:
     {
         ImportWindow::SetUp();
         ASSERT_TRUE(testing_support::zaladowane(
-            binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
+            admin_test::binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
         // The folders of the store; ARCHIWUM is the import's to make.
         fs::create_directories(prog / "DANE" / "ODCZYTY");
         fs::create_directories(prog / "DANE" / "MISC");

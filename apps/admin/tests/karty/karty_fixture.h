@@ -26,12 +26,6 @@
 
 namespace admin_test {
 
-inline std::filesystem::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? std::filesystem::path(env) : std::filesystem::path(ZELVARO_TEST_BIN);
-}
-
 // Distinct status colours, so that a test can tell which one a label got.
 inline QColor kolorStatusu(int i)
 {

@@ -31,12 +31,6 @@ namespace odczyt_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 // A test clock whose wall time moves with its sleeps; `naSen` sees each
 // sleep before the time moves.
 class ZegarTestowy : public platform::FakeClock {
@@ -73,7 +67,7 @@ protected:
     {
         LaczeFixture::SetUp();
         ASSERT_TRUE(testing_support::zaladowane(
-            binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
+            admin_test::binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
         for (const char* dir : {"ARCHIWUM", "CZYTNIKI", "ODCZYTY", "MISC"})
             fs::create_directories(prog / "DANE" / dir);
         admin::AdminGlobals& g = admin::globalne();

@@ -42,12 +42,6 @@ constexpr int kPort = 7;
 constexpr uint8_t kCzytnik = 7;
 constexpr uint8_t kKoniecStrumienia = 50;
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 // The reader list as the options window sees it.
 class ListaTestowa : public ListaCzytnikowOpcji {
 public:
@@ -67,7 +61,7 @@ protected:
     void SetUp() override
     {
         LaczeFixture::SetUp();
-        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm}));
+        ASSERT_TRUE(testing_support::zaladowane(admin_test::binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm}));
         uruchomSymulator(kPort);
         if (!sim)
             return;

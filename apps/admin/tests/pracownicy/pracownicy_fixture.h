@@ -43,12 +43,6 @@ namespace pracownicy_test {
 namespace fs = std::filesystem;
 using seams::Answer;
 
-inline fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 // Reader command codes as the line carries them.
 namespace cmd {
 inline constexpr uint8_t SetCard = 7;
@@ -68,7 +62,7 @@ protected:
     void SetUp() override
     {
         LaczeFixture::SetUp();
-        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm}));
+        ASSERT_TRUE(testing_support::zaladowane(admin_test::binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm}));
         for (const char* dir : {"PERSONEL", "CZYTNIKI", "PLANY", "GRP"})
             fs::create_directories(prog / "DANE" / dir);
         admin::AdminGlobals& g = admin::globalne();
@@ -88,20 +82,6 @@ protected:
 
     fs::path personel() const { return prog / "DANE" / "PERSONEL"; }
 
-    // An employee file as the system writes it.
-    static std::string bajty(const QString& nazwisko, const QString& imie, int karta,
-                             std::optional<QString> grupa = std::nullopt, const std::string& plan = "****",
-                             int32_t stamp = 100)
-    {
-        admindata::EmployeeFile p;
-        p.surname = admindata::do1250(nazwisko);
-        p.firstName = admindata::do1250(imie);
-        p.plan = plan;
-        if (grupa)
-            p.group = admindata::do1250(*grupa);
-        p.history.push_back({stamp, static_cast<uint16_t>(karta)});
-        return admindata::zapiszPlikPracownika(p);
-    }
     void pracownik(const std::string& nazwa, const QString& nazwisko, const QString& imie, int karta,
                    std::optional<QString> grupa = std::nullopt, const std::string& plan = "****")
     {

@@ -20,7 +20,7 @@
 
 #include <QTest>
 #include <QTreeWidget>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -30,19 +30,13 @@ namespace fs = std::filesystem;
 using testing_support::kliknijTytul;
 using testing_support::tekstyKolumny;
 
-fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 class Sortowanie : public admin_test::LaczeFixture {
 public:
     void SetUp() override
     {
         LaczeFixture::SetUp();
         ASSERT_TRUE(testing_support::zaladowane(
-            binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
+            admin_test::binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm, libbind::Lib::Velevedt}));
         for (const char* dir : {"PERSONEL", "CZYTNIKI", "GRP", "PLANY", "ODCZYTY", "ARCHIWUM", "MISC"})
             fs::create_directories(prog / "DANE" / dir);
         admin::globalne().SciezkaDanych = progDir();
@@ -67,17 +61,11 @@ public:
     }
     void pracownik(const QString& nazwisko, const QString& imie, int karta, std::optional<QString> grupa)
     {
-        admindata::EmployeeFile p;
-        p.surname = admindata::do1250(nazwisko);
-        p.firstName = admindata::do1250(imie);
-        p.plan = "****";
-        if (grupa)
-            p.group = admindata::do1250(*grupa);
-        p.history.push_back({100, static_cast<uint16_t>(karta)});
         char numer[8];
         std::snprintf(numer, sizeof numer, "%03d", karta);
-        testing_support::writeFile(prog / "DANE" / "PERSONEL" / (admindata::NazwaPlikuZTekstu(p.surname) + "." + numer),
-                                   admindata::zapiszPlikPracownika(p));
+        testing_support::writeFile(
+            prog / "DANE" / "PERSONEL" / (admindata::NazwaPlikuZTekstu(admindata::do1250(nazwisko)) + "." + numer),
+            bajty(nazwisko, imie, karta, grupa));
     }
 
     // Each window as the main window's button opens it, shown at its first size.
@@ -167,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         Lista{"Pracownicy", &Sortowanie::listaPracownikow, 2, {"003", "007", "012"}, {"012", "003", "007"}},
         // "Nazwisko": Adamska, Nowak, Żak.
         Lista{"GrupyPracownicy", &Sortowanie::pracownicyGrup, 1, {"003", "007", "012"}, {"007", "012", "003"}},
-        // The group list stays sorted by name whatever is clicked.
+        // The group list stays sorted by name whatever is clicked; the click
+        // is still taken.
         Lista{"GrupyGrupy", &Sortowanie::grupy, 0, {"Biuro", "Hala", "Kadry"}, {"Biuro", "Hala", "Kadry"}},
         // "Nr.RFID": 009.…, 100.…, 212.…
         Lista{"RFID", &Sortowanie::kartyRFID, 1, {"003", "005", "009"}, {"009", "003", "005"}}),

@@ -43,18 +43,12 @@ namespace system_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path binDir()
-{
-    const char* env = std::getenv("ZELVARO_BIN_DIR");
-    return env ? fs::path(env) : fs::path(ZELVARO_TEST_BIN);
-}
-
 class SystemFixture : public admin_test::LaczeFixture {
 protected:
     void SetUp() override
     {
         LaczeFixture::SetUp();
-        ASSERT_TRUE(testing_support::zaladowane(binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm}));
+        ASSERT_TRUE(testing_support::zaladowane(admin_test::binDir(), {libbind::Lib::Velbase, libbind::Lib::Velcomm}));
         for (const char* sub : {"CZYTNIKI", "PERSONEL", "GRP", "MISC", "ODCZYTY", "ARCHIWUM", "LOCK"})
             fs::create_directories(prog / "DANE" / sub);
         admin::AdminGlobals& g = admin::globalne();

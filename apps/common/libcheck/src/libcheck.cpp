@@ -48,11 +48,6 @@ bool sprawdz(const QString& title, const std::vector<libbind::Lib>& pliki,
 
 } // namespace
 
-bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs)
-{
-    return SprawdzBiblioteki(title, std::vector<libbind::Lib>(libs));
-}
-
 bool SprawdzBiblioteki(const QString& title, const std::vector<libbind::Lib>& libs)
 {
     std::vector<Wersja> wersje(libs.begin(), libs.end());

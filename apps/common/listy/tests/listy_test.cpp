@@ -136,7 +136,7 @@ struct ListaWOknie {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&okno));
     }
     // A click on the title of column `c`, as the user's mouse gives it.
-    void kliknijTytul(int c) { EXPECT_TRUE(testing_support::kliknijTytul(lista, c)); }
+    ::testing::AssertionResult kliknijTytul(int c) { return testing_support::kliknijTytul(lista, c); }
     void kliknijWiersz(int r, Qt::KeyboardModifiers klawisze = {})
     {
         const QRect w = lista->visualItemRect(lista->topLevelItem(r));
@@ -166,7 +166,8 @@ TEST(ListaRaportu, AClickOnAColumnTitleReachesTheWindowAsTheHeaderIsSet)
         QSignalSpy klikniecia(h, &QHeaderView::sectionClicked);
         QObject::connect(h, &QHeaderView::sectionClicked, l.lista,
                          [&l](int c) { l.lista->sortItems(c, Qt::AscendingOrder); });
-        l.kliknijTytul(0);
+        // A fixed header lets the click go by.
+        EXPECT_EQ(static_cast<bool>(l.kliknijTytul(0)), p.klikniec == 1);
         ASSERT_EQ(klikniecia.size(), p.klikniec);
         // The view never sorts by itself.
         EXPECT_EQ(l.lista->topLevelItem(0)->text(0), p.klikniec ? "001" : "003");

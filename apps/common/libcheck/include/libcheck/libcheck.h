@@ -14,7 +14,6 @@ namespace libcheck {
 // "Ustawienie ścieżki aplikacji nie powiodło się.", "Nie odnaleziono
 // biblioteki libvelbase.so.", "Nieprawidłowa wersja biblioteki libvelbase.so".
 // Returns false when it ended the program (the caller stops at once).
-bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs);
 bool SprawdzBiblioteki(const QString& title, const std::vector<libbind::Lib>& libs);
 // The same with the program's own wording of the first failure.
 bool SprawdzBiblioteki(const QString& title, std::initializer_list<libbind::Lib> libs,
