@@ -155,8 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         Lista{"Pracownicy", &Sortowanie::listaPracownikow, 2, {"003", "007", "012"}, {"012", "003", "007"}},
         // "Nazwisko": Adamska, Nowak, Żak.
         Lista{"GrupyPracownicy", &Sortowanie::pracownicyGrup, 1, {"003", "007", "012"}, {"007", "012", "003"}},
-        // The group list stays sorted by name whatever is clicked; the click
-        // is still taken.
+        // The group list is kept in name order whatever title is clicked, so
+        // its rows read the same before and after: this row shows only that
+        // the title takes the click.
         Lista{"GrupyGrupy", &Sortowanie::grupy, 0, {"Biuro", "Hala", "Kadry"}, {"Biuro", "Hala", "Kadry"}},
         // "Nr.RFID": 009.…, 100.…, 212.…
         Lista{"RFID", &Sortowanie::kartyRFID, 1, {"003", "005", "009"}, {"009", "003", "005"}}),
