@@ -33,13 +33,16 @@ bool PrzydzielGrupy(QWidget* okno, QTreeWidget* lista)
     const libbind::VelbaseApi& velbase = libbind::velbase();
     okno->setEnabled(false);
     const std::string personel = k.wDanych("PERSONEL");
-    // The employees' folder becomes current, as the group write has always
-    // left it. Nothing relies on it any more: the presence check and the
-    // rewrite below name each file by its full path, and every later step
-    // that resolves a bare name (the data lock, a readout's or an import's
-    // conversion, a reader's RCP flag) makes its own folder current first.
-    // A missing folder shows as a missing file in the first row, so the
-    // result is not looked at.
+    // The employees' folder becomes current. No code of the program reads
+    // it: the presence check and the rewrite below name each file by its
+    // full path, and every later step that resolves a bare name (the data
+    // lock, a readout's or an import's conversion, a reader's RCP flag) makes
+    // its own folder current first. The call stays for what the user sees:
+    // a file dialog that names no folder of its own (an import dialog where
+    // the data root has no "importy") opens in the current folder when it is
+    // the program's first, so without the call it would open elsewhere after
+    // a group write. A missing folder shows as a missing file in the first
+    // row, so the result is not looked at.
     libbind::SetDir(personel);
 
     const int rows = lista->topLevelItemCount();
