@@ -4,7 +4,8 @@
 // field is checked against. A date is taken only once it is finished: its
 // digits move neither field. The date just finished stays and the other end
 // of the period moves to it; where the last day may not pass today, a day
-// typed past today becomes today first.
+// typed past today becomes today first. Once the keys are done each field
+// shows the day it is left with.
 #include <QApplication>
 #include <QDate>
 #include <QDateEdit>
@@ -105,13 +106,33 @@ inline void wpiszDate(QDateEdit& pole, const char* klawisze, Qt::Key koniec = Qt
     QTest::keyClick(QApplication::focusWidget(), koniec);
 }
 
-// Types the case's steps, each as wpiszDate.
+// The text each field shows once the case's keys are done: the day the case
+// leaves in that field, in the field's own display format, so a day a rule
+// moved or capped shows as it now stands, not as typed or as before. A case
+// leaves its range typed or, in a window whose last day may not pass today,
+// that range capped at today; the fields' dates say which of the two the
+// window keeps (the callers check the dates against the one it must keep).
+inline void sprawdzTeksty(const QDateEdit& od, const QDateEdit& doDnia, const PrzypadekZakresu& p)
+{
+    const bool zDzisiaj = od.date() == dzien(p.wynikOdDzis) && doDnia.date() == dzien(p.wynikDoDzis);
+    const auto tekst = [](const QDateEdit& pole, const char* wynik) {
+        return dzien(wynik).toString(pole.displayFormat()).toStdString();
+    };
+    EXPECT_EQ(od.text().toStdString(), tekst(od, zDzisiaj ? p.wynikOdDzis : p.wynikOd))
+        << "the text of the first-day field";
+    EXPECT_EQ(doDnia.text().toStdString(), tekst(doDnia, zDzisiaj ? p.wynikDoDzis : p.wynikDo))
+        << "the text of the last-day field";
+}
+
+// Types the case's steps, each as wpiszDate, and checks what the fields then
+// show (sprawdzTeksty).
 inline void wpiszZakres(QDateEdit& od, QDateEdit& doDnia, const PrzypadekZakresu& p, Qt::Key koniec = Qt::Key_Tab)
 {
     for (const KrokZakresu& k : p.kroki) {
         QDateEdit& pole = k.doPola ? doDnia : od;
         wpiszDate(pole, k.klawisze, koniec, k.doPola ? &od : &doDnia);
     }
+    sprawdzTeksty(od, doDnia, p);
 }
 
 } // namespace testing_support
