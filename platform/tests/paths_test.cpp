@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include "testing/bez_praw_administratora.h"
 #include "testing/temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -184,18 +185,33 @@ TEST(CurrentDir, CanEnterDirAgreesWithEnteringAndLeavesTheCurrentFolder)
         EXPECT_EQ(setCurrentDir(c.path), c.wejdzie) << c.path;
         fs::current_path(before);
     }
-    // A folder without the search right: whether it may be entered depends
-    // on who runs the test (the superuser may), so entering is the measure.
-    const std::string zamkniety = (root / "ZAMKNIETY").string();
-    const bool wejdzie = canEnterDir(zamkniety);
-    EXPECT_EQ(fs::current_path(), before);
-    EXPECT_EQ(setCurrentDir(zamkniety), wejdzie);
-    fs::current_path(before);
     // A relative name is taken from the current folder, as entering takes it.
     fs::current_path(root);
     EXPECT_TRUE(canEnterDir("DANE"));
     EXPECT_FALSE(canEnterDir("BRAK"));
     EXPECT_EQ(fs::current_path(), fs::canonical(root));
     fs::current_path(before);
+
+    // A folder without the search right cannot be entered. Root searches any
+    // folder: the test gives that right up, so that the closed folder is
+    // closed to it as well.
+    const std::string zamkniety = (root / "ZAMKNIETY").string();
+    bool zamknietyDlaTestu = false;
+    {
+        const testing_support::BezPrawAdministratora bezPraw;
+        // A closed folder that still lets the test in shows nothing.
+        std::error_code wejscie;
+        fs::current_path(zamkniety, wejscie);
+        fs::current_path(before);
+        zamknietyDlaTestu = static_cast<bool>(wejscie);
+        if (zamknietyDlaTestu) {
+            EXPECT_FALSE(canEnterDir(zamkniety));
+            EXPECT_EQ(fs::current_path(), before);
+            EXPECT_FALSE(setCurrentDir(zamkniety));
+            fs::current_path(before);
+        }
+    }
     fs::permissions(root / "ZAMKNIETY", fs::perms::owner_all);
+    if (!zamknietyDlaTestu)
+        GTEST_SKIP() << "root passes any folder's search right, and the system would not take it away";
 }
