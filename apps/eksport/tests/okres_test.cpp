@@ -31,7 +31,7 @@ TEST_F(OkresEksportu, RangesTypedEndByEnd)
         EXPECT_EQ(okno.dtpOd->date(), dzien(p.wynikOdDzis));
         EXPECT_EQ(okno.dtpDo->date(), dzien(p.wynikDoDzis));
         seams.answer(seams::Answer::Yes);
-        okno.cmdWyjdz->click();
+        QTest::mouseClick(okno.cmdWyjdz, Qt::LeftButton);
         EXPECT_EQ(readFile(prog / "EKSPORT.INI"),
                   eksport::trescPlikuINI(dzien(p.wynikOdDzis), dzien(p.wynikDoDzis)).toStdString());
     }

@@ -30,7 +30,7 @@ TEST_F(OkresJz, RangesTypedEndByEnd)
         EXPECT_EQ(w.dtpOd->date(), dzien(p.wynikOdDzis));
         EXPECT_EQ(w.dtpDo->date(), dzien(p.wynikDoDzis));
         seams.answer(seams::Answer::Yes);
-        w.cmdZamknij->click();
+        QTest::mouseClick(w.cmdZamknij, Qt::LeftButton);
         const std::string zapisany = testing_support::readFile(ini());
         const std::string okres = std::string("[OD]=") + p.wynikOdDzis + "\r\n[DO]=" + p.wynikDoDzis + "\r\n";
         EXPECT_NE(zapisany.find(okres), std::string::npos) << zapisany;
