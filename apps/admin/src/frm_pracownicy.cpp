@@ -433,6 +433,8 @@ void frmPracownicy::Edytuj()
         item->setText(1, ed.txtNazwisko->text().trimmed());
         item->setText(2, ed.txtImie->text().trimmed());
         listy::UstawPlikWiersza(item, gl.PlikPracownika);
+        // The columns fit the row's new texts, as they fit the rows when shown.
+        DopasujKolumny(lstListaPracownikow);
     }
     Form_Activate();
 }
@@ -467,6 +469,8 @@ void frmPracownicy::cmdDodaj_Click()
         nowy->setData(1, kRolaZnacznika, QString::fromLatin1(admindata::kBrakPlanu.data(),
                                                              static_cast<int>(admindata::kBrakPlanu.size())));
         nowy->setSelected(true);
+        // The columns fit the new row, as they fit the rows when shown.
+        DopasujKolumny(l);
         WyswietlUprawnieniaDlaPracownika();
     }
     if (l->topLevelItemCount() > 0) {

@@ -295,6 +295,8 @@ void frmRFID::wypelnijWiersz(int position, int16_t karta, const QString& numer)
     }
     auto* item = new listy::Wiersz(QStringList{textcode::trzyCyfry(karta), numer, imie, nazwisko});
     lstRFID->insertTopLevelItem(position, item);
+    // The columns fit the new row too, not only the rows the window opened with.
+    DopasujKolumny(lstRFID);
     lstRFID->clearSelection();
     item->setSelected(true);
     lstRFID->setCurrentItem(item);

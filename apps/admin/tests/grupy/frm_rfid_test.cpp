@@ -1,5 +1,6 @@
 #include "rejestr_okien.h"
 #include "grupy_fixture.h"
+#include "testing/komorki_cale.h"
 #include "testing/uklad_okna.h"
 #include "kolumny.h"
 
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 using namespace admin;
 using namespace grupy_test;
@@ -282,6 +285,101 @@ TEST_F(Rfid, AFileLockedAtOpeningIsNotErasedAndTheWindowIsReadOnly)
     EXPECT_EQ(readFile(plikRFID()), content);
     EXPECT_EQ(seams.boxes.size(), 1u);
 }
+
+// A row added or edited shows its cells whole at once, as the window showed
+// its rows when it opened: on a first use the columns opened as wide as
+// their titles only, and an edit may bring a card's holder with a longer
+// name.
+struct Posiadacz {
+    std::string plik;  // in PERSONEL
+    std::string nazwisko, imie;
+    uint16_t karta;
+};
+struct WpisRFID {
+    const char* nazwa;
+    std::vector<std::pair<int16_t, std::array<uint8_t, 5>>> plik;  // RFID.DAT at opening; none: an empty file
+    std::vector<Posiadacz> posiadacze;
+    const char* przycisk;  // the button clicked
+    QString wiersz;        // the card of the row clicked first; empty: none
+    QStringList pola;      // typed over the card and the five parts
+    QString wynik;         // the row the list then shows
+};
+
+void PrintTo(const WpisRFID& w, std::ostream* os) { *os << w.nazwa; }
+
+class RfidCale : public Rfid, public ::testing::WithParamInterface<WpisRFID> {
+protected:
+    // The dialog as the user fills it: the card field clicked, each field's
+    // text typed over what it held with Enter after it, Enter on "&OK".
+    void wypelnijDialog(const QStringList& pola)
+    {
+        seams.onDialog("frmDodajRFID", [pola](QDialog& d) {
+            auto& dlg = static_cast<frmDodajRFID&>(d);
+            dlg.show();
+            QApplication::setActiveWindow(&dlg);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+            QTest::mouseClick(dlg.txtNrKarty, Qt::LeftButton);
+            const std::array<QLineEdit*, 6> kolejne{dlg.txtNrKarty,  dlg.txtNrRFID[0], dlg.txtNrRFID[1],
+                                                    dlg.txtNrRFID[2], dlg.txtNrRFID[3], dlg.txtNrRFID[4]};
+            for (size_t i = 0; i < kolejne.size(); ++i) {
+                EXPECT_EQ(QApplication::focusWidget(), kolejne[i]) << "field " << i;
+                QTest::keyClick(kolejne[i], Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(kolejne[i], pola[static_cast<int>(i)]);
+                QTest::keyClick(kolejne[i], Qt::Key_Return);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), dlg.cmdOk);
+            QTest::keyClick(dlg.cmdOk, Qt::Key_Return);
+            if (dlg.result() != QDialog::Accepted) {
+                ADD_FAILURE() << "the dialog refused " << pola.join(',').toStdString();
+                dlg.cmdAnuluj_Click();
+            }
+            return dlg.result();
+        });
+    }
+};
+
+TEST_P(RfidCale, TheRowShowsItsCellsWholeAtOnce)
+{
+    const WpisRFID& w = GetParam();
+    std::string plik;
+    for (const auto& [karta, czesci] : w.plik)
+        plik += rekord(karta, czesci);
+    writeFile(plikRFID(), plik);
+    for (const Posiadacz& p : w.posiadacze)
+        zapiszPracownika(p.plik, pracownik(p.nazwisko, p.imie, p.karta, std::nullopt));
+    frmRFID& okno = otworz();
+    ASSERT_TRUE(okno.isVisible());
+    QApplication::processEvents();
+    if (!w.wiersz.isEmpty()) {
+        QTreeWidgetItem* klikniety = wiersz(okno.lstRFID, w.wiersz);
+        ASSERT_NE(klikniety, nullptr);
+        QTest::mouseClick(okno.lstRFID->viewport(), Qt::LeftButton, {},
+                          okno.lstRFID->visualItemRect(klikniety).center());
+    }
+    wypelnijDialog(w.pola);
+    auto* przycisk = okno.findChild<QPushButton*>(w.przycisk);
+    ASSERT_NE(przycisk, nullptr);
+    QTest::mouseClick(przycisk, Qt::LeftButton);
+    EXPECT_EQ(seams.dialogsOpened, QStringList({"frmDodajRFID"}));
+    EXPECT_EQ(wiersze(okno.lstRFID), QStringList({w.wynik}));
+    // The window takes the room its list asks for.
+    QApplication::processEvents();
+    EXPECT_EQ(testing_support::ucieteKomorki(okno.lstRFID).join("; ").toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DodajIEdytuj, RfidCale,
+    ::testing::Values(
+        // A first use: the columns opened as wide as their titles.
+        WpisRFID{"AddOnAnEmptyFile", {}, {}, "cmdDodaj", {}, {"1", "200", "1", "1", "1", "1"},
+                 "001|200.001.001.001.001|??????????????|??????????????"},
+        // The card changed to one whose holder's names are longer than the row's.
+        WpisRFID{"EditToACardWithALongerHolder",
+                 {{1, {200, 1, 1, 1, 1}}},
+                 {{"CHRZ_SZCZY_EWOSZYCKA.002", "Chrząszczyżewoszycka", "Maksymilianna-Bogumiła", 2}},
+                 "cmdEdytuj", "001", {"2", "200", "1", "1", "1", "1"},
+                 "002|200.001.001.001.001|Maksymilianna-Bogumiła|Chrząszczyżewoszycka"}),
+    [](const ::testing::TestParamInfo<WpisRFID>& i) { return std::string(i.param.nazwa); });
 
 TEST_F(Rfid, RandomValuesLieInTheirRanges)
 {

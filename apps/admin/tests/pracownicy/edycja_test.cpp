@@ -5,6 +5,7 @@
 #include "pracownicy_wspolne.h"
 
 #include "platform/cp1250.h"
+#include "testing/komorki_cale.h"
 
 #include <QHeaderView>
 
@@ -419,6 +420,104 @@ TEST_F(Okno, HeaderClickSortsNamesInPolishOrder)
     EXPECT_EQ(kolumna(lista(), 1),
               QStringList({"003", "005", "008", "012", "100", "101", "102", "103", "104", "105", "106", "107"}));
 }
+
+// A row added or edited shows its cells whole at once, as the rows the
+// window opened with do: a surname longer than any the list held is not
+// cut while the last column ("Grupa") has room to spare.
+struct WpisPracownika {
+    const char* nazwa;
+    const char* przycisk;  // the button clicked
+    QString wiersz;        // the number of the row clicked first; empty: none
+    QStringList pola;      // typed over number, surname and first name; a null text leaves the field
+    QString wynik;         // the row's cells then, "|" between them
+};
+
+void PrintTo(const WpisPracownika& w, std::ostream* os) { *os << w.nazwa; }
+
+// `tekst` typed key by key into `pole`. QTest::keyClicks knows the ASCII keys
+// only; a Polish letter comes as a Polish keyboard gives it: the key of its
+// capital with the letter as its text.
+void pisz(QWidget* pole, const QString& tekst)
+{
+    for (const QChar z : tekst) {
+        if (z.unicode() < 0x80)
+            QTest::keyClicks(pole, QString(z));
+        else
+            QTest::sendKeyEvent(QTest::Click, pole, static_cast<Qt::Key>(z.toUpper().unicode()), QString(z),
+                                Qt::NoModifier);
+    }
+}
+
+class OknoCale : public Okno, public ::testing::WithParamInterface<WpisPracownika> {
+protected:
+    // The editor as the user fills it: from the number field, where it opens,
+    // each field's text typed over what it held and Enter after it, so Enter
+    // walks to "&Ok"; Enter on "&Ok" confirms.
+    void wypelnijEdytor(const QStringList& pola)
+    {
+        edytor([pola](frmPracownicyEdycja& ed) {
+            ed.show();
+            QApplication::setActiveWindow(&ed);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&ed));
+            const std::array<QLineEdit*, 3> kolejne{ed.txtNumer, ed.txtNazwisko, ed.txtImie};
+            for (size_t i = 0; i < kolejne.size(); ++i) {
+                EXPECT_EQ(QApplication::focusWidget(), kolejne[i]) << "field " << i;
+                const QString tekst = pola[static_cast<int>(i)];
+                if (!tekst.isNull()) {
+                    QTest::keyClick(kolejne[i], Qt::Key_A, Qt::ControlModifier);
+                    pisz(kolejne[i], tekst);
+                }
+                QTest::keyClick(kolejne[i], Qt::Key_Return);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), ed.cmdOk);
+            QTest::keyClick(ed.cmdOk, Qt::Key_Return);
+            if (ed.result() != QDialog::Accepted) {
+                ADD_FAILURE() << "the editor refused " << pola.join(',').toStdString();
+                QTest::mouseClick(ed.cmdAnuluj, Qt::LeftButton);
+            }
+        });
+    }
+};
+
+TEST_P(OknoCale, TheRowShowsItsCellsWholeAtOnce)
+{
+    const WpisPracownika& w = GetParam();
+    otworz();
+    ASSERT_TRUE(okno().isVisible());
+    QApplication::processEvents();
+    if (!w.wiersz.isEmpty()) {
+        const int r = wiersz(lista(), w.wiersz);
+        ASSERT_GT(r, 0);
+        QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {},
+                          lista()->visualItemRect(lista()->topLevelItem(r - 1)).center());
+        EXPECT_EQ(admin::globalne().BiezacyWiersz, r);
+    }
+    wypelnijEdytor(w.pola);
+    auto* przycisk = okno().findChild<QPushButton*>(w.przycisk);
+    ASSERT_NE(przycisk, nullptr);
+    QTest::mouseClick(przycisk, Qt::LeftButton);
+    EXPECT_EQ(seams.dialogsOpened, QStringList({"frmPracownicyEdycja"}));
+    const QString numer = w.wynik.section('|', 0, 0);
+    const int r = wiersz(lista(), numer);
+    ASSERT_GT(r, 0) << numer.toStdString();
+    QStringList komorki;
+    for (int c = 1; c <= lista()->columnCount(); ++c)
+        komorki << tekst(lista(), r, c);
+    EXPECT_EQ(komorki.join('|'), w.wynik);
+    // The window takes the room its list asks for.
+    QApplication::processEvents();
+    EXPECT_EQ(testing_support::ucieteKomorki(lista()).join("; ").toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DodajIEdytuj, OknoCale,
+    ::testing::Values(
+        WpisPracownika{"Add", "cmdDodaj", {}, {"20", "Chrząszczyżewoszycka", "Anna"},
+                       "020|Chrząszczyżewoszycka|Anna|"},
+        // Czajka's row, among the rows the window opened with.
+        WpisPracownika{"EditTheSurname", "cmdEdytuj", "008", {QString(), "Chrząszczyżewoszycka", QString()},
+                       "008|Chrząszczyżewoszycka|Celina|"}),
+    [](const ::testing::TestParamInfo<WpisPracownika>& i) { return std::string(i.param.nazwa); });
 
 TEST_F(Okno, EmptyListLeavesOnlyAddEnabled)
 {
