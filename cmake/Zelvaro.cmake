@@ -5,16 +5,20 @@
 # the time. The programs and libraries the tests link keep theirs.
 set(ZELVARO_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
 
-# zelvaro_test(NAME name SOURCES ... LIBS ... [GUI])
+# zelvaro_test(NAME name SOURCES ... LIBS ... [GUI [SCREEN WxH]])
 # A GoogleTest executable in build/tests, discovered at test time (the build
-# never starts a GUI). GUI tests get a QApplication on the offscreen platform.
+# never starts a GUI). GUI tests get a QApplication on the offscreen platform,
+# whose one screen is 800 px square unless SCREEN names one of the screens
+# testing/ describes (testing/ekran_WxH.json).
 function(zelvaro_test)
   if(NOT ZELVARO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  if(T_GUI)
+  if(T_GUI AND T_SCREEN)
+    target_link_libraries(${T_NAME} PRIVATE zelvaro_gui_test_main_${T_SCREEN})
+  elseif(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE zelvaro_gui_test_main)
   else()
     target_link_libraries(${T_NAME} PRIVATE zelvaro_test_main)

@@ -151,15 +151,22 @@ protected:
         okno = std::make_unique<duvuvedu::frmListaPracownikow>();
         return okno->Form_Load();
     }
+    // A layout file's bytes: the list kind (0 employees, 1 attendance), then
+    // the element codes, the rest 0.
+    static std::string bajtyUkladu(uint8_t rodzaj, const std::vector<uint8_t>& kody)
+    {
+        std::string bajty(27, '\0');
+        bajty[0] = static_cast<char>(rodzaj);
+        for (size_t i = 0; i < kody.size(); ++i)
+            bajty[i + 1] = static_cast<char>(kody[i]);
+        return bajty;
+    }
     // The employee-list layout of element codes `kody`, in a layout file the
     // settings name, for the next start.
     void ukladListyPracownikow(const std::vector<uint8_t>& kody)
     {
-        std::string bajty(27, '\0');
-        for (size_t i = 0; i < kody.size(); ++i)
-            bajty[i + 1] = static_cast<char>(kody[i]);
         const fs::path plik = prog / "DANE" / "RAPORTY" / "UKLAD.lp";
-        testing_support::writeFile(plik, bajty);
+        testing_support::writeFile(plik, bajtyUkladu(0, kody));
         testing_support::writeFile(prog / "DUVUVEDU.INI", "[RAPORTL]=" + plik.string() + "\r\n");
     }
     QString progDir() const { return QString::fromStdString(prog.path().string()); }

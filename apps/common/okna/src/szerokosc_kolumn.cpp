@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
+#include <QWindow>
 #include <algorithm>
 #include <numeric>
 
@@ -117,16 +119,18 @@ int szerokoscIndeksu(const QTreeView* lista, int kolumna, const QModelIndex& ind
 // whose text is widest in its own font: margins, check box and icon are
 // the same down a column, the text is what sets its cells apart, and
 // laying out every cell (the view's own sizeHintForColumn gives the same
-// width) costs a long list far more than measuring its texts. A list
-// longer than its header measures is left to the view's own measure of the
-// rows about those it shows.
-int szerokoscKomorek(const QTreeView* lista, int kolumna)
+// width) costs a long list far more than measuring its texts. A list that
+// keeps its columns within the window and is longer than its header
+// measures is left to the view's own measure of the rows about those it
+// shows; a list that scrolls sideways promises every cell whole, so it
+// measures every row (a long attendance list keeps its sum row last).
+int szerokoscKomorek(const QTreeView* lista, int kolumna, Nadmiar nadmiar)
 {
     const QAbstractItemModel* model = lista->model();
     const QModelIndex korzen = lista->rootIndex();
     const int wiersze = model ? model->rowCount(korzen) : 0;
     const int dokladnosc = lista->header()->resizeContentsPrecision();
-    if (wiersze == 0 || (dokladnosc >= 0 && wiersze > dokladnosc))
+    if (wiersze == 0 || (nadmiar == Nadmiar::WOknie && dokladnosc >= 0 && wiersze > dokladnosc))
         return static_cast<const QAbstractItemView*>(lista)->sizeHintForColumn(kolumna);
     const QFont podstawowa = lista->font();
     std::vector<std::pair<QFont, QFontMetrics>> miary;
@@ -148,6 +152,67 @@ int szerokoscKomorek(const QTreeView* lista, int kolumna)
         }
     }
     return wybrany.isValid() ? szerokoscIndeksu(lista, kolumna, wybrany) : 0;
+}
+
+// The room the window system's frame takes beside the window, once the
+// window has one; before that nothing is known of it.
+int szerokoscRamki(const QWidget* okno)
+{
+    const QWindow* uchwyt = okno->windowHandle();
+    if (!uchwyt)
+        return 0;
+    const QMargins ramka = uchwyt->frameMargins();
+    return ramka.left() + ramka.right();
+}
+
+// Layouts cache their sizes and a widget not yet shown tells its parents of
+// no change: what holds the list is told here, so the window's minimum
+// width is read afresh.
+void uniewaznijUklad(QLayout* uklad)
+{
+    uklad->invalidate();
+    for (int i = 0; i < uklad->count(); ++i)
+        if (QLayout* podrzedny = uklad->itemAt(i)->layout())
+            uniewaznijUklad(podrzedny);
+}
+
+int minimalnaSzerokoscOkna(QWidget* lista)
+{
+    QWidget* okno = lista->window();
+    for (QWidget* w = lista; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->updateGeometry();
+        if (w->layout())
+            uniewaznijUklad(w->layout());
+    }
+    // The layout keeps the window's minimum size as it last found it: read
+    // the layout's own, which the change above has just made afresh.
+    if (QLayout* uklad = okno->layout())
+        return uklad->totalMinimumSize().width();
+    return std::max(okno->minimumWidth(), okno->minimumSizeHint().width());
+}
+
+// A list that scrolls sideways needs no more of its window than the screen
+// gives: where the titles and samples would hold the window open past the
+// screen's available width, frame included, the list gives up what passes
+// it, and a window opening wider than the screen opens as wide as it.
+void ZmiescNaEkranie(QTreeView* lista)
+{
+    QWidget* okno = lista->window();
+    const QScreen* ekran = okno->screen() ? okno->screen() : QGuiApplication::primaryScreen();
+    if (!ekran)
+        return;
+    const int dostepne = ekran->availableGeometry().width() - szerokoscRamki(okno);
+    const int nadmiar = minimalnaSzerokoscOkna(lista) - dostepne;
+    if (nadmiar > 0)
+        lista->setMinimumWidth(std::max(dodatkiListy(lista), lista->minimumWidth() - nadmiar));
+    // Only a window not yet on the screen: one the user sees keeps its size.
+    const bool naEkranie = okno->windowHandle() && okno->windowHandle()->isVisible();
+    if (okno->width() > dostepne && !naEkranie) {
+        const int szerokosc = std::max(dostepne, minimalnaSzerokoscOkna(lista));
+        if (QLayout* uklad = okno->layout())
+            uklad->activate();  // the window's minimum as it is now, or the resize stops at the old one
+        okno->resize(szerokosc, okno->height());
+    }
 }
 
 } // namespace
@@ -193,7 +258,7 @@ void DopasujKolumny(QTreeView* lista)
         baza[i] = szerokoscWzoru(lista, *w, c);
         const bool wgZawartosci = i >= w->wzory.size() || w->wzory[i].wgZawartosci;
         if (wgZawartosci)
-            zyczenia[i] = std::max(0, szerokoscKomorek(lista, c) - baza[i]);
+            zyczenia[i] = std::max(0, szerokoscKomorek(lista, c, w->nadmiar) - baza[i]);
     }
     const int sumaBazy = std::accumulate(baza.begin(), baza.end(), 0);
     const int dodatki = dodatkiListy(lista);
@@ -203,8 +268,9 @@ void DopasujKolumny(QTreeView* lista)
         for (int c = 0; c < n; ++c)
             if (!naglowek->isSectionHidden(c))
                 naglowek->resizeSection(c, baza[static_cast<size_t>(c)] + zyczenia[static_cast<size_t>(c)]);
-        if (lista->minimumWidth() < sumaBazy + dodatki)
-            lista->setMinimumWidth(sumaBazy + dodatki);
+        // Set rather than raised: a narrower layout gives its room back.
+        lista->setMinimumWidth(sumaBazy + dodatki);
+        ZmiescNaEkranie(lista);
         return;
     }
 

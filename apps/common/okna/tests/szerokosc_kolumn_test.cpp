@@ -2,6 +2,7 @@
 #include "testing/komorki_cale.h"
 #include "testing/uklad_okna.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -173,10 +174,92 @@ TEST(SzerokoscKolumn, AScrollingListHoldsEveryCellWholeAndNeverWidensItsWindow)
         EXPECT_EQ(testing_support::ucieteKomorki(l).join("; ").toStdString(), "");
         EXPECT_EQ(l->minimumWidth(), minimum);
         // Columns past the window are reached by scrolling.
+        QCoreApplication::processEvents();
         ASSERT_GT(sumaKolumn(*l), l->viewport()->width());
-        EXPECT_NE(l->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_TRUE(l->horizontalScrollBar()->isVisible());
         EXPECT_GE(l->horizontalScrollBar()->maximum(), sumaKolumn(*l) - l->viewport()->width());
     }
+}
+
+// A list that scrolls sideways holds its widest cell whole however many rows
+// it has: a long list measures every row, not only those about the view.
+TEST(SzerokoscKolumn, AScrollingListLongerThanTheHeaderMeasuresHoldsItsLastRowWhole)
+{
+    QWidget okno;
+    QTreeWidget* l = listaWOknie(okno, {"Data", "We.", "Wy."});
+    UstawKolumny(l, {{"01-01-2026 Pn"}, {"8760:00", true, true}, {"8760:00", true, true}}, false,
+                 Nadmiar::Przewijanie);
+    const int wiersze = l->header()->resizeContentsPrecision() + 500;
+    QList<QTreeWidgetItem*> nowe;
+    for (int r = 0; r < wiersze; ++r)
+        nowe << new QTreeWidgetItem({QString::number(r), QStringLiteral("8:00"), QStringLiteral("8:00")});
+    nowe.back()->setText(1, QStringLiteral("4793901:22"));
+    nowe.back()->setFont(1, pogrubiona(*l));
+    l->addTopLevelItems(nowe);
+    okno.show();
+    QCoreApplication::processEvents();
+    l->scrollToTop();
+    ASSERT_EQ(l->indexAt(QPoint(1, 1)).row(), 0);
+    // Filled again while its top shows, as a list is after a new run.
+    DopasujKolumny(l);
+
+    EXPECT_EQ(testing_support::ucieteKomorki(l).join("; ").toStdString(), "");
+}
+
+// Titles and samples that pass the screen: the window opens, frame included,
+// no wider than the screen's available width and its minimum width fits
+// there too; the columns past the window are reached with the scroll bar, the
+// last title whole once scrolled to the end. A narrower set of columns given
+// afterwards brings the minimum width back to what it asks for alone.
+TEST(SzerokoscKolumn, AScrollingListWiderThanTheScreenKeepsItsWindowOnTheScreen)
+{
+    const QString wzor = QStringLiteral("99999:99");
+    QWidget proba;
+    QTreeWidget* miara = listaWOknie(proba, {"x"});
+    const int ekran = proba.screen()->availableGeometry().width();
+    const int kolumny = 2 * ekran / SzerokoscKomorki(miara, 0, wzor, false) + 2;
+    QStringList tytuly;
+    std::vector<WzorKolumny> wzory;
+    for (int c = 1; c <= kolumny; ++c) {
+        tytuly << QStringLiteral("Kol. %1").arg(c);
+        wzory.push_back({wzor});
+    }
+    const auto minimumSamych = [](const QStringList& t, std::vector<WzorKolumny> w) {
+        QWidget okno;
+        QTreeWidget* l = listaWOknie(okno, t);
+        UstawKolumny(l, std::move(w), false, Nadmiar::Przewijanie);
+        return l->minimumWidth();
+    };
+
+    QWidget okno;
+    QTreeWidget* l = listaWOknie(okno, tytuly);
+    UstawKolumny(l, wzory, false, Nadmiar::Przewijanie);
+    new QTreeWidgetItem(l, tytuly);
+    DopasujKolumny(l);
+    okno.show();
+    QCoreApplication::processEvents();
+    const QRect dostepne = okno.screen()->availableGeometry();
+    const int ramka = okno.frameGeometry().width() - okno.width();
+    EXPECT_LE(okno.frameGeometry().width(), dostepne.width());
+    EXPECT_LE(okno.minimumWidth() + ramka, dostepne.width());
+    EXPECT_GT(l->header()->length(), l->viewport()->width());
+    EXPECT_TRUE(l->horizontalScrollBar()->isVisible());
+    l->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int ostatnia = kolumny - 1;
+    EXPECT_LE(l->header()->sectionViewportPosition(ostatnia) + l->header()->sectionSize(ostatnia),
+              l->viewport()->width());
+    EXPECT_GE(testing_support::miejsceNaTytul(l, ostatnia),
+              QFontMetrics(l->header()->font()).horizontalAdvance(tytuly.back()));
+
+    // A narrower set: the minimum width of that set alone.
+    const QStringList waskie{"Nr", "Nazwisko"};
+    const std::vector<WzorKolumny> waskieWzory{{"999"}, {kWzorNazwiska}};
+    l->clear();
+    l->setHeaderLabels(waskie);
+    l->setColumnCount(2);
+    UstawKolumny(l, waskieWzory, false, Nadmiar::Przewijanie);
+    EXPECT_EQ(l->minimumWidth(), minimumSamych(waskie, waskieWzory));
+    EXPECT_LT(l->minimumWidth(), dostepne.width() / 2);
 }
 
 TEST(SzerokoscKolumn, AListWithoutSamplesIsLeftAlone)

@@ -28,9 +28,12 @@ enum class Nadmiar {
     // As far as the window lets every column show; the rest of a longer
     // cell is cut. A window yet to show opens wide enough for the cells.
     WOknie,
-    // Always as wide as the column's widest cell: where the columns pass the
-    // window, the list scrolls sideways. The list's minimum width holds
-    // only the headers and samples, so no cell ever widens its window.
+    // Always as wide as the column's widest cell, every row measured: where
+    // the columns pass the window, the list scrolls sideways. The list's
+    // minimum width holds only the headers and samples, so no cell ever
+    // widens its window, and no more of them than lets the window, frame
+    // included, fit its screen's available width; a window yet to show
+    // that would open wider opens as wide as the screen.
     Przewijanie,
 };
 
