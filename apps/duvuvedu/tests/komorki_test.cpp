@@ -53,10 +53,7 @@ TEST_F(KomorkiCale, TheGroupRunsSumsOfEntriesAndExitsShowWholeAndBold)
 TEST_F(KomorkiCale, TheAttendanceListShowsEveryCellWholeAfterEachFill)
 {
     przygotujDane(200);
-    std::vector<uint8_t> wszystkie;
-    for (uint8_t k = 1; k <= 26; ++k)
-        wszystkie.push_back(k);
-    ukladListyObecnosci(wszystkie);
+    ukladListyObecnosci(kody(1, 26));
     uruchomZOkresem("01-01-2026", "19-07-2026");
     przelicz();
     otworzObecnosci();

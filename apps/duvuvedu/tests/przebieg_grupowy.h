@@ -12,9 +12,20 @@
 #include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 
 namespace duvuvedu_test {
+
+// The element codes `od`..`doKodu` in order, those in `bez` left out.
+inline std::vector<uint8_t> kody(uint8_t od, uint8_t doKodu, const std::vector<uint8_t>& bez = {})
+{
+    std::vector<uint8_t> k;
+    for (uint8_t c = od; c <= doKodu; ++c)
+        if (std::find(bez.begin(), bez.end(), c) == bez.end())
+            k.push_back(c);
+    return k;
+}
 
 class PrzebiegGrupowy : public DuvuveduFixture {
 protected:
@@ -59,7 +70,6 @@ protected:
         ASSERT_TRUE(uruchom());
         okno->show();
         QApplication::setActiveWindow(okno.get());
-        okno->Form_Activate();
         testing_support::wpiszDate(*okno->dtpOd, od);
         testing_support::wpiszDate(*okno->dtpDo, doDnia);
         ASSERT_EQ(okno->dtpOd->date(), testing_support::dzien(od));

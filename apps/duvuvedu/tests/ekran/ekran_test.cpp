@@ -3,6 +3,7 @@
 // frame included, within the screen's available width, and its minimum width
 // fits there too. The list scrolls sideways to the columns the window cannot
 // show.
+#include "pozostale.h"
 #include "przebieg_grupowy.h"
 #include "testing/uklad_okna.h"
 
@@ -13,14 +14,14 @@
 namespace duvuvedu_test {
 namespace {
 
-const std::vector<uint8_t> kDomyslny{19, 3, 4, 5, 8, 9, 10, 16, 22};
-
-std::vector<uint8_t> kody(uint8_t od, uint8_t doKodu, std::vector<uint8_t> bez = {})
+// The employee-list layout the program holds when no layout file names
+// another.
+std::vector<uint8_t> ukladDomyslny()
 {
+    duvuvedu::UstawKolumnyDomyslne();
     std::vector<uint8_t> k;
-    for (uint8_t c = od; c <= doKodu; ++c)
-        if (std::find(bez.begin(), bez.end(), c) == bez.end())
-            k.push_back(c);
+    for (int p = 1; p <= 26 && duvuvedu::g().UkladListyPracownikow[p] != 0; ++p)
+        k.push_back(duvuvedu::g().UkladListyPracownikow[p]);
     return k;
 }
 
@@ -66,12 +67,12 @@ class Ekran : public PrzebiegGrupowy, public ::testing::WithParamInterface<Uklad
 TEST_P(Ekran, TheMainWindowOpensWithinTheScreen)
 {
     przygotujDane(31);
+    const std::vector<uint8_t> uklad = GetParam().kody.empty() ? ukladDomyslny() : GetParam().kody;
     if (!GetParam().kody.empty())
-        ukladListyPracownikow(GetParam().kody);
+        ukladListyPracownikow(uklad);
     ASSERT_TRUE(uruchom());
     okno->show();
-    ASSERT_EQ(okno->lstListaPracownikow->columnCount(),
-              3 + static_cast<int>(GetParam().kody.empty() ? kDomyslny.size() : GetParam().kody.size()));
+    ASSERT_EQ(okno->lstListaPracownikow->columnCount(), 3 + static_cast<int>(uklad.size()));
     naEkranie(*okno, okno->lstListaPracownikow, GetParam().przewija);
 }
 
@@ -90,7 +91,8 @@ class EkranPoZmianie : public PrzebiegGrupowy {};
 TEST_F(EkranPoZmianie, ANarrowerLayoutGivesBackTheMinimumWidth)
 {
     przygotujDane(31);
-    ukladListyPracownikow(kDomyslny);
+    const std::vector<uint8_t> domyslny = ukladDomyslny();
+    ukladListyPracownikow(domyslny);
     ASSERT_TRUE(uruchom());
     okno->show();
     QCoreApplication::processEvents();
@@ -98,7 +100,7 @@ TEST_F(EkranPoZmianie, ANarrowerLayoutGivesBackTheMinimumWidth)
     okno.reset();
 
     ukladListyPracownikow(kody(1, 26));
-    testing_support::writeFile(prog / "DANE" / "RAPORTY" / "DOMYSLNY.lp", bajtyUkladu(0, kDomyslny));
+    testing_support::writeFile(prog / "DANE" / "RAPORTY" / "DOMYSLNY.lp", bajtyUkladu(0, domyslny));
     ASSERT_TRUE(uruchom());
     okno->show();
     QCoreApplication::processEvents();
@@ -111,7 +113,7 @@ TEST_F(EkranPoZmianie, ANarrowerLayoutGivesBackTheMinimumWidth)
     QTest::mouseClick(okno->cmdTyp, Qt::LeftButton);
     ASSERT_TRUE(seams.boxes.empty()) << seams.boxes[0].text.toStdString();
     QCoreApplication::processEvents();
-    ASSERT_EQ(okno->lstListaPracownikow->columnCount(), 3 + static_cast<int>(kDomyslny.size()));
+    ASSERT_EQ(okno->lstListaPracownikow->columnCount(), 3 + static_cast<int>(domyslny.size()));
     EXPECT_EQ(okno->minimumWidth(), swiezy);
     naEkranie(*okno, okno->lstListaPracownikow, false);
 }
