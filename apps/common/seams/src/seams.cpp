@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QWindow>
 
 namespace seams {
 namespace {
@@ -114,6 +115,14 @@ QStringList printerNames()
     if (TestHooks* h = testHooks(); h && h->printers)
         return *h->printers;
     return QPrinterInfo::availablePrinterNames();
+}
+
+QMargins frameMargins(const QWidget& window)
+{
+    if (TestHooks* h = testHooks(); h && h->frameMargins)
+        return h->frameMargins(window);
+    const QWindow* uchwyt = window.windowHandle();
+    return uchwyt ? uchwyt->frameMargins() : QMargins();
 }
 
 void noteShown(QWidget* window)

@@ -32,6 +32,11 @@ void openUrl(const QUrl& url);
 // The installed printers' names, in the order the system lists them.
 QStringList printerNames();
 
+// The room the window system's frame takes about a window: none before the
+// window has a native handle, and on platforms that learn the frame only once
+// the window is on the screen (X11), none until then.
+QMargins frameMargins(const QWidget& window);
+
 // Records that a window became visible (for process tests waiting on start-up).
 void noteShown(QWidget* window);
 

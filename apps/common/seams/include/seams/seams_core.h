@@ -1,4 +1,5 @@
 #pragma once
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -88,7 +89,8 @@ void processLog(const QStringList& fields);
 
 // What a test installs. Unset members fall back to the real behaviour, except
 // boxes and dialogs, which go to `unscripted` when no script answers them.
-// `dialog`, `openUrl` and `printers` are consulted by the windows' part.
+// `dialog`, `openUrl`, `printers` and `frameMargins` are consulted by the
+// windows' part.
 struct TestHooks {
     std::function<std::optional<Answer>(const BoxRecord&)> box;
     std::function<std::optional<int>(QDialog&)> dialog;
@@ -100,6 +102,8 @@ struct TestHooks {
     std::optional<QString> computerName;
     std::optional<QString> programDir;
     std::optional<QStringList> printers;
+    // The window system's frame about a window, as frameMargins() reads it.
+    std::function<QMargins(const QWidget& window)> frameMargins;
 };
 // Installs hooks (replacing any installed); nullptr removes them.
 void setTestHooks(TestHooks* hooks);
