@@ -367,9 +367,12 @@ void frmListaObecnosci::UkryjWolne(bool hide)
 void frmListaObecnosci::setVisible(bool visible)
 {
     // Every opening at the first size, whatever the last one was left at or
-    // what the platform makes of a hidden window's size.
-    if (visible && !isVisible())
+    // what the platform makes of a hidden window's size, and wider where the
+    // columns need it and the screen has the room.
+    if (visible && !isVisible()) {
         resize(kPierwszyRozmiar);
+        okna::OtworzNaKolumny(lstListaObecnosci);
+    }
     QDialog::setVisible(visible);
 }
 

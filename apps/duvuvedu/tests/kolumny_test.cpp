@@ -1,6 +1,7 @@
 // The employee list at the size the main window first opens: titles beside
 // the sort arrow, long surnames, bold (suspect) totals and the period sums of
-// the entry and exit columns show whole.
+// the entry and exit columns show whole, those past the window once the list
+// is scrolled to them.
 #include "duvuvedu_fixture.h"
 #include "grupy.h"
 #include "raport_grupowy.h"
@@ -109,8 +110,11 @@ TEST_F(Kolumny, AWideLayoutShowsBoldTotalsAndEntrySumsWhole)
         }
         EXPECT_EQ(komorka, (tytul == "We." || tytul == "Wy.") ? "2357:00" : "160:00");
         EXPECT_TRUE(okno->pogrubiony(static_cast<int16_t>(c + 1), r));
+        // The list scrolls sideways to the columns its window cannot show.
+        l->scrollTo(l->model()->index(r - 1, c));
         EXPECT_GE(testing_support::widocznaSzerokosc(l, c), potrzebnaSzerokosc(l, c, komorka, true));
     }
+    l->scrollTo(l->model()->index(r - 1, 1));
     EXPECT_GE(testing_support::widocznaSzerokosc(l, 1), potrzebnaSzerokosc(l, 1, kDlugieNazwisko));
 }
 

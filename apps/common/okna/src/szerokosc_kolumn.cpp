@@ -1,10 +1,12 @@
 #include "okna/szerokosc_kolumn.h"
 
+#include "seams/seams.h"
+
 #include <QAbstractItemDelegate>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -18,7 +20,8 @@ namespace okna {
 namespace {
 
 // The samples live with the list they size. Whenever the list comes to
-// show, its columns are fitted again to the room its window now gives it.
+// show, its columns are fitted again to the room its window now gives it;
+// a list that scrolls sideways also sizes its window as the window opens.
 class WzoryListy : public QObject {
 public:
     WzoryListy(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru, Nadmiar nadmiar)
@@ -32,14 +35,13 @@ public:
     std::vector<WzorKolumny> wzory;
     bool zPolemWyboru;
     Nadmiar nadmiar;
+    // Przewijanie: the width of the columns as last fitted, and whether the
+    // window's next opening takes its width from them.
+    int szerokoscKolumn = 0;
+    bool doOtwarcia = true;
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && obj == parent())
-            DopasujKolumny(static_cast<QTreeView*>(obj));
-        return false;
-    }
+    bool eventFilter(QObject* obj, QEvent* event) override;
 };
 
 WzoryListy* wzoryListy(const QTreeView* lista)
@@ -154,17 +156,6 @@ int szerokoscKomorek(const QTreeView* lista, int kolumna, Nadmiar nadmiar)
     return wybrany.isValid() ? szerokoscIndeksu(lista, kolumna, wybrany) : 0;
 }
 
-// The room the window system's frame takes beside the window, once the
-// window has one; before that nothing is known of it.
-int szerokoscRamki(const QWidget* okno)
-{
-    const QWindow* uchwyt = okno->windowHandle();
-    if (!uchwyt)
-        return 0;
-    const QMargins ramka = uchwyt->frameMargins();
-    return ramka.left() + ramka.right();
-}
-
 // Layouts cache their sizes and a widget not yet shown tells its parents of
 // no change: what holds the list is told here, so the window's minimum
 // width is read afresh.
@@ -191,28 +182,135 @@ int minimalnaSzerokoscOkna(QWidget* lista)
     return std::max(okno->minimumWidth(), okno->minimumSizeHint().width());
 }
 
-// A list that scrolls sideways needs no more of its window than the screen
-// gives: where the titles and samples would hold the window open past the
-// screen's available width, frame included, the list gives up what passes
-// it, and a window opening wider than the screen opens as wide as it.
-void ZmiescNaEkranie(QTreeView* lista)
+// The width the window needs to show the list's columns side by side: the
+// list then asks for its columns, its frame and its vertical scroll bar.
+int szerokoscDlaKolumn(QTreeView* lista, int szerokoscKolumn)
+{
+    const int minimum = lista->minimumWidth();
+    lista->setMinimumWidth(szerokoscKolumn + dodatkiListy(lista));
+    const int potrzebna = minimalnaSzerokoscOkna(lista);
+    lista->setMinimumWidth(minimum);
+    minimalnaSzerokoscOkna(lista);
+    return potrzebna;
+}
+
+// The width Qt opens a window at when nothing sized it: its size hint,
+// capped at two thirds of the screen, never below its minimum.
+int szerokoscWlasna(QTreeView* lista, const QRect& dostepne)
+{
+    const int minimum = minimalnaSzerokoscOkna(lista);
+    return std::max(minimum, std::min(lista->window()->sizeHint().width(), dostepne.width() * 2 / 3));
+}
+
+// Watches a window with a list that scrolls sideways: where the window
+// system tells the frame only once the window is on the screen (X11), the
+// window that opened as wide as the screen is narrowed to fit then. It also
+// remembers the width it gave the window, so that a width nobody has changed
+// since counts as its own rather than the user's or the program's.
+class OknoListy : public QObject {
+public:
+    explicit OknoListy(QWidget* okno) : QObject(okno), okno(okno) { setObjectName(kNazwa); }
+    static constexpr const char* kNazwa = "okna_okno_listy";
+
+    static OknoListy* dla(QWidget* okno)
+    {
+        auto* o = okno->findChild<OknoListy*>(kNazwa, Qt::FindDirectChildrenOnly);
+        if (!o)
+            o = new OknoListy(okno);
+        // A window destroyed and made anew gets a new handle: watch that one.
+        if (QWindow* uchwyt = okno->windowHandle(); uchwyt && uchwyt != o->uchwyt) {
+            o->uchwyt = uchwyt;
+            uchwyt->installEventFilter(o);
+        }
+        return o;
+    }
+
+    // Within the screen: narrower where the window, frame included, passes
+    // the screen's available width; a window this code has just resized,
+    // once it has been placed on the screen, moves left as far as its frame
+    // passes the right edge.
+    void zmiescNaEkranie(bool przesun)
+    {
+        const QScreen* ekran = okno->screen();
+        if (!ekran)
+            return;
+        const QRect dostepne = ekran->availableGeometry();
+        const QMargins ramka = seams::frameMargins(*okno);
+        const int miejsce = dostepne.width() - ramka.left() - ramka.right();
+        if (okno->width() > miejsce) {
+            if (QLayout* uklad = okno->layout())
+                uklad->activate();
+            okno->resize(miejsce, okno->height());
+            ustawiona = okno->width();
+            przesun = true;
+        }
+        if (!przesun || !bylNaEkranie)
+            return;
+        const int lewa = okno->geometry().x() - ramka.left();
+        const int nadmiar = lewa + okno->width() + ramka.left() + ramka.right() - (dostepne.x() + dostepne.width());
+        const int x = std::max(dostepne.x(), lewa - nadmiar);
+        if (nadmiar > 0 && x != lewa)
+            okno->move(x, okno->pos().y());
+    }
+
+    QWidget* okno;
+    QPointer<QWindow> uchwyt;
+    int ustawiona = -1;         // the width this code last gave the window
+    bool bylNaEkranie = false;  // placed once: a later opening keeps it on the screen
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (obj == uchwyt && event->type() == QEvent::Expose && uchwyt->isExposed()) {
+            bylNaEkranie = true;
+            zmiescNaEkranie(false);
+        }
+        return false;
+    }
+};
+
+// The window of a list that scrolls sideways opens with every column in
+// view where the screen has the room, else as wide as the screen, frame
+// included. Asked for (new columns, or the program's own rule), the opening
+// takes the columns' width, widening the width the window has unless that
+// is the one this code gave it at an earlier opening: then it starts from
+// the width Qt opens the window at by itself, as a fresh start would. Any
+// opening keeps the window within the screen.
+void PrzyOtwarciu(QTreeView* lista, WzoryListy& w)
 {
     QWidget* okno = lista->window();
-    const QScreen* ekran = okno->screen() ? okno->screen() : QGuiApplication::primaryScreen();
+    if (okno->windowHandle() && okno->windowHandle()->isVisible())
+        return;  // already on the screen: the user's size stays
+    OknoListy* o = OknoListy::dla(okno);
+    const QScreen* ekran = okno->screen();
     if (!ekran)
         return;
-    const int dostepne = ekran->availableGeometry().width() - szerokoscRamki(okno);
-    const int nadmiar = minimalnaSzerokoscOkna(lista) - dostepne;
-    if (nadmiar > 0)
-        lista->setMinimumWidth(std::max(dodatkiListy(lista), lista->minimumWidth() - nadmiar));
-    // Only a window not yet on the screen: one the user sees keeps its size.
-    const bool naEkranie = okno->windowHandle() && okno->windowHandle()->isVisible();
-    if (okno->width() > dostepne && !naEkranie) {
-        const int szerokosc = std::max(dostepne, minimalnaSzerokoscOkna(lista));
-        if (QLayout* uklad = okno->layout())
-            uklad->activate();  // the window's minimum as it is now, or the resize stops at the old one
-        okno->resize(szerokosc, okno->height());
+    bool przesun = false;
+    if (w.doOtwarcia) {
+        w.doOtwarcia = false;
+        const int podstawa =
+            okno->width() == o->ustawiona ? szerokoscWlasna(lista, ekran->availableGeometry()) : okno->width();
+        const int szerokosc = std::max(podstawa, szerokoscDlaKolumn(lista, w.szerokoscKolumn));
+        if (szerokosc != okno->width()) {
+            if (QLayout* uklad = okno->layout())
+                uklad->activate();  // the window's minimum as it is now, or the resize stops at the old one
+            okno->resize(szerokosc, okno->height());
+            o->ustawiona = okno->width();
+            przesun = true;
+        }
     }
+    o->zmiescNaEkranie(przesun);
+}
+
+bool WzoryListy::eventFilter(QObject* obj, QEvent* event)
+{
+    if (event->type() == QEvent::Show && obj == parent()) {
+        auto* lista = static_cast<QTreeView*>(obj);
+        DopasujKolumny(lista);
+        if (nadmiar == Nadmiar::Przewijanie)
+            PrzyOtwarciu(lista, *this);
+    }
+    return false;
 }
 
 } // namespace
@@ -232,6 +330,12 @@ int SzerokoscKomorki(const QTreeView* lista, int kolumna, const QString& tekst, 
     return szerokoscIndeksu(lista, kolumna, indeks);
 }
 
+void OtworzNaKolumny(QTreeView* lista)
+{
+    if (WzoryListy* w = wzoryListy(lista))
+        w->doOtwarcia = true;
+}
+
 void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru, Nadmiar nadmiar)
 {
     delete wzoryListy(lista);
@@ -243,7 +347,7 @@ void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemW
 
 void DopasujKolumny(QTreeView* lista)
 {
-    const WzoryListy* w = wzoryListy(lista);
+    WzoryListy* w = wzoryListy(lista);
     if (!w)
         return;
     lista->ensurePolished();
@@ -268,9 +372,10 @@ void DopasujKolumny(QTreeView* lista)
         for (int c = 0; c < n; ++c)
             if (!naglowek->isSectionHidden(c))
                 naglowek->resizeSection(c, baza[static_cast<size_t>(c)] + zyczenia[static_cast<size_t>(c)]);
-        // Set rather than raised: a narrower layout gives its room back.
-        lista->setMinimumWidth(sumaBazy + dodatki);
-        ZmiescNaEkranie(lista);
+        // The columns hold the window open nowhere: the list scrolls to
+        // them, and its window opens as wide as they need (PrzyOtwarciu).
+        w->szerokoscKolumn = sumaBazy + std::accumulate(zyczenia.begin(), zyczenia.end(), 0);
+        lista->setMinimumWidth(dodatki);
         return;
     }
 
@@ -280,8 +385,7 @@ void DopasujKolumny(QTreeView* lista)
     if (lista->isVisible()) {
         miejsce = lista->viewport()->width();
     } else if (przedPokazaniem) {
-        const QScreen* ekran = lista->screen() ? lista->screen() : QGuiApplication::primaryScreen();
-        if (ekran)
+        if (const QScreen* ekran = lista->screen())
             miejsce = ekran->availableGeometry().width() - dodatki;
     }
     const std::vector<int> dodane = rozdziel(zyczenia, std::max(0, miejsce - sumaBazy));

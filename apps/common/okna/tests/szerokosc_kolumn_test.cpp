@@ -147,9 +147,11 @@ TEST(SzerokoscKolumn, CellsWidenTheirColumnsAsFarAsTheWindowLets)
 }
 
 // A list that scrolls sideways holds every cell whole, bold ones in bold,
-// whether it was filled before its window first showed or after; the
-// window's minimum width stays that of the titles and samples.
-TEST(SzerokoscKolumn, AScrollingListHoldsEveryCellWholeAndNeverWidensItsWindow)
+// whether it was filled before its window first showed or after. Filled
+// before, the window opens with every column in view (the screen has the
+// room); filled once shown, the window keeps its size and the list scrolls.
+// No cell changes the list's minimum width.
+TEST(SzerokoscKolumn, AScrollingListHoldsEveryCellWholeAndNeverWidensAShownWindow)
 {
     const QString dluga = QStringLiteral("Konstantynopolitańczykiewiczówna-Żółć");
     const QString suma = QStringLiteral("2357229:35");
@@ -160,8 +162,12 @@ TEST(SzerokoscKolumn, AScrollingListHoldsEveryCellWholeAndNeverWidensItsWindow)
         UstawKolumny(l, {{"999"}, {"Nowak"}, {"8760:00", true, true}, {"8760:00", true, true}}, false,
                      Nadmiar::Przewijanie);
         const int minimum = l->minimumWidth();
-        if (pokazanePrzedWierszami)
+        QSize rozmiar;
+        if (pokazanePrzedWierszami) {
             okno.show();
+            QCoreApplication::processEvents();
+            rozmiar = okno.size();
+        }
         auto* zwykly = new QTreeWidgetItem(l, {"1", dluga, suma, suma});
         auto* pogrubiony = new QTreeWidgetItem(l, {"2", "Nowak", suma, suma});
         for (int c : {2, 3})
@@ -173,8 +179,15 @@ TEST(SzerokoscKolumn, AScrollingListHoldsEveryCellWholeAndNeverWidensItsWindow)
 
         EXPECT_EQ(testing_support::ucieteKomorki(l).join("; ").toStdString(), "");
         EXPECT_EQ(l->minimumWidth(), minimum);
-        // Columns past the window are reached by scrolling.
         QCoreApplication::processEvents();
+        ASSERT_LT(sumaKolumn(*l), okno.screen()->availableGeometry().width());  // the room to open in
+        if (!pokazanePrzedWierszami) {
+            EXPECT_LE(sumaKolumn(*l), l->viewport()->width());
+            EXPECT_FALSE(l->horizontalScrollBar()->isVisible());
+            continue;
+        }
+        // Columns past the window are reached by scrolling.
+        EXPECT_EQ(okno.size(), rozmiar);
         ASSERT_GT(sumaKolumn(*l), l->viewport()->width());
         EXPECT_TRUE(l->horizontalScrollBar()->isVisible());
         EXPECT_GE(l->horizontalScrollBar()->maximum(), sumaKolumn(*l) - l->viewport()->width());
@@ -260,6 +273,42 @@ TEST(SzerokoscKolumn, AScrollingListWiderThanTheScreenKeepsItsWindowOnTheScreen)
     UstawKolumny(l, waskieWzory, false, Nadmiar::Przewijanie);
     EXPECT_EQ(l->minimumWidth(), minimumSamych(waskie, waskieWzory));
     EXPECT_LT(l->minimumWidth(), dostepne.width() / 2);
+}
+
+// A window on the screen keeps its size when a hidden list whose samples
+// pass the screen takes the place of the one shown: no column holds the
+// window open, the list scrolls to them.
+TEST(SzerokoscKolumn, ShowingAHiddenScrollingListInAWindowOnTheScreenDoesNotWidenIt)
+{
+    QWidget okno;
+    auto* uklad = new QVBoxLayout(&okno);
+    auto* widoczna = new QTreeWidget(&okno);
+    auto* ukryta = new QTreeWidget(&okno);
+    QStringList tytuly;
+    std::vector<WzorKolumny> wzory;
+    const QString dlugi(60, QLatin1Char('W'));
+    for (int c = 1; c <= 8; ++c) {
+        tytuly << QStringLiteral("Kol. %1").arg(c);
+        wzory.push_back({dlugi});
+    }
+    for (QTreeWidget* l : {widoczna, ukryta}) {
+        l->setRootIsDecorated(false);
+        l->setHeaderLabels(tytuly);
+        uklad->addWidget(l, 1);
+    }
+    ukryta->hide();
+    UstawKolumny(widoczna, {{"99"}}, false, Nadmiar::Przewijanie);
+    UstawKolumny(ukryta, wzory, false, Nadmiar::Przewijanie);
+    ASSERT_GT(SzerokoscKomorki(ukryta, 0, dlugi, false) * 8, okno.screen()->availableGeometry().width());
+    okno.show();
+    QCoreApplication::processEvents();
+    const QRect przed = okno.frameGeometry();
+
+    widoczna->hide();
+    ukryta->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(okno.frameGeometry(), przed);
+    EXPECT_TRUE(ukryta->horizontalScrollBar()->isVisible());
 }
 
 TEST(SzerokoscKolumn, AListWithoutSamplesIsLeftAlone)

@@ -1,15 +1,26 @@
 // The reporting program's windows on a screen of common width (1280 px, as
 // the platform reports it): whatever layout the user chose, the window opens,
-// frame included, within the screen's available width, and its minimum width
-// fits there too. The list scrolls sideways to the columns the window cannot
-// show.
+// frame included, within the screen's available width, with every column in
+// view where the screen has the room and otherwise as wide as the screen, the
+// list scrolling sideways to the columns the window cannot show. No column
+// holds the window open: it narrows to what the rest of it needs.
 #include "pozostale.h"
 #include "przebieg_grupowy.h"
 #include "testing/uklad_okna.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
+
+// Rectangles and sizes as they read, in the messages of failed checks.
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' << s.height(); }
 
 namespace duvuvedu_test {
 namespace {
@@ -25,18 +36,49 @@ std::vector<uint8_t> ukladDomyslny()
     return k;
 }
 
+// The same of the attendance list.
+std::vector<uint8_t> ukladObecnosciDomyslny()
+{
+    duvuvedu::UstawKolumnyDomyslne();
+    std::vector<uint8_t> k;
+    for (int p = 1; p <= 26 && duvuvedu::g().UkladListyObecnosci[p] != 0; ++p)
+        k.push_back(duvuvedu::g().UkladListyObecnosci[p]);
+    return k;
+}
+
+QRect dostepne(const QWidget& okno)
+{
+    return okno.screen()->availableGeometry();
+}
+
+// The window, frame included, lies within the screen's available area.
+void wObrebieEkranu(const QWidget& okno)
+{
+    EXPECT_TRUE(dostepne(okno).contains(okno.frameGeometry()))
+        << ::testing::PrintToString(okno.frameGeometry()) << " poza " << ::testing::PrintToString(dostepne(okno));
+}
+
+// The width that shows every column of the list without the scroll bar: the
+// header's length, the list's frame and vertical bar and the window's
+// margins.
+int szerokoscDlaKolumn(const QWidget& okno, const QTreeView* lista)
+{
+    const QMargins m = okno.layout()->contentsMargins();
+    return lista->header()->length() + 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width() +
+           m.left() + m.right();
+}
+
 // The window on its screen and its list: within the screen's available
 // width, frame included, its minimum width too; every column shown at once,
 // or the scroll bar shown and the last title whole once scrolled to the end.
 void naEkranie(QWidget& okno, QTreeView* lista, bool przewija)
 {
     QCoreApplication::processEvents();
-    const QRect dostepne = okno.screen()->availableGeometry();
-    ASSERT_EQ(dostepne.width(), 1280);
+    ASSERT_EQ(dostepne(okno).width(), 1280);
     const int ramka = okno.frameGeometry().width() - okno.width();
-    EXPECT_LE(okno.frameGeometry().width(), dostepne.width());
-    EXPECT_LE(okno.minimumWidth() + ramka, dostepne.width());
-    EXPECT_LE(okno.minimumSizeHint().width() + ramka, dostepne.width());
+    wObrebieEkranu(okno);
+    EXPECT_LE(okno.minimumWidth() + ramka, dostepne(okno).width());
+    EXPECT_LE(okno.minimumSizeHint().width() + ramka, dostepne(okno).width());
     QScrollBar* pasek = lista->horizontalScrollBar();
     if (!przewija) {
         EXPECT_LE(lista->header()->length(), lista->viewport()->width());
@@ -56,6 +98,15 @@ void naEkranie(QWidget& okno, QTreeView* lista, bool przewija)
         << tytul.toStdString();
 }
 
+// A window whose columns pass the screen: as wide as the screen's available
+// width, frame included, and no harder to narrow than with the default
+// layout.
+void jakEkran(const QWidget& okno, int minimumDomyslne)
+{
+    EXPECT_EQ(okno.frameGeometry().width(), dostepne(okno).width());
+    EXPECT_LE(okno.minimumWidth(), minimumDomyslne);
+}
+
 struct Uklad {
     const char* nazwa;
     std::vector<uint8_t> kody;  // empty: no layout file, the program's own
@@ -67,6 +118,13 @@ class Ekran : public PrzebiegGrupowy, public ::testing::WithParamInterface<Uklad
 TEST_P(Ekran, TheMainWindowOpensWithinTheScreen)
 {
     przygotujDane(31);
+    // The default layout's minimum with these printers and these fonts.
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    QCoreApplication::processEvents();
+    const int minimumDomyslne = okno->minimumWidth();
+    okno.reset();
+
     const std::vector<uint8_t> uklad = GetParam().kody.empty() ? ukladDomyslny() : GetParam().kody;
     if (!GetParam().kody.empty())
         ukladListyPracownikow(uklad);
@@ -74,6 +132,12 @@ TEST_P(Ekran, TheMainWindowOpensWithinTheScreen)
     okno->show();
     ASSERT_EQ(okno->lstListaPracownikow->columnCount(), 3 + static_cast<int>(uklad.size()));
     naEkranie(*okno, okno->lstListaPracownikow, GetParam().przewija);
+    if (GetParam().przewija) {
+        jakEkran(*okno, minimumDomyslne);
+    } else {
+        // No wider than its columns or the rest of the window need.
+        EXPECT_LE(okno->width(), std::max(okno->minimumWidth(), szerokoscDlaKolumn(*okno, okno->lstListaPracownikow)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,11 +148,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Uklad{"Kody22", kody(1, 26, {1, 2, 23, 24}), true}, Uklad{"Kody26", kody(1, 26), true}),
     [](const ::testing::TestParamInfo<Uklad>& i) { return std::string(i.param.nazwa); });
 
-class EkranPoZmianie : public PrzebiegGrupowy {};
+class EkranPoZmianie : public PrzebiegGrupowy {
+protected:
+    // A layout file in the data's report folder.
+    QString plikUkladu(const char* nazwa, uint8_t rodzaj, const std::vector<uint8_t>& kody)
+    {
+        testing_support::writeFile(prog / "DANE" / "RAPORTY" / nazwa, bajtyUkladu(rodzaj, kody));
+        return progDir() + "/DANE/RAPORTY/" + nazwa;
+    }
+    // "Zmień raport" clicked and `plik` chosen in its dialog.
+    void zmienRaport(const QString& plik)
+    {
+        seams.onDialog("cmmPlik", [plik](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(plik);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(okno->cmdTyp, Qt::LeftButton);
+        ASSERT_TRUE(seams.boxes.empty()) << seams.boxes[0].text.toStdString();
+        QCoreApplication::processEvents();
+    }
+    // "Powrót" clicked in the attendance window.
+    void zamknijObecnosci()
+    {
+        QTest::mouseClick(obecnosci().cmdWyjdz, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(obecnosci().isVisible());
+        ASSERT_TRUE(okno->isVisible());
+    }
+};
 
 // "Zmień raport" from the widest layout back to the program's own: the
-// window's minimum width is what a fresh start with that layout gives.
-TEST_F(EkranPoZmianie, ANarrowerLayoutGivesBackTheMinimumWidth)
+// window takes the width and the minimum width a fresh start with that
+// layout gives.
+TEST_F(EkranPoZmianie, ANarrowerLayoutGivesBackTheWidthOfAFreshStart)
 {
     przygotujDane(31);
     const std::vector<uint8_t> domyslny = ukladDomyslny();
@@ -96,38 +188,121 @@ TEST_F(EkranPoZmianie, ANarrowerLayoutGivesBackTheMinimumWidth)
     ASSERT_TRUE(uruchom());
     okno->show();
     QCoreApplication::processEvents();
-    const int swiezy = okno->minimumWidth();
+    const QSize swiezy(okno->width(), okno->minimumWidth());
     okno.reset();
 
     ukladListyPracownikow(kody(1, 26));
-    testing_support::writeFile(prog / "DANE" / "RAPORTY" / "DOMYSLNY.lp", bajtyUkladu(0, domyslny));
+    const QString plik = plikUkladu("DOMYSLNY.lp", 0, domyslny);
     ASSERT_TRUE(uruchom());
     okno->show();
     QCoreApplication::processEvents();
-    ASSERT_GT(okno->minimumWidth(), swiezy);
-    const QString plik = progDir() + "/DANE/RAPORTY/DOMYSLNY.lp";
-    seams.onDialog("cmmPlik", [plik](QDialog& d) {
-        static_cast<QFileDialog&>(d).selectFile(plik);
-        return int(QDialog::Accepted);
-    });
-    QTest::mouseClick(okno->cmdTyp, Qt::LeftButton);
-    ASSERT_TRUE(seams.boxes.empty()) << seams.boxes[0].text.toStdString();
-    QCoreApplication::processEvents();
+    ASSERT_EQ(okno->lstListaPracownikow->columnCount(), 3 + 26);
+    zmienRaport(plik);
     ASSERT_EQ(okno->lstListaPracownikow->columnCount(), 3 + static_cast<int>(domyslny.size()));
-    EXPECT_EQ(okno->minimumWidth(), swiezy);
+    EXPECT_EQ(QSize(okno->width(), okno->minimumWidth()), swiezy);
     naEkranie(*okno, okno->lstListaPracownikow, false);
 }
 
-// The attendance window of the widest attendance layout, after a run.
-TEST_F(EkranPoZmianie, TheAttendanceWindowOfTheWidestLayoutOpensWithinTheScreen)
+// A window the user moved to the right stays on the screen when a wider
+// layout widens it.
+TEST_F(EkranPoZmianie, AMovedWindowStaysOnTheScreenWhenAWiderLayoutWidensIt)
 {
     przygotujDane(31);
-    ukladListyObecnosci(kody(1, 26));
+    const QString plik = plikUkladu("SZEROKI.lp", 0, kody(1, 26));
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    QCoreApplication::processEvents();
+    okno->move(300, okno->pos().y());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(okno->frameGeometry().x(), 300);
+    zmienRaport(plik);
+    ASSERT_EQ(okno->lstListaPracownikow->columnCount(), 3 + 26);
+    naEkranie(*okno, okno->lstListaPracownikow, true);
+    EXPECT_EQ(okno->frameGeometry().width(), dostepne(*okno).width());
+}
+
+// The attendance window of the widest layout, after a run: as wide as the
+// screen, narrowed as far as with the default layout; "Ukryj dni wolne"
+// ticked and cleared leaves it where and as it was, still scrolling.
+TEST_F(EkranPoZmianie, TheAttendanceWindowOfTheWidestLayoutOpensWithinTheScreenAndStaysThere)
+{
+    przygotujDane(31);
+    ukladListyObecnosci(ukladObecnosciDomyslny());
+    const QString szeroki = plikUkladu("SZEROKI.lo", 1, kody(1, 26));
     uruchomZOkresem("01-01-2026", "29-01-2026");
     przelicz();
     otworzObecnosci();
+    QCoreApplication::processEvents();
+    const int minimumDomyslne = obecnosci().minimumWidth();
+    zamknijObecnosci();
+
+    zmienRaport(szeroki);
+    otworzObecnosci();
+    QTreeWidget* lista = obecnosci().lstListaObecnosci;
+    ASSERT_EQ(lista->columnCount(), 27);
+    naEkranie(obecnosci(), lista, true);
+    jakEkran(obecnosci(), minimumDomyslne);
+
+    const QRect przed = obecnosci().frameGeometry();
+    for (int klik = 1; klik <= 4; ++klik) {
+        SCOPED_TRACE(klik);
+        QTest::mouseClick(obecnosci().chkUkryj, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(obecnosci().chkUkryj->isChecked(), klik % 2 == 1);
+        EXPECT_EQ(obecnosci().frameGeometry(), przed);
+        wObrebieEkranu(obecnosci());
+        EXPECT_TRUE(lista->isVisible());
+        EXPECT_TRUE(lista->horizontalScrollBar()->isVisible());
+    }
+}
+
+// Opened once with the widest layout, the attendance window opens at its
+// first size again once "Zmień raport" has brought back the default.
+TEST_F(EkranPoZmianie, TheAttendanceWindowOpensAtItsFirstSizeAgainAfterTheDefaultLayoutComesBack)
+{
+    przygotujDane(31);
+    ukladListyObecnosci(kody(1, 26));
+    const QString domyslny = plikUkladu("LISTA_OB.LO", 1, ukladObecnosciDomyslny());
+    uruchomZOkresem("01-01-2026", "29-01-2026");
+    przelicz();
+    otworzObecnosci();
+    QCoreApplication::processEvents();
     ASSERT_EQ(obecnosci().lstListaObecnosci->columnCount(), 27);
-    naEkranie(obecnosci(), obecnosci().lstListaObecnosci, true);
+    ASSERT_GT(obecnosci().width(), duvuvedu::frmListaObecnosci::kPierwszyRozmiar.width());
+    zamknijObecnosci();
+
+    zmienRaport(domyslny);
+    otworzObecnosci();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(obecnosci().lstListaObecnosci->columnCount(), 1 + static_cast<int>(ukladObecnosciDomyslny().size()));
+    EXPECT_EQ(obecnosci().size(), duvuvedu::frmListaObecnosci::kPierwszyRozmiar);
+    naEkranie(obecnosci(), obecnosci().lstListaObecnosci, false);
+}
+
+// Where the window system tells the frame only once the window is on the
+// screen (X11), a window that opened as wide as the screen is narrowed then:
+// the frame is held at none until the window is exposed.
+TEST_F(EkranPoZmianie, AFrameToldOnlyOnceTheWindowShowsNarrowsTheWindowThen)
+{
+    seams.hooks().frameMargins = [](const QWidget& w) {
+        const QWindow* uchwyt = w.windowHandle();
+        return uchwyt && uchwyt->isExposed() ? uchwyt->frameMargins() : QMargins();
+    };
+    przygotujDane(31);
+    ukladListyPracownikow(kody(1, 26));
+    ukladListyObecnosci(kody(1, 26));
+    uruchomZOkresem("01-01-2026", "29-01-2026");
+    QCoreApplication::processEvents();
+    ASSERT_GT(okno->frameGeometry().width(), okno->width());
+    wObrebieEkranu(*okno);
+    EXPECT_EQ(okno->frameGeometry().width(), dostepne(*okno).width());
+
+    przelicz();
+    otworzObecnosci();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(obecnosci().lstListaObecnosci->columnCount(), 27);
+    wObrebieEkranu(obecnosci());
+    EXPECT_EQ(obecnosci().frameGeometry().width(), dostepne(obecnosci()).width());
 }
 
 } // namespace

@@ -29,11 +29,15 @@ enum class Nadmiar {
     // cell is cut. A window yet to show opens wide enough for the cells.
     WOknie,
     // Always as wide as the column's widest cell, every row measured: where
-    // the columns pass the window, the list scrolls sideways. The list's
-    // minimum width holds only the headers and samples, so no cell ever
-    // widens its window, and no more of them than lets the window, frame
-    // included, fit its screen's available width; a window yet to show
-    // that would open wider opens as wide as the screen.
+    // the columns pass the window, the list scrolls sideways, so no column
+    // holds the window open (the list's minimum width is its frame and
+    // vertical scroll bar). The window opens with every column in view where
+    // the screen has the room, otherwise as wide as the screen's available
+    // width, frame included; where the platform tells the frame only once
+    // the window is on the screen (X11), the window is narrowed to fit then.
+    // The columns' width is taken at the first opening after UstawKolumny
+    // and at one asked for with OtworzNaKolumny; any other opening keeps the
+    // width the window has, within the screen.
     Przewijanie,
 };
 
@@ -42,6 +46,11 @@ enum class Nadmiar {
 // zPolemWyboru: the cells of column 0 carry a check box.
 void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru = false,
                   Nadmiar nadmiar = Nadmiar::WOknie);
+
+// Nadmiar::Przewijanie: the next opening of the list's window widens the
+// window for the list's columns (as far as the screen lets), from the width
+// the window has then.
+void OtworzNaKolumny(QTreeView* lista);
 
 // Each column at least as wide as its header (with room for the sort arrow
 // where the header shows one) and its sample; a column that goes by its
