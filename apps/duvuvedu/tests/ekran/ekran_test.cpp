@@ -25,25 +25,28 @@ inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' 
 namespace duvuvedu_test {
 namespace {
 
-// The employee-list layout the program holds when no layout file names
-// another.
-std::vector<uint8_t> ukladDomyslny()
+// The codes of a layout the program holds (positions 1..26, up to the
+// first empty one).
+std::vector<uint8_t> kodyUkladu(const decltype(duvuvedu::Globalne::UkladListyPracownikow)& uklad)
 {
-    duvuvedu::UstawKolumnyDomyslne();
     std::vector<uint8_t> k;
-    for (int p = 1; p <= 26 && duvuvedu::g().UkladListyPracownikow[p] != 0; ++p)
-        k.push_back(duvuvedu::g().UkladListyPracownikow[p]);
+    for (size_t p = 1; p < uklad.size() && uklad[p] != 0; ++p)
+        k.push_back(uklad[p]);
     return k;
 }
 
-// The same of the attendance list.
+// The employee-list and attendance-list layouts the program holds when no
+// layout file names another.
+std::vector<uint8_t> ukladDomyslny()
+{
+    duvuvedu::UstawKolumnyDomyslne();
+    return kodyUkladu(duvuvedu::g().UkladListyPracownikow);
+}
+
 std::vector<uint8_t> ukladObecnosciDomyslny()
 {
     duvuvedu::UstawKolumnyDomyslne();
-    std::vector<uint8_t> k;
-    for (int p = 1; p <= 26 && duvuvedu::g().UkladListyObecnosci[p] != 0; ++p)
-        k.push_back(duvuvedu::g().UkladListyObecnosci[p]);
-    return k;
+    return kodyUkladu(duvuvedu::g().UkladListyObecnosci);
 }
 
 QRect dostepne(const QWidget& okno)
