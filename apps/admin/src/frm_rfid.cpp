@@ -306,19 +306,19 @@ void frmRFID::cmdDodaj_Click()
 {
     if (tylkoDoOdczytu())
         return;
-    // A.1
+    // The rows keep their places until the new one is in among them.
     ustawSortowanie(false);
     frmDodajRFID dialog(lstRFID, false, this);
     QPointer<frmRFID> self(this);
     seams::execDialog(dialog);
     if (!self)
         return;
-    // A.2
     if (dialog.Anulowano) {
         ustawSortowanie(true);
         return;
     }
-    // A.3 Before the first selected row, else before the last row, else first.
+    // The new row goes before the first selected row, else before the last
+    // row, else first.
     int position = 0;
     const int rows = lstRFID->topLevelItemCount();
     if (rows > 0) {
@@ -330,7 +330,6 @@ void frmRFID::cmdDodaj_Click()
             }
     }
     wypelnijWiersz(position, dialog.KartaRFID, dialog.NumerRFID);
-    // A.4
     ustawSortowanie(true);
     lstRFID->setFocus();
 }
@@ -339,7 +338,8 @@ void frmRFID::cmdEdytuj_Click()
 {
     if (tylkoDoOdczytu())
         return;
-    // B.1
+    // The first selected row is edited; the rows keep their places until it
+    // is written back.
     ustawSortowanie(false);
     QTreeWidgetItem* item = nullptr;
     for (int i = 0; i < lstRFID->topLevelItemCount() && !item; ++i)
@@ -349,13 +349,13 @@ void frmRFID::cmdEdytuj_Click()
         ustawSortowanie(true);
         return;
     }
-    // B.2
+    // A row whose RFID number does not read as five numbers is not edited.
     std::array<uint8_t, 5> bytes{};
     if (!admindata::KonwertujRFID(item->text(1), bytes)) {
         ustawSortowanie(true);
         return;
     }
-    // B.3
+    // The dialog opens with the row's card and the five parts of its number.
     frmDodajRFID dialog(lstRFID, true, this);
     dialog.txtNrKarty->setText(textcode::trzyCyfry(liczbaZPola(item->text(0)).value_or(0)));
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -364,12 +364,11 @@ void frmRFID::cmdEdytuj_Click()
     seams::execDialog(dialog);
     if (!self)
         return;
-    // B.4
     if (dialog.Anulowano) {
         ustawSortowanie(true);
         return;
     }
-    // B.5
+    // The edited row is written again where it stood.
     const int position = lstRFID->indexOfTopLevelItem(item);
     delete item;
     wypelnijWiersz(position, dialog.KartaRFID, dialog.NumerRFID);
