@@ -6,6 +6,7 @@
 
 #include "platform/cp1250.h"
 #include "testing/komorki_cale.h"
+#include "testing/pisanie.h"
 
 #include <QHeaderView>
 
@@ -434,20 +435,6 @@ struct WpisPracownika {
 
 void PrintTo(const WpisPracownika& w, std::ostream* os) { *os << w.nazwa; }
 
-// `tekst` typed key by key into `pole`. QTest::keyClicks knows the ASCII keys
-// only; a Polish letter comes as a Polish keyboard gives it: the key of its
-// capital with the letter as its text.
-void pisz(QWidget* pole, const QString& tekst)
-{
-    for (const QChar z : tekst) {
-        if (z.unicode() < 0x80)
-            QTest::keyClicks(pole, QString(z));
-        else
-            QTest::sendKeyEvent(QTest::Click, pole, static_cast<Qt::Key>(z.toUpper().unicode()), QString(z),
-                                Qt::NoModifier);
-    }
-}
-
 class OknoCale : public Okno, public ::testing::WithParamInterface<WpisPracownika> {
 protected:
     // The editor as the user fills it: from the number field, where it opens,
@@ -465,7 +452,7 @@ protected:
                 const QString tekst = pola[static_cast<int>(i)];
                 if (!tekst.isNull()) {
                     QTest::keyClick(kolejne[i], Qt::Key_A, Qt::ControlModifier);
-                    pisz(kolejne[i], tekst);
+                    testing_support::pisz(kolejne[i], tekst);
                 }
                 QTest::keyClick(kolejne[i], Qt::Key_Return);
             }
