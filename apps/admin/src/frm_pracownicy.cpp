@@ -1156,6 +1156,8 @@ void frmPracownicy::OpcjeCzytnika()
                 delete lstListaCzytnikow->takeTopLevelItem(wiersz - 1);
                 wstawCzytnik(wiersz, gl.AdresCzytnika, nazwa, false);
                 lstListaCzytnikow->topLevelItem(wiersz - 1)->setData(0, kRolaZnacznika, tag);
+                // The columns fit the reader's new name, as they fit the rows when shown.
+                DopasujKolumny(lstListaCzytnikow);
             }
             OdczytajUprawnienia(gl.AdresCzytnika);
         }

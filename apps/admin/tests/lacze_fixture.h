@@ -5,14 +5,21 @@
 // own SetUp and TearDown, in the order that fixture needs.
 #include "admin_fixture.h"
 #include "admindata/kontekst.h"
+#include "dia_options.h"
 #include "globalne.h"
 #include "rejestr_okien.h"
 #include "libbind/libbind.h"
+#include "reader_sim/devices.h"
 #include "reader_sim/simulator.h"
+#include "testing/pisanie.h"
 #include "testing/pty.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,6 +78,35 @@ protected:
         pty.reset();
     }
     admindata::Kontekst kontekst() const { return kontekstDanych(prog.path()); }
+
+    // The reader at `adres` on the line carries the system's number, so its
+    // options ask nothing about it.
+    void numerSystemuWCzytniku(uint8_t adres)
+    {
+        readersim::withDeviceState(*sim, adres, [](readersim::Device&, readersim::DeviceState& s) {
+            s.reader.systemNumber = static_cast<uint16_t>(admin::globalne().ustawienia.nrSystemu.toInt());
+        });
+    }
+    // The reader's options, when they open, as the user renames the reader:
+    // the name field clicked, its text typed over, "&OK" clicked.
+    void nazwaWOpcjach(const QString& nazwa)
+    {
+        seams.onDialog("diaOptions", [nazwa](QDialog& d) {
+            auto& o = static_cast<admin::diaOptions&>(d);
+            o.show();
+            QApplication::setActiveWindow(&o);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&o));
+            QTest::mouseClick(o.txtNazwa, Qt::LeftButton);
+            QTest::keyClick(o.txtNazwa, Qt::Key_A, Qt::ControlModifier);
+            testing_support::pisz(o.txtNazwa, nazwa);
+            QTest::mouseClick(o.cmdOk, Qt::LeftButton);
+            if (o.result() != QDialog::Accepted) {
+                ADD_FAILURE() << "the options refused " << nazwa.toStdString();
+                QTest::mouseClick(o.CancelButton, Qt::LeftButton);
+            }
+            return o.result();
+        });
+    }
 
     std::unique_ptr<testing_support::PseudoTerminal> pty;
     std::unique_ptr<readersim::ReaderSimulator> sim;

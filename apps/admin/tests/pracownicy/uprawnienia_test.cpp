@@ -6,7 +6,9 @@
 #include "dia_system.h"
 #include "frm_progress.h"
 #include "pracownicy_fixture.h"
+#include "testing/komorki_cale.h"
 
+#include <QApplication>
 #include <QRadioButton>
 
 namespace pracownicy_test {
@@ -312,6 +314,28 @@ TEST_F(Uprawnienia, ReaderOptionsGoThroughTheReaderListAndReadTheReaderAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(seams::programWindows().isLoaded<admin::diaCzytniki>());
     EXPECT_NE(admin::globalne().LinkHandle, nullptr);
+}
+
+// A reader renamed in its options shows its new name whole at once, as the
+// rows the window opened with do: a name of the full 30 characters is not
+// cut while the window can give it room.
+TEST_F(Uprawnienia, AReaderRenamedInItsOptionsShowsItsNameWhole)
+{
+    const QString nazwa = "Brama magazynu północnego nr 1";
+    numerSystemuWCzytniku(3);
+    otworz();
+    ASSERT_TRUE(okno().isVisible());
+    QApplication::processEvents();
+    QTreeWidgetItem* biuro = czytniki()->topLevelItem(czytnikWiersz(3) - 1);
+    QTest::mouseClick(czytniki()->viewport(), Qt::LeftButton, {}, czytniki()->visualItemRect(biuro).center());
+    EXPECT_EQ(admin::globalne().AdresCzytnika, 3);
+    nazwaWOpcjach(nazwa);
+    QTest::mouseClick(okno().cmdEdytujUpr, Qt::LeftButton);
+    EXPECT_EQ(seams.dialogsOpened, QStringList({"diaOptions"}));
+    EXPECT_EQ(kolumna(czytniki(), 2), QStringList({"Brama", nazwa, "Magazyn"}));
+    // The window takes the room its list asks for.
+    QApplication::processEvents();
+    EXPECT_EQ(testing_support::ucieteKomorki(czytniki()).join("; ").toStdString(), "");
 }
 
 } // namespace
