@@ -102,6 +102,9 @@ diaCzytniki::diaCzytniki(QWidget* parent) : QDialog(parent)
     TreeView1->setObjectName("TreeView1");
     TreeView1->setColumnCount(1);
     TreeView1->header()->hide();
+    // The readers' names show whole, their nodes' indentation and icons
+    // counted, whenever the list shows.
+    KolumnyWedlugZawartosci(TreeView1);
     auto przycisk = [this](const char* name, const QString& text, const QString& tip = {}) {
         auto* b = admin::przycisk(name, text, this);  // the shared one, not this lambda
         if (!tip.isEmpty())
@@ -233,6 +236,10 @@ void diaCzytniki::DodajNewCzytnik(const QString& numer, const QString& nazwa, ui
     ustawObraz(w, obrazIdx);
     wezly_ << w;
     korzen->setExpanded(true);
+    // The column fits a reader added while the list shows, as it fits the
+    // readers when the list comes to show.
+    if (TreeView1->isVisible())
+        DopasujKolumny(TreeView1);
     TreeView1->scrollToItem(w);
     wybierz(w);
 }
@@ -277,6 +284,8 @@ void diaCzytniki::Zmien(const QString& numer, const QString& nazwa)
     w->setText(0, numer + "  " + nazwa);
     w->setData(0, RolaKlucza, "C" + numer);
     w->setData(0, RolaTag, nazwa);
+    // The column fits the new name, as it fits the readers when shown.
+    DopasujKolumny(TreeView1);
     AdminGlobals& g = globalne();
     g.NazwaCzytnika = nazwa;
     g.NrCzytnika = static_cast<int16_t>(numer.toInt());

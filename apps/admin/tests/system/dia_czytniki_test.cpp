@@ -1,5 +1,11 @@
 #include "rejestr_okien.h"
 #include "system_fixture.h"
+#include "testing/komorki_cale.h"
+#include "testing/pisanie.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace admin;
 using namespace system_test;
@@ -208,6 +214,92 @@ TEST_F(ListaCzytnikow, NumberFieldTakesDigitsAndEnterMovesOn)
     EXPECT_EQ(n.result(), 0);  // Enter in the fields does not confirm
     n.hide();
 }
+
+// A reader's name shows whole beside its node's indentation and icon: at
+// the window's first size, and at once after a reader is added or renamed,
+// a name of the full 30 characters too.
+const QString kDlugaNazwa = "Brama magazynu północnego nr 1";
+
+struct WpisCzytnika {
+    const char* nazwa;
+    std::vector<std::pair<int, QString>> magazyn;  // the readers in the store at opening
+    const char* przycisk;                          // the button clicked; none: the window as it opens
+    QString numer;                                 // typed in "Dodaj czytnik" after cmdDodaj
+    QString tekst;                                 // the name typed there or in the options
+    QStringList wynik;                             // the readers' nodes then
+};
+
+void PrintTo(const WpisCzytnika& w, std::ostream* os) { *os << w.nazwa; }
+
+class ListaCzytnikowCala : public ListaCzytnikow, public ::testing::WithParamInterface<WpisCzytnika> {
+protected:
+    // The dialog shown and made the active window, as it opens before the user.
+    static void pokaz(QDialog& d)
+    {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+    // "Dodaj czytnik" as the user fills it: the number field clicked, the
+    // number typed, Enter, the name typed, Enter, Enter on "OK".
+    void wypelnijDodawanie(const QString& numer, const QString& nazwa)
+    {
+        seams.onDialog("diaNewCzytnik", [numer, nazwa](QDialog& w) {
+            auto& n = static_cast<diaNewCzytnik&>(w);
+            pokaz(n);
+            QTest::mouseClick(n.txtNewNumer, Qt::LeftButton);
+            QTest::keyClicks(n.txtNewNumer, numer);
+            QTest::keyClick(n.txtNewNumer, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), n.txtNewNazwa);
+            testing_support::pisz(n.txtNewNazwa, nazwa);
+            QTest::keyClick(n.txtNewNazwa, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), n.OKButton);
+            QTest::keyClick(n.OKButton, Qt::Key_Return);
+            if (n.result() != QDialog::Accepted) {
+                ADD_FAILURE() << "the dialog refused " << nazwa.toStdString();
+                QTest::mouseClick(n.CancelButton, Qt::LeftButton);
+            }
+            return n.result();
+        });
+    }
+};
+
+TEST_P(ListaCzytnikowCala, TheNamesShowWhole)
+{
+    const WpisCzytnika& w = GetParam();
+    for (const auto& [numer, nazwa] : w.magazyn) {
+        czytnikWMagazynie(numer, nazwa);
+        numerSystemuWCzytniku(static_cast<uint8_t>(numer));
+    }
+    diaCzytniki& d = otworz();
+    pokaz(d);
+    if (w.przycisk) {
+        if (std::string_view(w.przycisk) == "cmdEdytuj")
+            nazwaWOpcjach(w.tekst);
+        else
+            wypelnijDodawanie(w.numer, w.tekst);
+        auto* przycisk = d.findChild<QPushButton*>(w.przycisk);
+        ASSERT_NE(przycisk, nullptr);
+        QTest::mouseClick(przycisk, Qt::LeftButton);
+        EXPECT_EQ(seams.dialogsOpened.size(), 1);
+    }
+    EXPECT_EQ(drzewo(d), w.wynik);
+    // The window takes the room its list asks for.
+    QApplication::processEvents();
+    EXPECT_EQ(testing_support::ucieteKomorki(d.TreeView1).join("; ").toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OtwarcieDodajIEdytuj, ListaCzytnikowCala,
+    ::testing::Values(
+        WpisCzytnika{"AtTheFirstSize", {{3, kDlugaNazwa}, {12, "Biuro"}}, nullptr, {}, {},
+                     {"3  " + kDlugaNazwa + "|C3|1", "12  Biuro|C12|1"}},
+        WpisCzytnika{"AfterAdd", {{12, "Biuro"}}, "cmdDodaj", "250", kDlugaNazwa,
+                     {"12  Biuro|C12|1", "250  " + kDlugaNazwa + "|C250|2"}},
+        // The first reader is chosen as the window opens.
+        WpisCzytnika{"AfterRename", {{7, "Wejście"}, {12, "Biuro"}}, "cmdEdytuj", {}, kDlugaNazwa,
+                     {"7  " + kDlugaNazwa + "|C7|1", "12  Biuro|C12|1"}}),
+    [](const ::testing::TestParamInfo<WpisCzytnika>& i) { return std::string(i.param.nazwa); });
 
 TEST_F(ListaCzytnikow, DeletionSelectsTheNextThenThePreviousThenTheRoot)
 {
