@@ -12,6 +12,7 @@
 #include "libbind/libbind.h"
 #include "okna/frm_about.h"
 #include "okna/pole_daty.h"
+#include "okna/szerokosc_kolumn.h"
 #include "okna/widzety.h"
 #include "seams/seams.h"
 #include "files/files.h"
@@ -75,37 +76,6 @@ QPushButton* przelacznik(const QString& nazwa, QWidget* rodzic)
 }
 
 int dzienNr(const QDate& d) { return dzienDaty(d); }
-
-// Each column of the employee list as wide as its header and its longest
-// usual cell in the list's own font, and the list wide enough for all five
-// beside a vertical scroll bar.
-void szerokosciKolumn(QTreeWidget& lista)
-{
-    // A 20-letter name of wide letters stands for the names.
-    static const char* const kWzory[5] = {"999", "Wawrzyniak-Mazowiecka", "Wawrzyniak-Mazowiecka",
-                                          "Zmiana popołudniowa", "Magazyn główny"};
-    QHeaderView* h = lista.header();
-    // The header sizes its sections in bold, as a highlighted one is drawn.
-    QFont pogrubiona = h->font();
-    pogrubiona.setBold(true);
-    const int margines = 2 * (lista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &lista) + 1);
-    int suma = 0;
-    for (int c = 0; c < 5; ++c) {
-        QStyleOptionHeader opt;
-        opt.initFrom(h);
-        opt.fontMetrics = QFontMetrics(pogrubiona);
-        opt.section = c;
-        opt.text = lista.headerItem()->text(c);
-        opt.sortIndicator = QStyleOptionHeader::SortDown;
-        const int naglowek = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
-        const int komorka = lista.fontMetrics().horizontalAdvance(QString::fromUtf8(kWzory[c])) + margines;
-        const int w = std::max(naglowek, komorka);
-        lista.setColumnWidth(c, w);
-        suma += w;
-    }
-    lista.setMinimumWidth(suma + 2 * lista.frameWidth() +
-                          lista.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &lista));
-}
 
 } // namespace
 
@@ -327,7 +297,12 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     lstListaPracownikow->setRootIsDecorated(false);
     lstListaPracownikow->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstListaPracownikow->header()->setSectionsClickable(true);
-    szerokosciKolumn(*lstListaPracownikow);
+    // Each column holds its title and a representative longest cell; a
+    // 20-letter name of wide letters stands for the surnames and the first
+    // names. A longer name widens its column as far as the window lets.
+    const QString nazwa = QStringLiteral("Wawrzyniak-Mazowiecka");
+    okna::UstawKolumny(lstListaPracownikow,
+                       {{okna::kWzorNumeru}, {nazwa}, {nazwa}, {"Zmiana popołudniowa"}, {"Magazyn główny"}});
     connect(lstListaPracownikow->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { lstListaPracownikow_ColumnClick(c + 1); });
     txtKomunikat = new QLineEdit("Lista pracowników niedostępna", this);

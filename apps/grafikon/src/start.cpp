@@ -8,6 +8,7 @@
 #include "libbind/libbind.h"
 #include "libcheck/libcheck.h"
 #include "okna/frm_obrazek.h"
+#include "okna/szerokosc_kolumn.h"
 #include "powloka/start.h"
 #include "rejestr/rejestr.h"
 #include "seams/seams.h"
@@ -67,6 +68,8 @@ bool frmEdytorPlanuPracy::Form_Load()
     if (uslugi.wczytajPracownikow) {
         PasekOkna pasek(*obrazek.prgBar);
         lista = uslugi.wczytajPracownikow(pasek);
+        // The columns fit the names read, not only their samples.
+        okna::DopasujKolumny(lstListaPracownikow);
     }
     if (seams::ended())
         return false;

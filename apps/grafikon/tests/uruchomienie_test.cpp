@@ -9,6 +9,7 @@
 #include "odczyty.h"
 #include "stary_plan.h"
 #include "zapis.h"
+#include "testing/komorki_cale.h"
 
 #include <admindata/plik_pracownika.h>
 #include <datagen/datagen.h>
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QTreeWidget>
 #include <okna/frm_about.h>
 
@@ -141,6 +143,22 @@ TEST_F(Uruchomienie, EmployeesFillTheListColumnByColumn)
     EXPECT_TRUE(w().cmdPrzydziel->isEnabled());
     EXPECT_FALSE(w().txtKomunikat->isVisibleTo(okno.get()));
     EXPECT_EQ(w().cboPlany->currentText(), "<BRAK>");
+}
+
+// A surname of 31 characters (the administrator's field takes 32) shows
+// whole at the window's first size: its column widens into the room the
+// window gives, beyond the 20-letter sample the columns start from.
+TEST_F(Uruchomienie, ASurnameLongerThanTheSampleShowsWholeAtTheFirstSize)
+{
+    const QString nazwisko = "Chrząszczyżewoszycka-Wiśniewska";
+    zatrudnij(nazwisko.toStdString(), "Anna", 7, "****", std::string("Kadry"));
+    zatrudnij("Nowak", "Jan", 12);
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    ASSERT_NE(wiersz("007"), nullptr);
+    EXPECT_EQ(wiersz("007")->text(1), nazwisko);
+    EXPECT_EQ(testing_support::ucieteKomorki(w().lstListaPracownikow).join("; ").toStdString(), "");
 }
 
 TEST_F(Uruchomienie, EmptyEmployeeFolderDisablesPrzydziel)
