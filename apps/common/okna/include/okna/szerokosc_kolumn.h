@@ -48,8 +48,9 @@ void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemW
                   Nadmiar nadmiar = Nadmiar::WOknie);
 
 // Nadmiar::Przewijanie: the next opening of the list's window widens the
-// window for the list's columns (as far as the screen lets), from the width
-// the window has then.
+// window for the list's columns, as far as the screen lets, from the width
+// the window has then (or, where that is still the width an earlier opening
+// gave it, from the width Qt opens the window at by itself).
 void OtworzNaKolumny(QTreeView* lista);
 
 // Each column at least as wide as its header (with room for the sort arrow
