@@ -26,6 +26,9 @@
 
 namespace admin_test {
 
+// A reader's name of the full 30 characters it may take.
+inline const QString kNazwaCzytnika30 = QStringLiteral("Brama magazynu północnego nr 1");
+
 // Opens the program's link on `port`.
 inline void otworzLacze(int port)
 {
@@ -87,15 +90,20 @@ protected:
             s.reader.systemNumber = static_cast<uint16_t>(admin::globalne().ustawienia.nrSystemu.toInt());
         });
     }
+    // The dialog shown and made the active window, as it opens before the user.
+    static void pokazAktywne(QDialog& d)
+    {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
     // The reader's options, when they open, as the user renames the reader:
     // the name field clicked, its text typed over, "&OK" clicked.
     void nazwaWOpcjach(const QString& nazwa)
     {
         seams.onDialog("diaOptions", [nazwa](QDialog& d) {
             auto& o = static_cast<admin::diaOptions&>(d);
-            o.show();
-            QApplication::setActiveWindow(&o);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&o));
+            pokazAktywne(o);
             QTest::mouseClick(o.txtNazwa, Qt::LeftButton);
             QTest::keyClick(o.txtNazwa, Qt::Key_A, Qt::ControlModifier);
             testing_support::pisz(o.txtNazwa, nazwa);

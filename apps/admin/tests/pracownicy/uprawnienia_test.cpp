@@ -321,7 +321,7 @@ TEST_F(Uprawnienia, ReaderOptionsGoThroughTheReaderListAndReadTheReaderAgain)
 // cut while the window can give it room.
 TEST_F(Uprawnienia, AReaderRenamedInItsOptionsShowsItsNameWhole)
 {
-    const QString nazwa = "Brama magazynu północnego nr 1";
+    const QString& nazwa = admin_test::kNazwaCzytnika30;
     numerSystemuWCzytniku(3);
     otworz();
     ASSERT_TRUE(okno().isVisible());

@@ -218,7 +218,7 @@ TEST_F(ListaCzytnikow, NumberFieldTakesDigitsAndEnterMovesOn)
 // A reader's name shows whole beside its node's indentation and icon: at
 // the window's first size, and at once after a reader is added or renamed,
 // a name of the full 30 characters too.
-const QString kDlugaNazwa = "Brama magazynu północnego nr 1";
+using admin_test::kNazwaCzytnika30;
 
 struct WpisCzytnika {
     const char* nazwa;
@@ -233,20 +233,13 @@ void PrintTo(const WpisCzytnika& w, std::ostream* os) { *os << w.nazwa; }
 
 class ListaCzytnikowCala : public ListaCzytnikow, public ::testing::WithParamInterface<WpisCzytnika> {
 protected:
-    // The dialog shown and made the active window, as it opens before the user.
-    static void pokaz(QDialog& d)
-    {
-        d.show();
-        QApplication::setActiveWindow(&d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-    }
     // "Dodaj czytnik" as the user fills it: the number field clicked, the
     // number typed, Enter, the name typed, Enter, Enter on "OK".
     void wypelnijDodawanie(const QString& numer, const QString& nazwa)
     {
         seams.onDialog("diaNewCzytnik", [numer, nazwa](QDialog& w) {
             auto& n = static_cast<diaNewCzytnik&>(w);
-            pokaz(n);
+            pokazAktywne(n);
             QTest::mouseClick(n.txtNewNumer, Qt::LeftButton);
             QTest::keyClicks(n.txtNewNumer, numer);
             QTest::keyClick(n.txtNewNumer, Qt::Key_Return);
@@ -272,7 +265,7 @@ TEST_P(ListaCzytnikowCala, TheNamesShowWhole)
         numerSystemuWCzytniku(static_cast<uint8_t>(numer));
     }
     diaCzytniki& d = otworz();
-    pokaz(d);
+    pokazAktywne(d);
     if (w.przycisk) {
         if (std::string_view(w.przycisk) == "cmdEdytuj")
             nazwaWOpcjach(w.tekst);
@@ -292,13 +285,13 @@ TEST_P(ListaCzytnikowCala, TheNamesShowWhole)
 INSTANTIATE_TEST_SUITE_P(
     OtwarcieDodajIEdytuj, ListaCzytnikowCala,
     ::testing::Values(
-        WpisCzytnika{"AtTheFirstSize", {{3, kDlugaNazwa}, {12, "Biuro"}}, nullptr, {}, {},
-                     {"3  " + kDlugaNazwa + "|C3|1", "12  Biuro|C12|1"}},
-        WpisCzytnika{"AfterAdd", {{12, "Biuro"}}, "cmdDodaj", "250", kDlugaNazwa,
-                     {"12  Biuro|C12|1", "250  " + kDlugaNazwa + "|C250|2"}},
+        WpisCzytnika{"AtTheFirstSize", {{3, kNazwaCzytnika30}, {12, "Biuro"}}, nullptr, {}, {},
+                     {"3  " + kNazwaCzytnika30 + "|C3|1", "12  Biuro|C12|1"}},
+        WpisCzytnika{"AfterAdd", {{12, "Biuro"}}, "cmdDodaj", "250", kNazwaCzytnika30,
+                     {"12  Biuro|C12|1", "250  " + kNazwaCzytnika30 + "|C250|2"}},
         // The first reader is chosen as the window opens.
-        WpisCzytnika{"AfterRename", {{7, "Wejście"}, {12, "Biuro"}}, "cmdEdytuj", {}, kDlugaNazwa,
-                     {"7  " + kDlugaNazwa + "|C7|1", "12  Biuro|C12|1"}}),
+        WpisCzytnika{"AfterRename", {{7, "Wejście"}, {12, "Biuro"}}, "cmdEdytuj", {}, kNazwaCzytnika30,
+                     {"7  " + kNazwaCzytnika30 + "|C7|1", "12  Biuro|C12|1"}}),
     [](const ::testing::TestParamInfo<WpisCzytnika>& i) { return std::string(i.param.nazwa); });
 
 TEST_F(ListaCzytnikow, DeletionSelectsTheNextThenThePreviousThenTheRoot)

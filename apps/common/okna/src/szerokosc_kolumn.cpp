@@ -238,10 +238,7 @@ public:
         const QMargins ramka = seams::frameMargins(*okno);
         const int miejsce = dostepne.width() - ramka.left() - ramka.right();
         if (okno->width() > miejsce) {
-            if (QLayout* uklad = okno->layout())
-                uklad->activate();
-            okno->resize(miejsce, okno->height());
-            ustawiona = okno->width();
+            ustawSzerokosc(miejsce);
             przesun = true;
         }
         if (!przesun || !bylNaEkranie)
@@ -251,6 +248,16 @@ public:
         const int x = std::max(dostepne.x(), lewa - nadmiar);
         if (nadmiar > 0 && x != lewa)
             okno->move(x, okno->pos().y());
+    }
+
+    // The window resized to `szerokosc` (no narrower than its minimum as it
+    // is now: the layout is asked afresh, or the resize stops at the old one).
+    void ustawSzerokosc(int szerokosc)
+    {
+        if (QLayout* uklad = okno->layout())
+            uklad->activate();
+        okno->resize(szerokosc, okno->height());
+        ustawiona = okno->width();
     }
 
     QWidget* okno;
@@ -292,10 +299,7 @@ void PrzyOtwarciu(QTreeView* lista, WzoryListy& w)
             okno->width() == o->ustawiona ? szerokoscWlasna(lista, ekran->availableGeometry()) : okno->width();
         const int szerokosc = std::max(podstawa, szerokoscDlaKolumn(lista, w.szerokoscKolumn));
         if (szerokosc != okno->width()) {
-            if (QLayout* uklad = okno->layout())
-                uklad->activate();  // the window's minimum as it is now, or the resize stops at the old one
-            okno->resize(szerokosc, okno->height());
-            o->ustawiona = okno->width();
+            o->ustawSzerokosc(szerokosc);
             przesun = true;
         }
     }
