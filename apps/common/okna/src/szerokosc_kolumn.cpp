@@ -21,7 +21,7 @@ namespace {
 
 // The samples live with the list they size. Whenever the list comes to
 // show, its columns are fitted again to the room its window now gives it;
-// a list that scrolls sideways also sizes its window as the window opens.
+// as the window opens, it is kept on the screen (see OknoListy).
 class WzoryListy : public QObject {
 public:
     WzoryListy(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru, Nadmiar nadmiar)
@@ -32,12 +32,12 @@ public:
     }
     static constexpr const char* kNazwa = "okna_wzory_kolumn";
 
+    QTreeView* lista() const { return static_cast<QTreeView*>(parent()); }
+
     std::vector<WzorKolumny> wzory;
     bool zPolemWyboru;
     Nadmiar nadmiar;
-    // Przewijanie: the width of the columns as last fitted, and whether the
-    // window's next opening takes its width from them.
-    int szerokoscKolumn = 0;
+    // Przewijanie: the window's next opening takes its width from the columns.
     bool doOtwarcia = true;
 
 protected:
@@ -47,6 +47,22 @@ protected:
 WzoryListy* wzoryListy(const QTreeView* lista)
 {
     return lista->findChild<WzoryListy*>(WzoryListy::kNazwa, Qt::FindDirectChildrenOnly);
+}
+
+// A maximized or full-screen window has the size its state gives it: the
+// program leaves it alone. The window system's state counts as soon as it
+// is told, before the widget hears of it.
+bool wStaniePelnym(const QWidget* okno)
+{
+    constexpr Qt::WindowStates pelne = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const QWindow* uchwyt = okno->windowHandle();
+    return (okno->windowState() & pelne) || (uchwyt && (uchwyt->windowStates() & pelne));
+}
+
+// The window is opening: shown, but not yet on the screen.
+bool otwierane(const QWidget* okno)
+{
+    return !okno->windowHandle() || !okno->windowHandle()->isVisible();
 }
 
 // The header measures its titles in bold and, while it shows a sort arrow,
@@ -182,31 +198,117 @@ int minimalnaSzerokoscOkna(QWidget* lista)
     return std::max(okno->minimumWidth(), okno->minimumSizeHint().width());
 }
 
-// The width the window needs to show the list's columns side by side: the
-// list then asks for its columns, its frame and its vertical scroll bar.
-int szerokoscDlaKolumn(QTreeView* lista, int szerokoscKolumn)
+// The window's minimum width were the list, its frame and bar included, at
+// least `szerokoscListy` wide.
+int szerokoscOknaDla(QTreeView* lista, int szerokoscListy)
 {
+    // A larger minimum widens the list at once: it gets its width back, so
+    // that nothing (a stretched last column) reads the borrowed one.
     const int minimum = lista->minimumWidth();
-    lista->setMinimumWidth(szerokoscKolumn + dodatkiListy(lista));
+    const QRect miejsce = lista->geometry();
+    lista->setMinimumWidth(szerokoscListy);
     const int potrzebna = minimalnaSzerokoscOkna(lista);
     lista->setMinimumWidth(minimum);
+    lista->setGeometry(miejsce);
     minimalnaSzerokoscOkna(lista);
     return potrzebna;
 }
 
-// The width Qt opens a window at when nothing sized it: its size hint,
-// capped at two thirds of the screen, never below its minimum.
-int szerokoscWlasna(QTreeView* lista, const QRect& dostepne)
+// The width of the screen's available area less the window's frame, as the
+// window system tells the frame (before the window is on the screen it may
+// tell none yet).
+int miejsceNaOkno(const QWidget& okno)
 {
-    const int minimum = minimalnaSzerokoscOkna(lista);
-    return std::max(minimum, std::min(lista->window()->sizeHint().width(), dostepne.width() * 2 / 3));
+    const QMargins ramka = seams::frameMargins(okno);
+    return okno.screen()->availableGeometry().width() - ramka.left() - ramka.right();
 }
 
-// Watches a window with a list that scrolls sideways: where the window
-// system tells the frame only once the window is on the screen (X11), the
-// window that opened as wide as the screen is narrowed to fit then. It also
-// remembers the width it gave the window, so that a width nobody has changed
-// since counts as its own rather than the user's or the program's.
+// The room the screen leaves the list, its frame and bar included, beside
+// what the rest of its row needs: the window's frame and margins and the
+// controls beside the list. A list hidden in its window (a twin shown in
+// another's place) has no row to measure: it gets the window's room.
+int miejsceNaListe(QTreeView* lista)
+{
+    QWidget* okno = lista->window();
+    const int oknu = miejsceNaOkno(*okno);
+    if (!lista->isVisibleTo(okno))
+        return oknu;
+    const int resztaWiersza = szerokoscOknaDla(lista, oknu) - oknu;
+    return oknu - std::max(0, resztaWiersza);
+}
+
+// A column's base (header and sample) and what its cells wish beyond it.
+struct Pomiar {
+    std::vector<int> baza;
+    std::vector<int> zyczenia;
+    int sumaBazy() const { return std::accumulate(baza.begin(), baza.end(), 0); }
+    int sumaZyczen() const { return std::accumulate(zyczenia.begin(), zyczenia.end(), 0); }
+};
+
+Pomiar zmierz(QTreeView* lista, const WzoryListy& w)
+{
+    lista->ensurePolished();
+    const QHeaderView* naglowek = lista->header();
+    const auto n = static_cast<size_t>(naglowek->count());
+    Pomiar p{std::vector<int>(n, 0), std::vector<int>(n, 0)};
+    for (size_t i = 0; i < n; ++i) {
+        const int c = static_cast<int>(i);
+        if (naglowek->isSectionHidden(c))
+            continue;
+        p.baza[i] = szerokoscWzoru(lista, w, c);
+        const bool wgZawartosci = i >= w.wzory.size() || w.wzory[i].wgZawartosci;
+        if (wgZawartosci)
+            p.zyczenia[i] = std::max(0, szerokoscKomorek(lista, c, w.nadmiar) - p.baza[i]);
+    }
+    return p;
+}
+
+// Each shown column at its base and what it was given of its wish.
+int ustawSekcje(QTreeView* lista, const Pomiar& p, const std::vector<int>& dodane)
+{
+    QHeaderView* naglowek = lista->header();
+    int suma = 0;
+    for (int c = 0; c < naglowek->count(); ++c) {
+        if (naglowek->isSectionHidden(c))
+            continue;
+        const auto i = static_cast<size_t>(c);
+        naglowek->resizeSection(c, p.baza[i] + dodane[i]);
+        suma += p.baza[i] + dodane[i];
+    }
+    return suma;
+}
+
+// Nadmiar::WOknie, the columns widened into `miejsce` (the list's width less
+// its frame and bar). As the window opens, the list's minimum width holds
+// the columns as given, so the window opens wide enough for them; once it
+// shows, only their bases.
+int rozlozWOknie(QTreeView* lista, const Pomiar& p, int miejsce, bool otwarcie)
+{
+    const int sumaBazy = p.sumaBazy();
+    const int suma = ustawSekcje(lista, p, rozdziel(p.zyczenia, std::max(0, miejsce - sumaBazy)));
+    const int dodatki = dodatkiListy(lista);
+    if (otwarcie)
+        lista->setMinimumWidth(suma + dodatki);
+    else if (lista->minimumWidth() < sumaBazy + dodatki)
+        lista->setMinimumWidth(sumaBazy + dodatki);
+    return suma;
+}
+
+// Nadmiar::WOknie as the window opens: the columns widen only into the room
+// the screen leaves the list beside its row.
+void dopasujPrzyOtwarciu(QTreeView* lista, WzoryListy& w)
+{
+    rozlozWOknie(lista, zmierz(lista, w), miejsceNaListe(lista) - dodatkiListy(lista), true);
+}
+
+// Watches a window that holds a fitted list from each opening to the first
+// time it is on the screen with its frame told: where the window system
+// tells the frame only then (X11), the window that opened wider than the
+// screen leaves it is narrowed to fit once, unless something else (the
+// user, the window manager, a maximize) has sized it since. Between openings
+// it resizes nothing. It also remembers the width it last gave the window,
+// so that a width nobody has changed since counts as its own rather than the
+// user's or the program's.
 class OknoListy : public QObject {
 public:
     explicit OknoListy(QWidget* okno) : QObject(okno), okno(okno) { setObjectName(kNazwa); }
@@ -225,29 +327,37 @@ public:
         return o;
     }
 
-    // Within the screen: narrower where the window, frame included, passes
-    // the screen's available width; a window this code has just resized,
-    // once it has been placed on the screen, moves left as far as its frame
-    // passes the right edge.
+    // The opening is over: the window waits for its frame at this width.
+    // Its size now counts as given, so that Qt does not size it afresh from
+    // its size hint at a later opening (a window nobody resized through
+    // QWidget gets that at every show, which would take back a width the user
+    // gave through the window manager, or shrink a maximized window's widget
+    // behind its still maximized native window).
+    void poOtwarciu()
+    {
+        okno->setAttribute(Qt::WA_Resized);
+        otwarte = wStaniePelnym(okno) ? -1 : okno->width();
+    }
+
+    // Within the screen: where the window, frame included, passes the
+    // screen's available width, the lists that keep their columns within
+    // the window give up the room and the window narrows to fit. A window
+    // this code has resized, once it has been placed on the screen, moves
+    // left as far as its frame passes the right edge.
     void zmiescNaEkranie(bool przesun)
     {
-        const QScreen* ekran = okno->screen();
-        if (!ekran)
+        if (wStaniePelnym(okno))
             return;
-        const QRect dostepne = ekran->availableGeometry();
-        const QMargins ramka = seams::frameMargins(*okno);
-        const int miejsce = dostepne.width() - ramka.left() - ramka.right();
+        const int miejsce = miejsceNaOkno(*okno);
         if (okno->width() > miejsce) {
+            for (WzoryListy* w : okno->findChildren<WzoryListy*>(WzoryListy::kNazwa))
+                if (w->nadmiar == Nadmiar::WOknie && w->lista()->isVisibleTo(okno))
+                    dopasujPrzyOtwarciu(w->lista(), *w);
             ustawSzerokosc(miejsce);
             przesun = true;
         }
-        if (!przesun || !bylNaEkranie)
-            return;
-        const int lewa = okno->geometry().x() - ramka.left();
-        const int nadmiar = lewa + okno->width() + ramka.left() + ramka.right() - (dostepne.x() + dostepne.width());
-        const int x = std::max(dostepne.x(), lewa - nadmiar);
-        if (nadmiar > 0 && x != lewa)
-            okno->move(x, okno->pos().y());
+        if (przesun && bylNaEkranie)
+            przesunNaEkran(okno->width());
     }
 
     // The window resized to `szerokosc` (no narrower than its minimum as it
@@ -260,59 +370,104 @@ public:
         ustawiona = okno->width();
     }
 
+    // The window, `szerokosc` wide, moved left as far as its frame passes the
+    // right edge of the screen's available area.
+    void przesunNaEkran(int szerokosc)
+    {
+        const QRect dostepne = okno->screen()->availableGeometry();
+        const QMargins ramka = seams::frameMargins(*okno);
+        const int lewa = okno->geometry().x() - ramka.left();
+        const int nadmiar = lewa + szerokosc + ramka.left() + ramka.right() - (dostepne.x() + dostepne.width());
+        const int x = std::max(dostepne.x(), lewa - nadmiar);
+        if (nadmiar > 0 && x != lewa)
+            okno->move(x, okno->pos().y());
+    }
+
     QWidget* okno;
     QPointer<QWindow> uchwyt;
     int ustawiona = -1;         // the width this code last gave the window
+    int otwarte = -1;           // the width the last opening left, while it waits for the frame
     bool bylNaEkranie = false;  // placed once: a later opening keeps it on the screen
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override
     {
-        if (obj == uchwyt && event->type() == QEvent::Expose && uchwyt->isExposed()) {
-            bylNaEkranie = true;
-            zmiescNaEkranie(false);
+        if (obj != uchwyt || event->type() != QEvent::Expose || !uchwyt->isExposed())
+            return false;
+        bylNaEkranie = true;
+        if (otwarte < 0)
+            return false;
+        if (okno->width() != otwarte || wStaniePelnym(okno)) {
+            otwarte = -1;  // sized since by someone else: that size stays
+            return false;
         }
+        if (seams::frameMargins(*okno).isNull())
+            return false;  // not told yet
+        otwarte = -1;
+        zmiescNaEkranie(false);
         return false;
     }
 };
 
 // The window of a list that scrolls sideways opens with every column in
-// view where the screen has the room, else as wide as the screen, frame
-// included. Asked for (new columns, or the program's own rule), the opening
-// takes the columns' width, widening the width the window has unless that
-// is the one this code gave it at an earlier opening: then it starts from
-// the width Qt opens the window at by itself, as a fresh start would. Any
-// opening keeps the window within the screen.
-void PrzyOtwarciu(QTreeView* lista, WzoryListy& w)
+// view where the screen has the room, else as wide as the room the screen
+// leaves it. Asked for (new columns, or the program's own rule), the opening
+// sets the window's width from the columns' width, no narrower than the
+// width the window has, unless that is the one this code gave it at an
+// earlier opening: then it starts from the width Qt opens the window at by
+// itself, as a fresh start would. A maximized or full-screen window keeps
+// its size. `szerokoscKolumn`: the columns' width as just fitted (the
+// header's length may hold a last column stretched to the list's width).
+// Returns whether the width was set.
+bool PrzyOtwarciu(QTreeView* lista, WzoryListy& w, OknoListy& o, int szerokoscKolumn)
 {
+    if (!w.doOtwarcia)
+        return false;
+    w.doOtwarcia = false;
     QWidget* okno = lista->window();
-    if (okno->windowHandle() && okno->windowHandle()->isVisible())
-        return;  // already on the screen: the user's size stays
-    OknoListy* o = OknoListy::dla(okno);
-    const QScreen* ekran = okno->screen();
-    if (!ekran)
-        return;
-    bool przesun = false;
-    if (w.doOtwarcia) {
-        w.doOtwarcia = false;
-        const int podstawa =
-            okno->width() == o->ustawiona ? szerokoscWlasna(lista, ekran->availableGeometry()) : okno->width();
-        const int szerokosc = std::max(podstawa, szerokoscDlaKolumn(lista, w.szerokoscKolumn));
-        if (szerokosc != okno->width()) {
-            o->ustawSzerokosc(szerokosc);
-            przesun = true;
-        }
+    if (wStaniePelnym(okno))
+        return false;
+    if (okno->width() == o.ustawiona) {
+        const int wysokosc = okno->height();
+        okno->adjustSize();
+        okno->resize(okno->width(), wysokosc);
     }
-    o->zmiescNaEkranie(przesun);
+    const int szerokoscListy = std::min(szerokoscKolumn + dodatkiListy(lista), miejsceNaListe(lista));
+    const int szerokosc = std::max(okno->width(), szerokoscOknaDla(lista, szerokoscListy));
+    if (szerokosc == okno->width())
+        return false;
+    o.ustawSzerokosc(szerokosc);
+    return true;
+}
+
+// The columns fitted as DopasujKolumny says; returns their width.
+int dopasuj(QTreeView* lista, WzoryListy& w)
+{
+    const Pomiar p = zmierz(lista, w);
+    if (w.nadmiar == Nadmiar::Przewijanie) {
+        // Every cell whole whatever the room: the scroll bar reaches what the
+        // window cannot show, so the list holds the window open by no more
+        // than its frame and bar.
+        lista->setMinimumWidth(dodatkiListy(lista));
+        return ustawSekcje(lista, p, p.zyczenia);
+    }
+    if (!lista->window()->isVisible())
+        return rozlozWOknie(lista, p, miejsceNaListe(lista) - dodatkiListy(lista), true);
+    return rozlozWOknie(lista, p, lista->isVisible() ? lista->viewport()->width() : p.sumaBazy(), false);
 }
 
 bool WzoryListy::eventFilter(QObject* obj, QEvent* event)
 {
     if (event->type() == QEvent::Show && obj == parent()) {
-        auto* lista = static_cast<QTreeView*>(obj);
-        DopasujKolumny(lista);
-        if (nadmiar == Nadmiar::Przewijanie)
-            PrzyOtwarciu(lista, *this);
+        QTreeView* l = lista();
+        const int kolumny = dopasuj(l, *this);
+        QWidget* okno = l->window();
+        if (otwierane(okno)) {
+            OknoListy* o = OknoListy::dla(okno);
+            const bool ustawiona = nadmiar == Nadmiar::Przewijanie && PrzyOtwarciu(l, *this, *o, kolumny);
+            o->zmiescNaEkranie(ustawiona);
+            o->poOtwarciu();
+        }
     }
     return false;
 }
@@ -354,58 +509,33 @@ void DopasujKolumny(QTreeView* lista)
     WzoryListy* w = wzoryListy(lista);
     if (!w)
         return;
-    lista->ensurePolished();
-    QHeaderView* naglowek = lista->header();
-    const int n = naglowek->count();
-    std::vector<int> baza(static_cast<size_t>(n), 0);
-    std::vector<int> zyczenia(static_cast<size_t>(n), 0);
-    for (int c = 0; c < n; ++c) {
-        if (naglowek->isSectionHidden(c))
-            continue;
-        const auto i = static_cast<size_t>(c);
-        baza[i] = szerokoscWzoru(lista, *w, c);
-        const bool wgZawartosci = i >= w->wzory.size() || w->wzory[i].wgZawartosci;
-        if (wgZawartosci)
-            zyczenia[i] = std::max(0, szerokoscKomorek(lista, c, w->nadmiar) - baza[i]);
-    }
-    const int sumaBazy = std::accumulate(baza.begin(), baza.end(), 0);
-    const int dodatki = dodatkiListy(lista);
-    if (w->nadmiar == Nadmiar::Przewijanie) {
-        // Every cell whole whatever the room: the scroll bar reaches what the
-        // window cannot show, and only titles and samples hold the window open.
-        for (int c = 0; c < n; ++c)
-            if (!naglowek->isSectionHidden(c))
-                naglowek->resizeSection(c, baza[static_cast<size_t>(c)] + zyczenia[static_cast<size_t>(c)]);
-        // The columns hold the window open nowhere: the list scrolls to
-        // them, and its window opens as wide as they need (PrzyOtwarciu).
-        w->szerokoscKolumn = sumaBazy + std::accumulate(zyczenia.begin(), zyczenia.end(), 0);
-        lista->setMinimumWidth(dodatki);
+    dopasuj(lista, *w);
+}
+
+void DopasujKolumnyIOkno(QTreeView* lista)
+{
+    WzoryListy* w = wzoryListy(lista);
+    QWidget* okno = lista->window();
+    if (!w || w->nadmiar != Nadmiar::WOknie || !lista->isVisible() || wStaniePelnym(okno)) {
+        DopasujKolumny(lista);
         return;
     }
-
-    // The room the cells may widen their columns into.
-    const bool przedPokazaniem = !lista->window()->isVisible();
-    int miejsce = sumaBazy;
-    if (lista->isVisible()) {
-        miejsce = lista->viewport()->width();
-    } else if (przedPokazaniem) {
-        if (const QScreen* ekran = lista->screen())
-            miejsce = ekran->availableGeometry().width() - dodatki;
+    const Pomiar p = zmierz(lista, *w);
+    const int dodatki = dodatkiListy(lista);
+    const int obecna = lista->width();
+    const int nowa = std::min(p.sumaBazy() + p.sumaZyczen() + dodatki, miejsceNaListe(lista));
+    if (nowa <= obecna) {
+        rozlozWOknie(lista, p, lista->viewport()->width(), false);
+        return;
     }
-    const std::vector<int> dodane = rozdziel(zyczenia, std::max(0, miejsce - sumaBazy));
-
-    int suma = 0;
-    for (int c = 0; c < n; ++c) {
-        if (naglowek->isSectionHidden(c))
-            continue;
-        const auto i = static_cast<size_t>(c);
-        naglowek->resizeSection(c, baza[i] + dodane[i]);
-        suma += baza[i] + dodane[i];
-    }
-    // A window yet to show opens wide enough for what its cells asked for.
-    const int minimum = (przedPokazaniem ? suma : sumaBazy) + dodatki;
-    if (lista->minimumWidth() < minimum)
-        lista->setMinimumWidth(minimum);
+    // The window grows by what the list lacks; the room the list then has
+    // is shared out now, as the window system may tell the new size later.
+    const int stara = okno->width();
+    const int widok = lista->viewport()->width();
+    const int szerokosc = std::min(stara + nowa - obecna, miejsceNaOkno(*okno));
+    okno->resize(szerokosc, okno->height());
+    OknoListy::dla(okno)->przesunNaEkran(szerokosc);
+    rozlozWOknie(lista, p, widok + szerokosc - stara, false);
 }
 
 } // namespace okna

@@ -10,6 +10,10 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QHBoxLayout>
+#include <QTest>
+#include <QWindow>
+#include <seams/scripted.h>
 #include <gtest/gtest.h>
 
 using namespace okna;
@@ -146,6 +150,46 @@ TEST(SzerokoscKolumn, CellsWidenTheirColumnsAsFarAsTheWindowLets)
     EXPECT_GT(l->header()->sectionSize(2), SzerokoscKomorki(l, 2, "Jan", false));
 }
 
+// A list that keeps its columns within the window, beside a panel, with a
+// cell far longer than the screen: the window opens within the room the
+// screen leaves it, the longer cell cut. Where the window system tells the
+// frame only once the window is on the screen, the window is narrowed then
+// to fit with its frame, and its minimum width with it.
+TEST(SzerokoscKolumn, AListWithACellLongerThanTheScreenOpensItsWindowWithinTheScreen)
+{
+    for (const bool ramkaPozniej : {false, true}) {
+        SCOPED_TRACE(ramkaPozniej ? "frame told once exposed" : "frame told at once");
+        seams::ScriptedSeams seams;
+        seams.hooks().frameMargins = [ramkaPozniej](const QWidget& w) {
+            const QWindow* uchwyt = w.windowHandle();
+            return !ramkaPozniej || (uchwyt && uchwyt->isExposed()) ? QMargins(4, 24, 4, 4) : QMargins();
+        };
+        QWidget okno;
+        auto* uklad = new QHBoxLayout(&okno);
+        auto* panel = new QWidget(&okno);
+        panel->setMinimumWidth(300);
+        uklad->addWidget(panel);
+        auto* l = new QTreeWidget(&okno);
+        uklad->addWidget(l, 1);
+        l->setRootIsDecorated(false);
+        l->setHeaderLabels({"Nr", "Nazwisko"});
+        l->header()->setStretchLastSection(false);
+        UstawKolumny(l, {{"999"}, {"Nowak"}});
+        new QTreeWidgetItem(l, {"1", QString(300, QLatin1Char('W'))});
+        DopasujKolumny(l);
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        QCoreApplication::processEvents();
+
+        const int dostepne = okno.screen()->availableGeometry().width();
+        EXPECT_LE(okno.width() + 8, dostepne);
+        EXPECT_LE(okno.minimumWidth() + 8, dostepne);
+        EXPECT_LE(l->minimumWidth() + panel->width(), dostepne);
+        EXPECT_LE(sumaKolumn(*l), l->viewport()->width());
+        EXPECT_GT(l->header()->sectionSize(1), SzerokoscKomorki(l, 1, "Nowak", false));
+    }
+}
+
 // A list that scrolls sideways holds every cell whole, bold ones in bold,
 // whether it was filled before its window first showed or after. Filled
 // before, the window opens with every column in view (the screen has the
@@ -223,7 +267,7 @@ TEST(SzerokoscKolumn, AScrollingListLongerThanTheHeaderMeasuresHoldsItsLastRowWh
 // no wider than the screen's available width and its minimum width fits
 // there too; the columns past the window are reached with the scroll bar, the
 // last title whole once scrolled to the end. A narrower set of columns given
-// afterwards brings the minimum width back to what it asks for alone.
+// afterwards opens the window as a new window with that set opens.
 TEST(SzerokoscKolumn, AScrollingListWiderThanTheScreenKeepsItsWindowOnTheScreen)
 {
     const QString wzor = QStringLiteral("99999:99");
@@ -237,13 +281,6 @@ TEST(SzerokoscKolumn, AScrollingListWiderThanTheScreenKeepsItsWindowOnTheScreen)
         tytuly << QStringLiteral("Kol. %1").arg(c);
         wzory.push_back({wzor});
     }
-    const auto minimumSamych = [](const QStringList& t, std::vector<WzorKolumny> w) {
-        QWidget okno;
-        QTreeWidget* l = listaWOknie(okno, t);
-        UstawKolumny(l, std::move(w), false, Nadmiar::Przewijanie);
-        return l->minimumWidth();
-    };
-
     QWidget okno;
     QTreeWidget* l = listaWOknie(okno, tytuly);
     UstawKolumny(l, wzory, false, Nadmiar::Przewijanie);
@@ -264,15 +301,26 @@ TEST(SzerokoscKolumn, AScrollingListWiderThanTheScreenKeepsItsWindowOnTheScreen)
     EXPECT_GE(testing_support::miejsceNaTytul(l, ostatnia),
               QFontMetrics(l->header()->font()).horizontalAdvance(tytuly.back()));
 
-    // A narrower set: the minimum width of that set alone.
+    // A narrower set given while the window is hidden: shown again, the
+    // window is as wide as a new window with that set opens.
     const QStringList waskie{"Nr", "Nazwisko"};
     const std::vector<WzorKolumny> waskieWzory{{"999"}, {kWzorNazwiska}};
+    QWidget nowe;
+    QTreeWidget* nowa = listaWOknie(nowe, waskie);
+    UstawKolumny(nowa, waskieWzory, false, Nadmiar::Przewijanie);
+    nowe.show();
+    QCoreApplication::processEvents();
+    ASSERT_LT(nowe.width(), okno.width());
+
+    okno.hide();
     l->clear();
     l->setHeaderLabels(waskie);
     l->setColumnCount(2);
     UstawKolumny(l, waskieWzory, false, Nadmiar::Przewijanie);
-    EXPECT_EQ(l->minimumWidth(), minimumSamych(waskie, waskieWzory));
-    EXPECT_LT(l->minimumWidth(), dostepne.width() / 2);
+    okno.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(okno.width(), nowe.width());
+    EXPECT_FALSE(l->horizontalScrollBar()->isVisible());
 }
 
 // A window on the screen keeps its size when a hidden list whose samples

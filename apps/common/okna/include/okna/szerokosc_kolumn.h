@@ -26,31 +26,38 @@ struct WzorKolumny {
 // Where the cells of a column that goes by its contents may take it.
 enum class Nadmiar {
     // As far as the window lets every column show; the rest of a longer
-    // cell is cut. A window yet to show opens wide enough for the cells.
+    // cell is cut. A window yet to show opens wide enough for the cells, as
+    // far as the room the screen leaves the list beside the rest of its row.
     WOknie,
     // Always as wide as the column's widest cell, every row measured: where
     // the columns pass the window, the list scrolls sideways, so no column
     // holds the window open (the list's minimum width is its frame and
-    // vertical scroll bar). The window opens with every column in view where
-    // the screen has the room, otherwise as wide as the screen's available
-    // width, frame included; where the platform tells the frame only once
-    // the window is on the screen (X11), the window is narrowed to fit then.
-    // The columns' width is taken at the first opening after UstawKolumny
-    // and at one asked for with OtworzNaKolumny; any other opening keeps the
-    // width the window has, within the screen.
+    // vertical scroll bar). The window's width is set from the columns at
+    // the first opening after UstawKolumny and at one asked for with
+    // OtworzNaKolumny: every column in view where the screen has the room,
+    // otherwise as wide as the screen's available width, frame included.
     Przewijanie,
 };
 
 // Remembers the samples with the list and sizes its columns (see
 // DopasujKolumny), now and whenever the list comes to show.
 // zPolemWyboru: the cells of column 0 carry a check box.
+//
+// The window that holds the list is sized only as it opens, and never while
+// it is maximized or full-screen: it is narrowed where it passes the screen's
+// available width, frame included (a list that keeps its columns within the
+// window giving up room first). Where the window system tells the frame only
+// once the window is on the screen (X11), that is done once more as soon as
+// the frame is told, unless something else has sized the window since.
+// Between openings the size is the user's and the window manager's.
 void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru = false,
                   Nadmiar nadmiar = Nadmiar::WOknie);
 
-// Nadmiar::Przewijanie: the next opening of the list's window widens the
-// window for the list's columns, as far as the screen lets, from the width
-// the window has then (or, where that is still the width an earlier opening
-// gave it, from the width Qt opens the window at by itself).
+// Nadmiar::Przewijanie: the next opening of the list's window sets the
+// window's width from the list's columns, as far as the screen lets, no
+// narrower than the width the window has then (or, where that is still the
+// width an earlier opening gave it, than the width Qt opens the window at by
+// itself).
 void OtworzNaKolumny(QTreeView* lista);
 
 // Each column at least as wide as its header (with room for the sort arrow
@@ -58,11 +65,20 @@ void OtworzNaKolumny(QTreeView* lista);
 // contents widens further for its cells, each measured in its own font, as
 // the list's Nadmiar says. With Nadmiar::WOknie, as far as the window lets
 // every column show: within the list's viewport once it shows, within the
-// screen before its window first shows; the list's minimum width holds the
-// columns, the frame and the vertical scroll bar (only the header and
-// sample widths once the list shows). A list without samples is left as it
-// is. Call it again after the list was filled.
+// room the screen leaves the list beside its row before its window first
+// shows; the list's minimum width holds the columns, the frame and the
+// vertical scroll bar before the window shows, at least the header and
+// sample widths once it shows. A list without samples is left as it is.
+// Call it again after the list was filled.
 void DopasujKolumny(QTreeView* lista);
+
+// DopasujKolumny for a list whose window shows, after rows were written:
+// where a Nadmiar::WOknie list's cells need more than its room, the window
+// widens for them by a resize (its minimum width stays), as far as the
+// screen's available width less its frame, and moves left as far as it
+// then passes the screen's right edge; a longer cell is cut. A maximized or
+// full-screen window keeps its size.
+void DopasujKolumnyIOkno(QTreeView* lista);
 
 // The width a cell of `tekst` takes in column `kolumna` of the list, in the
 // list's font (bold when `pogrubiony`).
