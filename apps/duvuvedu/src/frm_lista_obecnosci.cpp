@@ -368,9 +368,11 @@ void frmListaObecnosci::setVisible(bool visible)
 {
     // Every opening at the first size, whatever the last one was left at or
     // what the platform makes of a hidden window's size, and wider where the
-    // columns need it and the screen has the room.
+    // columns need it and the screen has the room. A window left maximized
+    // opens maximized again: a resize would drop that state.
     if (visible && !isVisible()) {
-        resize(kPierwszyRozmiar);
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            resize(kPierwszyRozmiar);
         okna::OtworzNaKolumny(lstListaObecnosci);
     }
     QDialog::setVisible(visible);

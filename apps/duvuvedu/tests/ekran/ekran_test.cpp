@@ -3,7 +3,10 @@
 // frame included, within the screen's available width, with every column in
 // view where the screen has the room and otherwise as wide as the screen, the
 // list scrolling sideways to the columns the window cannot show. No column
-// holds the window open: it narrows to what the rest of it needs.
+// holds the window open: it narrows to what the rest of it needs. Between
+// openings the window's size is the user's and the window manager's: a
+// maximize holds through a layout change, "Ukryj dni wolne" and a new
+// opening, and a width given through the window system stays.
 #include "pozostale.h"
 #include "przebieg_grupowy.h"
 #include "testing/uklad_okna.h"
@@ -306,6 +309,149 @@ TEST_F(EkranPoZmianie, AFrameToldOnlyOnceTheWindowShowsNarrowsTheWindowThen)
     ASSERT_EQ(obecnosci().lstListaObecnosci->columnCount(), 27);
     wObrebieEkranu(obecnosci());
     EXPECT_EQ(obecnosci().frameGeometry().width(), dostepne(obecnosci()).width());
+}
+
+// A window manager whose frame is wider than the offscreen platform's own
+// (left, right, top, bottom 4, 4, 24, 4), and which tells a maximized
+// window's frame, the platform's own, only once `powiedzMaksymalna` is set:
+// after the events of the maximize have been handled, as X11 may.
+class OknoMenedzera : public EkranPoZmianie {
+protected:
+    void SetUp() override
+    {
+        EkranPoZmianie::SetUp();
+        seams.hooks().frameMargins = [this](const QWidget& w) {
+            const QWindow* uchwyt = w.windowHandle();
+            if (powiedzMaksymalna && uchwyt && (uchwyt->windowStates() & Qt::WindowMaximized))
+                return uchwyt->frameMargins();
+            return QMargins(4, 24, 4, 4);
+        };
+    }
+    // Maximized as the window manager does it, its frame told afterwards.
+    void maksymalizuj(QWidget& w)
+    {
+        powiedzMaksymalna = false;
+        w.showMaximized();
+        QCoreApplication::processEvents();
+        powiedzMaksymalna = true;
+        QCoreApplication::processEvents();
+    }
+    // Maximized, as wide as the screen, and Qt's state the window's own.
+    static void maksymalne(const QWidget& w)
+    {
+        EXPECT_TRUE(w.isMaximized());
+        EXPECT_TRUE(w.windowHandle()->windowStates() & Qt::WindowMaximized);
+        EXPECT_EQ(w.frameGeometry().width(), dostepne(w).width());
+        EXPECT_EQ(w.width(), w.windowHandle()->width());
+    }
+    bool powiedzMaksymalna = false;
+};
+
+struct OknoDoMaksymalizacji {
+    const char* nazwa;
+    bool obecnosci;  // the attendance window (26 codes), else the main window
+    bool szeroki;    // 26 codes, else the default layout
+};
+
+class Maksymalizacja : public OknoMenedzera, public ::testing::WithParamInterface<OknoDoMaksymalizacji> {};
+
+// A maximize holds however late the window manager tells the frame, and a
+// width the user gives the window through the window system stays.
+TEST_P(Maksymalizacja, AMaximizeAndAWidthTheUserGivesStay)
+{
+    przygotujDane(31);
+    if (GetParam().szeroki) {
+        ukladListyPracownikow(kody(1, 26));
+        ukladListyObecnosci(kody(1, 26));
+    }
+    uruchomZOkresem("01-01-2026", "29-01-2026");
+    QWidget* w = okno.get();
+    if (GetParam().obecnosci) {
+        przelicz();
+        otworzObecnosci();
+        w = &obecnosci();
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dostepne(*w).width(), 1280);
+    EXPECT_LE(w->width() + 8, dostepne(*w).width());
+
+    maksymalizuj(*w);
+    maksymalne(*w);
+
+    w->showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w->isMaximized());
+    const int szerokosc = dostepne(*w).width() + 200;
+    w->windowHandle()->resize(szerokosc, w->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->width(), szerokosc);
+    EXPECT_EQ(w->windowHandle()->width(), szerokosc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Okna, Maksymalizacja,
+                         ::testing::Values(OknoDoMaksymalizacji{"GlowneDomyslne", false, false},
+                                           OknoDoMaksymalizacji{"GlowneKody26", false, true},
+                                           OknoDoMaksymalizacji{"ObecnosciKody26", true, true}),
+                         [](const ::testing::TestParamInfo<OknoDoMaksymalizacji>& i) {
+                             return std::string(i.param.nazwa);
+                         });
+
+// "Zmień raport" to the widest layout and back on a maximized main window:
+// it stays maximized, and a restore gives back its size from before.
+TEST_F(OknoMenedzera, AMaximizedMainWindowStaysSoThroughALayoutChangeAndRestoresItsSize)
+{
+    przygotujDane(31);
+    const QString szeroki = plikUkladu("SZEROKI.lp", 0, kody(1, 26));
+    const QString domyslny = plikUkladu("DOMYSLNY.lp", 0, ukladDomyslny());
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    QCoreApplication::processEvents();
+    const QSize przed = okno->size();
+
+    maksymalizuj(*okno);
+    for (const QString& plik : {szeroki, domyslny}) {
+        SCOPED_TRACE(plik.toStdString());
+        zmienRaport(plik);
+        maksymalne(*okno);
+    }
+    ASSERT_EQ(okno->lstListaPracownikow->columnCount(), 3 + static_cast<int>(ukladDomyslny().size()));
+
+    okno->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(okno->isMaximized());
+    EXPECT_EQ(okno->size(), przed);
+    wObrebieEkranu(*okno);
+}
+
+// A maximized attendance window stays so through "Ukryj dni wolne" ticked
+// and cleared, and opens maximized again after "Powrót" and a double click
+// on an employee.
+TEST_F(OknoMenedzera, AMaximizedAttendanceWindowStaysSoAndOpensMaximizedAgain)
+{
+    przygotujDane(31);
+    ukladListyObecnosci(kody(1, 26));
+    uruchomZOkresem("01-01-2026", "29-01-2026");
+    przelicz();
+    otworzObecnosci();
+    QCoreApplication::processEvents();
+
+    maksymalizuj(obecnosci());
+    for (int klik = 1; klik <= 2; ++klik) {
+        SCOPED_TRACE(klik);
+        QTest::mouseClick(obecnosci().chkUkryj, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(obecnosci().chkUkryj->isChecked(), klik == 1);
+        maksymalne(obecnosci());
+    }
+
+    zamknijObecnosci();
+    const QPoint pierwszy = lista()->visualItemRect(lista()->topLevelItem(0)).center();
+    QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {}, pierwszy);
+    QTest::mouseDClick(lista()->viewport(), Qt::LeftButton, {}, pierwszy);
+    ASSERT_TRUE(seams.boxes.empty()) << seams.boxes[0].text.toStdString();
+    ASSERT_TRUE(obecnosci().isVisible());
+    QCoreApplication::processEvents();
+    maksymalne(obecnosci());
 }
 
 } // namespace
