@@ -1130,6 +1130,8 @@ void frmEdytorPlanuPracy::cmdPrzydziel_Click()
     if (plan.isEmpty() || lstListaPracownikow->topLevelItemCount() == 0 || !uslugi.przydziel)
         return;
     uslugi.przydziel(plan, *postep_);
+    // The plan just written shows whole where the screen has the room.
+    okna::DopasujKolumnyIOkno(lstListaPracownikow);
 }
 
 void frmEdytorPlanuPracy::cmdOProgramie_Click()

@@ -16,6 +16,7 @@
 #include <dniwolne/dniwolne.h>
 #include <instancja/instancja.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
@@ -77,7 +80,8 @@ protected:
     }
     grafikon::frmEdytorPlanuPracy& w() { return *okno; }
 
-    // An employee file named as the administrator program names it.
+    // An employee file named as the administrator program names it: the
+    // surname's first 8 characters and the card number.
     void zatrudnij(const std::string& nazwisko, const std::string& imie, uint16_t karta, std::string planu = "****",
                    std::optional<std::string> grupa = std::nullopt)
     {
@@ -87,7 +91,7 @@ protected:
     {
         char numer[8];
         std::snprintf(numer, sizeof numer, "%03d", karta);
-        return admindata::NazwaPlikuZTekstu(cp(nazwisko)) + "." + numer;
+        return admindata::NazwaPlikuZTekstu(cp(nazwisko).substr(0, 8)) + "." + numer;
     }
     // The list's rows, each its five columns, in card order.
     std::vector<QStringList> wiersze() const
@@ -159,6 +163,97 @@ TEST_F(Uruchomienie, ASurnameLongerThanTheSampleShowsWholeAtTheFirstSize)
     ASSERT_NE(wiersz("007"), nullptr);
     EXPECT_EQ(wiersz("007")->text(1), nazwisko);
     EXPECT_EQ(testing_support::ucieteKomorki(w().lstListaPracownikow).join("; ").toStdString(), "");
+}
+
+// The longest names on a screen of common width (1280 px): a surname of 32
+// wide letters (the administrator's field takes 32) and long plan names.
+// The window opens, frame included, within the screen's available width,
+// and can be narrowed to fit there: a longer cell is cut.
+struct DlugieNazwy {
+    const char* nazwa;
+    std::string nazwisko;
+    std::string plan;
+};
+
+class NaEkranie : public Uruchomienie, public ::testing::WithParamInterface<DlugieNazwy> {
+protected:
+    const QRect dostepne() const { return okno->screen()->availableGeometry(); }
+    void wObrebieEkranu() const
+    {
+        const QRect ramka = okno->frameGeometry();
+        EXPECT_TRUE(dostepne().contains(ramka)) << ramka.x() << ',' << ramka.y() << ' ' << ramka.width() << 'x'
+                                                << ramka.height();
+    }
+};
+
+TEST_P(NaEkranie, TheWindowOpensWithinTheScreenWithTheLongestNames)
+{
+    zatrudnij(GetParam().nazwisko, "Anna", 7, GetParam().plan, std::string("Kadry"));
+    zatrudnij("Nowak", "Jan", 12);
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dostepne().width(), 1280);
+    ASSERT_NE(wiersz("007"), nullptr);
+    ASSERT_EQ(wiersz("007")->text(1).toStdString(), GetParam().nazwisko);
+    wObrebieEkranu();
+    const int ramka = okno->frameGeometry().width() - okno->width();
+    EXPECT_LE(okno->minimumWidth() + ramka, dostepne().width());
+    EXPECT_LE(okno->minimumSizeHint().width() + ramka, dostepne().width());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nazwy, NaEkranie,
+    ::testing::Values(DlugieNazwy{"NazwiskoBezPlanu", std::string(32, 'W'), "****"},
+                      DlugieNazwy{"NazwiskoZPlanem", std::string(32, 'W'), "Zmiana popołudniowa magazyn"},
+                      DlugieNazwy{"PlanCzterdziestoliterowy", "Kowal", std::string(40, 'W')}),
+    [](const ::testing::TestParamInfo<DlugieNazwy>& i) { return std::string(i.param.nazwa); });
+
+// "Przydziel" of a long plan chosen in the list of plans to an employee
+// picked with the mouse: the plan just written reads whole, every column in
+// view, the window grown for it within the screen.
+TEST_F(NaEkranie, APlanJustAssignedReadsWholeWithinTheScreen)
+{
+    const QString plan = QStringLiteral("Zmiana popołudniowa magazyn");
+    zatrudnij("Kowalczyk", "Jan", 7);
+    zatrudnij("Nowak", "Ewa", 12);
+    planRoku();
+    fs::copy_file(plany() / "PLAN1.PLN", plany() / (plan + ".PLN").toStdString());
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    QCoreApplication::processEvents();
+
+    // The plan chosen in the drop-down list: opened with the mouse, walked
+    // with the arrow keys from its top and taken with Enter.
+    QComboBox* cbo = w().cboPlany;
+    const int indeks = cbo->findText(plan);
+    ASSERT_GE(indeks, 0);
+    QTest::mouseClick(cbo, Qt::LeftButton);
+    QAbstractItemView* widok = cbo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widok->window()));
+    QTest::keyClick(widok, Qt::Key_Home);
+    for (int k = 0; k < indeks; ++k)
+        QTest::keyClick(widok, Qt::Key_Down);
+    QTest::keyClick(widok, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(cbo->currentText(), plan);
+    ASSERT_TRUE(seams.boxes.empty()) << seams.boxes[0].text.toStdString();
+
+    QTreeWidget* lista = w().lstListaPracownikow;
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(wiersz("007")).center());
+    ASSERT_EQ(lista->selectedItems(), QList<QTreeWidgetItem*>{wiersz("007")});
+    QTest::mouseClick(w().cmdPrzydziel, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(seams.boxes.empty()) << seams.boxes[0].text.toStdString();
+    ASSERT_EQ(wiersz("007")->text(3), plan);
+    ASSERT_EQ(wiersz("012")->text(3), "<BRAK>");
+
+    EXPECT_EQ(testing_support::ucieteKomorki(lista).join("; ").toStdString(), "");
+    EXPECT_LE(lista->header()->length(), lista->viewport()->width());
+    EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
+    wObrebieEkranu();
 }
 
 TEST_F(Uruchomienie, EmptyEmployeeFolderDisablesPrzydziel)
