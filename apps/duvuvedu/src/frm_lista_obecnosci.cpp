@@ -371,7 +371,7 @@ void frmListaObecnosci::setVisible(bool visible)
     // columns need it and the screen has the room. A window left maximized
     // opens maximized again: a resize would drop that state.
     if (visible && !isVisible()) {
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        if (!okna::WStaniePelnym(*this))
             resize(kPierwszyRozmiar);
         okna::OtworzNaKolumny(lstListaObecnosci);
     }

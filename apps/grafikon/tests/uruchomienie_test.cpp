@@ -10,6 +10,7 @@
 #include "stary_plan.h"
 #include "zapis.h"
 #include "testing/komorki_cale.h"
+#include "testing/uklad_okna.h"
 
 #include <admindata/plik_pracownika.h>
 #include <datagen/datagen.h>
@@ -175,16 +176,7 @@ struct DlugieNazwy {
     std::string plan;
 };
 
-class NaEkranie : public Uruchomienie, public ::testing::WithParamInterface<DlugieNazwy> {
-protected:
-    const QRect dostepne() const { return okno->screen()->availableGeometry(); }
-    void wObrebieEkranu() const
-    {
-        const QRect ramka = okno->frameGeometry();
-        EXPECT_TRUE(dostepne().contains(ramka)) << ramka.x() << ',' << ramka.y() << ' ' << ramka.width() << 'x'
-                                                << ramka.height();
-    }
-};
+class NaEkranie : public Uruchomienie, public ::testing::WithParamInterface<DlugieNazwy> {};
 
 TEST_P(NaEkranie, TheWindowOpensWithinTheScreenWithTheLongestNames)
 {
@@ -194,13 +186,11 @@ TEST_P(NaEkranie, TheWindowOpensWithinTheScreenWithTheLongestNames)
     okno->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
     QCoreApplication::processEvents();
-    ASSERT_EQ(dostepne().width(), 1280);
+    ASSERT_EQ(okno->screen()->availableGeometry().width(), 1280);
     ASSERT_NE(wiersz("007"), nullptr);
     ASSERT_EQ(wiersz("007")->text(1).toStdString(), GetParam().nazwisko);
-    wObrebieEkranu();
-    const int ramka = okno->frameGeometry().width() - okno->width();
-    EXPECT_LE(okno->minimumWidth() + ramka, dostepne().width());
-    EXPECT_LE(okno->minimumSizeHint().width() + ramka, dostepne().width());
+    EXPECT_TRUE(testing_support::wObrebieEkranu(*okno));
+    EXPECT_TRUE(testing_support::daSieZwezicDoEkranu(*okno));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,7 +243,7 @@ TEST_F(NaEkranie, APlanJustAssignedReadsWholeWithinTheScreen)
     EXPECT_EQ(testing_support::ucieteKomorki(lista).join("; ").toStdString(), "");
     EXPECT_LE(lista->header()->length(), lista->viewport()->width());
     EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
-    wObrebieEkranu();
+    EXPECT_TRUE(testing_support::wObrebieEkranu(*okno));
 }
 
 TEST_F(Uruchomienie, EmptyEmployeeFolderDisablesPrzydziel)

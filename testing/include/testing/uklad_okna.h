@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QList>
+#include <QScreen>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -155,6 +156,31 @@ inline int potrzebnaSzerokosc(const QTreeView* lista, int kolumna, const QString
     return std::max({QFontMetrics(h->font()).horizontalAdvance(tytul), QFontMetrics(lista->font()).horizontalAdvance(tekst),
                      h->sectionSizeHint(kolumna),
                      static_cast<const QAbstractItemView*>(lista)->sizeHintForColumn(kolumna)});
+}
+
+// The window, frame included, lies within its screen's available area.
+inline ::testing::AssertionResult wObrebieEkranu(const QWidget& okno)
+{
+    const QRect ramka = okno.frameGeometry();
+    const QRect dostepne = okno.screen()->availableGeometry();
+    if (dostepne.contains(ramka))
+        return ::testing::AssertionSuccess();
+    auto opis = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    return ::testing::AssertionFailure() << opis(ramka) << " poza " << opis(dostepne);
+}
+
+// The window can be narrowed to fit its screen's available width, frame
+// included: neither its minimum width nor its layout's holds it wider.
+inline ::testing::AssertionResult daSieZwezicDoEkranu(const QWidget& okno)
+{
+    const int ramka = okno.frameGeometry().width() - okno.width();
+    const int minimum = std::max(okno.minimumWidth(), okno.minimumSizeHint().width());
+    const int dostepne = okno.screen()->availableGeometry().width();
+    if (minimum + ramka <= dostepne)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "minimum " << minimum << " + ramka " << ramka << " > " << dostepne;
 }
 
 } // namespace testing_support

@@ -49,16 +49,6 @@ WzoryListy* wzoryListy(const QTreeView* lista)
     return lista->findChild<WzoryListy*>(WzoryListy::kNazwa, Qt::FindDirectChildrenOnly);
 }
 
-// A maximized or full-screen window has the size its state gives it: the
-// program leaves it alone. The window system's state counts as soon as it
-// is told, before the widget hears of it.
-bool wStaniePelnym(const QWidget* okno)
-{
-    constexpr Qt::WindowStates pelne = Qt::WindowMaximized | Qt::WindowFullScreen;
-    const QWindow* uchwyt = okno->windowHandle();
-    return (okno->windowState() & pelne) || (uchwyt && (uchwyt->windowStates() & pelne));
-}
-
 // The window is opening: shown, but not yet on the screen.
 bool otwierane(const QWidget* okno)
 {
@@ -296,9 +286,22 @@ int rozlozWOknie(QTreeView* lista, const Pomiar& p, int miejsce, bool otwarcie)
 
 // Nadmiar::WOknie as the window opens: the columns widen only into the room
 // the screen leaves the list beside its row.
-void dopasujPrzyOtwarciu(QTreeView* lista, WzoryListy& w)
+int dopasujPrzyOtwarciu(QTreeView* lista, WzoryListy& w)
 {
-    rozlozWOknie(lista, zmierz(lista, w), miejsceNaListe(lista) - dodatkiListy(lista), true);
+    return rozlozWOknie(lista, zmierz(lista, w), miejsceNaListe(lista) - dodatkiListy(lista), true);
+}
+
+// The window, `szerokosc` wide, moved left as far as its frame passes the
+// right edge of the screen's available area.
+void przesunNaEkran(QWidget* okno, int szerokosc)
+{
+    const QRect dostepne = okno->screen()->availableGeometry();
+    const QMargins ramka = seams::frameMargins(*okno);
+    const int lewa = okno->geometry().x() - ramka.left();
+    const int nadmiar = lewa + szerokosc + ramka.left() + ramka.right() - (dostepne.x() + dostepne.width());
+    const int x = std::max(dostepne.x(), lewa - nadmiar);
+    if (nadmiar > 0 && x != lewa)
+        okno->move(x, okno->pos().y());
 }
 
 // Watches a window that holds a fitted list from each opening to the first
@@ -336,7 +339,7 @@ public:
     void poOtwarciu()
     {
         okno->setAttribute(Qt::WA_Resized);
-        otwarte = wStaniePelnym(okno) ? -1 : okno->width();
+        otwarte = WStaniePelnym(*okno) ? -1 : okno->width();
     }
 
     // Within the screen: where the window, frame included, passes the
@@ -346,7 +349,7 @@ public:
     // left as far as its frame passes the right edge.
     void zmiescNaEkranie(bool przesun)
     {
-        if (wStaniePelnym(okno))
+        if (WStaniePelnym(*okno))
             return;
         const int miejsce = miejsceNaOkno(*okno);
         if (okno->width() > miejsce) {
@@ -357,7 +360,7 @@ public:
             przesun = true;
         }
         if (przesun && bylNaEkranie)
-            przesunNaEkran(okno->width());
+            przesunNaEkran(okno, okno->width());
     }
 
     // The window resized to `szerokosc` (no narrower than its minimum as it
@@ -368,19 +371,6 @@ public:
             uklad->activate();
         okno->resize(szerokosc, okno->height());
         ustawiona = okno->width();
-    }
-
-    // The window, `szerokosc` wide, moved left as far as its frame passes the
-    // right edge of the screen's available area.
-    void przesunNaEkran(int szerokosc)
-    {
-        const QRect dostepne = okno->screen()->availableGeometry();
-        const QMargins ramka = seams::frameMargins(*okno);
-        const int lewa = okno->geometry().x() - ramka.left();
-        const int nadmiar = lewa + szerokosc + ramka.left() + ramka.right() - (dostepne.x() + dostepne.width());
-        const int x = std::max(dostepne.x(), lewa - nadmiar);
-        if (nadmiar > 0 && x != lewa)
-            okno->move(x, okno->pos().y());
     }
 
     QWidget* okno;
@@ -397,7 +387,7 @@ protected:
         bylNaEkranie = true;
         if (otwarte < 0)
             return false;
-        if (okno->width() != otwarte || wStaniePelnym(okno)) {
+        if (okno->width() != otwarte || WStaniePelnym(*okno)) {
             otwarte = -1;  // sized since by someone else: that size stays
             return false;
         }
@@ -425,7 +415,7 @@ bool PrzyOtwarciu(QTreeView* lista, WzoryListy& w, OknoListy& o, int szerokoscKo
         return false;
     w.doOtwarcia = false;
     QWidget* okno = lista->window();
-    if (wStaniePelnym(okno))
+    if (WStaniePelnym(*okno))
         return false;
     if (okno->width() == o.ustawiona) {
         const int wysokosc = okno->height();
@@ -443,6 +433,8 @@ bool PrzyOtwarciu(QTreeView* lista, WzoryListy& w, OknoListy& o, int szerokoscKo
 // The columns fitted as DopasujKolumny says; returns their width.
 int dopasuj(QTreeView* lista, WzoryListy& w)
 {
+    if (w.nadmiar == Nadmiar::WOknie && !lista->window()->isVisible())
+        return dopasujPrzyOtwarciu(lista, w);
     const Pomiar p = zmierz(lista, w);
     if (w.nadmiar == Nadmiar::Przewijanie) {
         // Every cell whole whatever the room: the scroll bar reaches what the
@@ -451,8 +443,6 @@ int dopasuj(QTreeView* lista, WzoryListy& w)
         lista->setMinimumWidth(dodatkiListy(lista));
         return ustawSekcje(lista, p, p.zyczenia);
     }
-    if (!lista->window()->isVisible())
-        return rozlozWOknie(lista, p, miejsceNaListe(lista) - dodatkiListy(lista), true);
     return rozlozWOknie(lista, p, lista->isVisible() ? lista->viewport()->width() : p.sumaBazy(), false);
 }
 
@@ -473,6 +463,15 @@ bool WzoryListy::eventFilter(QObject* obj, QEvent* event)
 }
 
 } // namespace
+
+bool WStaniePelnym(const QWidget& okno)
+{
+    // The window system's state counts as soon as it is told, before the
+    // widget hears of it.
+    constexpr Qt::WindowStates pelne = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const QWindow* uchwyt = okno.windowHandle();
+    return (okno.windowState() & pelne) || (uchwyt && (uchwyt->windowStates() & pelne));
+}
 
 int SzerokoscKomorki(const QTreeView* lista, int kolumna, const QString& tekst, bool zPolemWyboru, bool pogrubiony)
 {
@@ -516,7 +515,7 @@ void DopasujKolumnyIOkno(QTreeView* lista)
 {
     WzoryListy* w = wzoryListy(lista);
     QWidget* okno = lista->window();
-    if (!w || w->nadmiar != Nadmiar::WOknie || !lista->isVisible() || wStaniePelnym(okno)) {
+    if (!w || w->nadmiar != Nadmiar::WOknie || !lista->isVisible() || WStaniePelnym(*okno)) {
         DopasujKolumny(lista);
         return;
     }
@@ -534,7 +533,7 @@ void DopasujKolumnyIOkno(QTreeView* lista)
     const int widok = lista->viewport()->width();
     const int szerokosc = std::min(stara + nowa - obecna, miejsceNaOkno(*okno));
     okno->resize(szerokosc, okno->height());
-    OknoListy::dla(okno)->przesunNaEkran(szerokosc);
+    przesunNaEkran(okno, szerokosc);
     rozlozWOknie(lista, p, widok + szerokosc - stara, false);
 }
 

@@ -57,13 +57,6 @@ QRect dostepne(const QWidget& okno)
     return okno.screen()->availableGeometry();
 }
 
-// The window, frame included, lies within the screen's available area.
-void wObrebieEkranu(const QWidget& okno)
-{
-    EXPECT_TRUE(dostepne(okno).contains(okno.frameGeometry()))
-        << ::testing::PrintToString(okno.frameGeometry()) << " poza " << ::testing::PrintToString(dostepne(okno));
-}
-
 // The width that shows every column of the list without the scroll bar: the
 // header's length, the list's frame and vertical bar and the window's
 // margins.
@@ -81,10 +74,8 @@ void naEkranie(QWidget& okno, QTreeView* lista, bool przewija)
 {
     QCoreApplication::processEvents();
     ASSERT_EQ(dostepne(okno).width(), 1280);
-    const int ramka = okno.frameGeometry().width() - okno.width();
-    wObrebieEkranu(okno);
-    EXPECT_LE(okno.minimumWidth() + ramka, dostepne(okno).width());
-    EXPECT_LE(okno.minimumSizeHint().width() + ramka, dostepne(okno).width());
+    EXPECT_TRUE(testing_support::wObrebieEkranu(okno));
+    EXPECT_TRUE(testing_support::daSieZwezicDoEkranu(okno));
     QScrollBar* pasek = lista->horizontalScrollBar();
     if (!przewija) {
         EXPECT_LE(lista->header()->length(), lista->viewport()->width());
@@ -256,7 +247,7 @@ TEST_F(EkranPoZmianie, TheAttendanceWindowOfTheWidestLayoutOpensWithinTheScreenA
         QCoreApplication::processEvents();
         ASSERT_EQ(obecnosci().chkUkryj->isChecked(), klik % 2 == 1);
         EXPECT_EQ(obecnosci().frameGeometry(), przed);
-        wObrebieEkranu(obecnosci());
+        EXPECT_TRUE(testing_support::wObrebieEkranu(obecnosci()));
         EXPECT_TRUE(lista->isVisible());
         EXPECT_TRUE(lista->horizontalScrollBar()->isVisible());
     }
@@ -300,14 +291,14 @@ TEST_F(EkranPoZmianie, AFrameToldOnlyOnceTheWindowShowsNarrowsTheWindowThen)
     uruchomZOkresem("01-01-2026", "29-01-2026");
     QCoreApplication::processEvents();
     ASSERT_GT(okno->frameGeometry().width(), okno->width());
-    wObrebieEkranu(*okno);
+    EXPECT_TRUE(testing_support::wObrebieEkranu(*okno));
     EXPECT_EQ(okno->frameGeometry().width(), dostepne(*okno).width());
 
     przelicz();
     otworzObecnosci();
     QCoreApplication::processEvents();
     ASSERT_EQ(obecnosci().lstListaObecnosci->columnCount(), 27);
-    wObrebieEkranu(obecnosci());
+    EXPECT_TRUE(testing_support::wObrebieEkranu(obecnosci()));
     EXPECT_EQ(obecnosci().frameGeometry().width(), dostepne(obecnosci()).width());
 }
 
@@ -324,7 +315,7 @@ protected:
             const QWindow* uchwyt = w.windowHandle();
             if (powiedzMaksymalna && uchwyt && (uchwyt->windowStates() & Qt::WindowMaximized))
                 return uchwyt->frameMargins();
-            return QMargins(4, 24, 4, 4);
+            return kRamka;
         };
     }
     // Maximized as the window manager does it, its frame told afterwards.
@@ -344,6 +335,7 @@ protected:
         EXPECT_EQ(w.frameGeometry().width(), dostepne(w).width());
         EXPECT_EQ(w.width(), w.windowHandle()->width());
     }
+    static constexpr QMargins kRamka{4, 24, 4, 4};
     bool powiedzMaksymalna = false;
 };
 
@@ -373,7 +365,7 @@ TEST_P(Maksymalizacja, AMaximizeAndAWidthTheUserGivesStay)
     }
     QCoreApplication::processEvents();
     ASSERT_EQ(dostepne(*w).width(), 1280);
-    EXPECT_LE(w->width() + 8, dostepne(*w).width());
+    EXPECT_LE(w->width() + kRamka.left() + kRamka.right(), dostepne(*w).width());
 
     maksymalizuj(*w);
     maksymalne(*w);
@@ -420,7 +412,7 @@ TEST_F(OknoMenedzera, AMaximizedMainWindowStaysSoThroughALayoutChangeAndRestores
     QCoreApplication::processEvents();
     EXPECT_FALSE(okno->isMaximized());
     EXPECT_EQ(okno->size(), przed);
-    wObrebieEkranu(*okno);
+    EXPECT_TRUE(testing_support::wObrebieEkranu(*okno));
 }
 
 // A maximized attendance window stays so through "Ukryj dni wolne" ticked

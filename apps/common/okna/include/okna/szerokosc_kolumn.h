@@ -7,6 +7,7 @@
 #include <vector>
 
 class QTreeView;
+class QWidget;
 
 namespace okna {
 
@@ -79,6 +80,11 @@ void DopasujKolumny(QTreeView* lista);
 // then passes the screen's right edge; a longer cell is cut. A maximized or
 // full-screen window keeps its size.
 void DopasujKolumnyIOkno(QTreeView* lista);
+
+// The window is maximized or full-screen: it has the size its state gives
+// it, and a resize would drop that state in the widget while the native
+// window stays maximized.
+bool WStaniePelnym(const QWidget& okno);
 
 // The width a cell of `tekst` takes in column `kolumna` of the list, in the
 // list's font (bold when `pogrubiony`).
