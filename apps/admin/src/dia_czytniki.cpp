@@ -98,6 +98,7 @@ diaCzytniki::diaCzytniki(QWidget* parent) : QDialog(parent)
     setObjectName("diaCzytniki");
     setWindowTitle("Lista rejestratorów");
     setModal(true);
+    okna::OferujMaksymalizacje(*this);
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName("TreeView1");
     TreeView1->setColumnCount(1);

@@ -113,6 +113,7 @@ diaOptions::diaOptions(ListaCzytnikowOpcji& lista, QWidget* parent) : QDialog(pa
 {
     setObjectName("diaOptions");
     setModal(true);
+    okna::OferujMaksymalizacje(*this);
 
     sstCzytnik = new QTabWidget(this);
     sstCzytnik->setObjectName("sstCzytnik");

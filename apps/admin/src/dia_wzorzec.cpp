@@ -124,6 +124,7 @@ diaWzorzLista::diaWzorzLista(QWidget* parent) : QDialog(parent)
     setObjectName("diaWzorzLista");
     setWindowTitle("Wzorzec czasu");
     setModal(true);
+    okna::OferujMaksymalizacje(*this);
     lvwLista = new QTreeWidget(this);
     lvwLista->setObjectName("lvwLista");
     lvwLista->setColumnCount(1);

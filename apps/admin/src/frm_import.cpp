@@ -85,6 +85,7 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmImport");
     setWindowTitle("Administrator - Import");
+    okna::OferujMaksymalizacje(*this);
     auto button = [this](const char* name, const QString& text) {
         auto* b = przycisk(name, text, this);
         b->setAutoDefault(false);

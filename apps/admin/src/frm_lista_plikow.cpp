@@ -77,6 +77,7 @@ frmListaPlikow::frmListaPlikow(QWidget* parent) : QDialog(parent)
     setObjectName("frmListaPlikow");
     setWindowTitle("Administrator - lista plików");
     setModal(true);
+    okna::OferujMaksymalizacje(*this);
     Frame1 = new QGroupBox("Lista plików nieodczytanych", this);
     Frame1->setObjectName("Frame1");
     lstListaPlikow = new QTreeWidget(Frame1);

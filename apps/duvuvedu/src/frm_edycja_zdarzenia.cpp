@@ -125,6 +125,7 @@ frmEdycjaZdarzenia::frmEdycjaZdarzenia(QWidget* parent) : QDialog(parent)
     setObjectName("frmEdycjaZdarzenia");
     setWindowTitle("Duvuvedu - podgląd zdarzeń");
     setModal(true);
+    okna::OferujMaksymalizacje(*this);
 
     auto etykieta = [this](const char* name, const QString& text) { return okna::etykieta(name, text, this); };
     lblOpis = etykieta("lblOpis", "Lista zdarzeń występujących w dniu :");

@@ -20,6 +20,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
     setObjectName("frmGrupy");
     setWindowTitle("Duvuvedu - grupy");
     setModal(true);
+    okna::OferujMaksymalizacje(*this);
     lstGrupy = new QTreeWidget(this);
     lstGrupy->setObjectName("lstGrupy");
     lstGrupy->setColumnCount(1);

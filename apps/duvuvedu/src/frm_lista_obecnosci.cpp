@@ -114,6 +114,7 @@ frmListaObecnosci::frmListaObecnosci(QWidget* parent) : QDialog(parent)
     setObjectName("frmListaObecnosci");
     setWindowTitle("Duvuvedu - lista obecności");
     setModal(false);
+    okna::OferujMaksymalizacje(*this, true);
 
     // The columns come with the report layout.
     const listy::UstawieniaListy lista{.fokusCalegoWiersza = true};

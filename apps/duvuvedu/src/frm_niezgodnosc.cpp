@@ -19,6 +19,7 @@ frmniezgodnosc::frmniezgodnosc(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmniezgodnosc");
     setWindowTitle("Duvuvedu - lista niezgodności");
+    okna::OferujMaksymalizacje(*this);
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
     lstNiezgodnoosc = new QTreeWidget(Frame1);

@@ -57,6 +57,7 @@ frmEdycjaEksportu::frmEdycjaEksportu(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmEdycjaEksportu");
     setWindowTitle("Edycja eksportu");
+    okna::OferujMaksymalizacje(*this);
 
     txtNazwaE = new QLineEdit(this);
     txtNazwaE->setObjectName("txtNazwaE");

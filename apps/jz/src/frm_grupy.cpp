@@ -21,6 +21,7 @@ frmGrupy::frmGrupy(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmGrupy");
     setWindowTitle("JZ - grupy");
+    okna::OferujMaksymalizacje(*this);
     lstGrupy = listy::ListaZaznaczen("lstGrupy", {"Grupy"}, this);
     okna::UstawKolumny(lstGrupy, {{"Bez przydzielonej grupy"}}, true);
     cmdZG[0] = okna::przycisk("cmdZG_0", "&Zaznacz", this);

@@ -1,5 +1,6 @@
 #include "okna/widzety.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -56,6 +57,13 @@ QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzi
     auto* b = new Przycisk(tekst, rodzic);
     b->setObjectName(nazwa);
     return b;
+}
+
+void OferujMaksymalizacje(QDialog& dialog, bool iMinimalizacje)
+{
+    dialog.setWindowFlag(Qt::WindowMaximizeButtonHint);
+    if (iMinimalizacje)
+        dialog.setWindowFlag(Qt::WindowMinimizeButtonHint);
 }
 
 } // namespace okna

@@ -40,6 +40,7 @@ frmListaFormatow::frmListaFormatow(Formaty& formaty, QWidget* parent) : QDialog(
 {
     setObjectName("frmListaFormatow");
     setWindowTitle(formaty_.tytul + " - lista formatów");
+    okna::OferujMaksymalizacje(*this);
     auto* uklad = new QVBoxLayout(this);
     lstFormat = new QTreeWidget(this);
     lstFormat->setObjectName("lstFormat");

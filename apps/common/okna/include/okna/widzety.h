@@ -6,6 +6,7 @@
 #include <QString>
 #include <Qt>
 
+class QDialog;
 class QKeyEvent;
 class QLabel;
 class QWidget;
@@ -30,6 +31,14 @@ protected:
 QLabel* etykieta(const QString& nazwa, const QString& tekst, QWidget* rodzic);
 // A Przycisk with its object name.
 QPushButton* przycisk(const QString& nazwa, const QString& tekst, QWidget* rodzic);
+
+// A dialog that holds a list or a table and can be resized asks the window
+// manager for the maximize button (and, where it stands beside the main
+// window, modeless, for the minimize button too). A dialog's own flags ask
+// for neither: a window manager that keeps to the program's hints then
+// offers no maximize at all, neither a button nor a menu entry nor a double
+// click on the title bar. The window stays a dialog.
+void OferujMaksymalizacje(QDialog& dialog, bool iMinimalizacje = false);
 
 // The keys of a list window: Esc calls its cmdWyjdz_Click, Insert its
 // cmdDodaj_Click, Delete its cmdUsun_Click; true when the key was one of them.
