@@ -40,7 +40,7 @@ const okna::WersjaProgramu kWersjaProgramu{2, 0, 0};
 frmRoot::frmRoot(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frmRoot");
-    lstEksport = new QTreeWidget(this);
+    lstEksport = new okna::ListaKolumn(this);
     lstEksport->setObjectName("lstEksport");
     lstEksport->setRootIsDecorated(false);
     lstEksport->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -291,7 +291,7 @@ frmEdytorPlanuPracy::frmEdytorPlanuPracy(QWidget* parent) : QWidget(parent)
     lewa->addStretch();
 
     // Employees.
-    lstListaPracownikow = new QTreeWidget(this);
+    lstListaPracownikow = new okna::ListaKolumn(this);
     lstListaPracownikow->setObjectName("lstListaPracownikow");
     lstListaPracownikow->setHeaderLabels({"Numer", "Nazwisko", "Imię", "Plan pracy", "Grupa"});
     lstListaPracownikow->setRootIsDecorated(false);

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <okna/frm_about.h>
+#include <okna/szerokosc_kolumn.h>
 
 #include <algorithm>
 #include <deque>
@@ -175,6 +176,7 @@ struct DlugieNazwy {
     std::string nazwisko;
     std::string plan;
 };
+void PrintTo(const DlugieNazwy& d, std::ostream* os) { *os << d.nazwa; }
 
 class NaEkranie : public Uruchomienie, public ::testing::WithParamInterface<DlugieNazwy> {};
 
@@ -199,6 +201,48 @@ INSTANTIATE_TEST_SUITE_P(
                       DlugieNazwy{"NazwiskoZPlanem", std::string(32, 'W'), "Zmiana popołudniowa magazyn"},
                       DlugieNazwy{"PlanCzterdziestoliterowy", "Kowal", std::string(40, 'W')}),
     [](const ::testing::TestParamInfo<DlugieNazwy>& i) { return std::string(i.param.nazwa); });
+
+// The window with the longest surname and a long plan, opened as the
+// program opens it, with the platform's frame and with a window manager's
+// wider frame told only once the window is on the screen: narrowed by the
+// user through the window system it keeps that width, its list fits its
+// columns to the smaller room, and widened back the cells come back whole.
+class Zwezanie : public Uruchomienie, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Zwezanie, TheWindowNarrowsAndItsListKeepsItsColumnsInView)
+{
+    if (GetParam())
+        seams.hooks().frameMargins = testing_support::ramkaOdOdsloniecia();
+    zatrudnij(std::string(32, 'W'), "Anna", 7, "Zmiana popołudniowa magazyn", std::string("Kadry"));
+    zatrudnij("Nowak", "Jan", 12);
+    ASSERT_TRUE(uruchom());
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(wiersz("007")->text(3).toStdString(), "Zmiana popołudniowa magazyn");
+    EXPECT_TRUE(testing_support::zwezaSieIRozszerza(*okno, {w().lstListaPracownikow}, 150, okna::SzerokoscPodstawy));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ramki, Zwezanie, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "RamkaPoOdslonieciu" : "RamkaPlatformy");
+                         });
+
+// Placed at the screen's left edge before it shows, where the window
+// manager tells its frame only once the window is on the screen: the window
+// with the longest names ends with its whole frame on the screen.
+TEST_F(NaEkranie, TheWholeFrameEndsOnTheScreenWhenTheFrameIsToldLate)
+{
+    seams.hooks().frameMargins = testing_support::ramkaOdOdsloniecia();
+    zatrudnij(std::string(32, 'W'), "Anna", 7, "Zmiana popołudniowa magazyn", std::string("Kadry"));
+    ASSERT_TRUE(uruchom());
+    okno->winId();
+    okno->windowHandle()->setPosition(0, 100);
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testing_support::wObrebieEkranu(*okno, testing_support::kRamkaMenedzera));
+}
 
 // "Przydziel" of a long plan chosen in the list of plans to an employee
 // picked with the mouse: the plan just written reads whole, every column in

@@ -1,22 +1,29 @@
 #pragma once
 // Window checks as a user meets a window at its first size: the keyboard
 // order found by pressing Tab, whether that order reads the window as the
-// screen does, and how much of a list's column shows without scrolling.
-// Widths are compared with what the list's own font and style ask for,
-// never with pixel numbers.
+// screen does, and how much of a list's column shows without scrolling;
+// where its frame lies on the screen, and what its lists show when the user
+// narrows it. Widths are compared with what the list's own font and style
+// ask for, never with pixel numbers.
+#include "testing/komorki_cale.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QList>
+#include <QMargins>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTest>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -169,6 +176,114 @@ inline ::testing::AssertionResult wObrebieEkranu(const QWidget& okno)
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
     };
     return ::testing::AssertionFailure() << opis(ramka) << " poza " << opis(dostepne);
+}
+
+// A window manager's frame wider than the offscreen platform's own: left,
+// top, right, bottom.
+inline constexpr QMargins kRamkaMenedzera{5, 24, 5, 5};
+
+// The frame seam of a window manager that tells a window's frame only once
+// the window is on the screen, as X11 does: none until the window is first
+// exposed, `ramka` from then on (hidden and shown again too).
+inline std::function<QMargins(const QWidget&)> ramkaOdOdsloniecia(QMargins ramka = kRamkaMenedzera)
+{
+    return [ramka](const QWidget& w) {
+        static const char* const kOdsloniete = "testing_ramka_powiedziana";
+        const QWindow* uchwyt = w.windowHandle();
+        if (uchwyt && uchwyt->isExposed())
+            const_cast<QWidget&>(w).setProperty(kOdsloniete, true);
+        return w.property(kOdsloniete).toBool() ? ramka : QMargins();
+    };
+}
+
+// The window's client geometry grown by the frame `ramka` the window
+// manager draws about it lies within its screen's available area (the
+// offscreen platform's own frame is narrower, so its frameGeometry() cannot
+// show this).
+inline ::testing::AssertionResult wObrebieEkranu(const QWidget& okno, QMargins ramka)
+{
+    const QRect r = okno.geometry().marginsAdded(ramka);
+    const QRect dostepne = okno.screen()->availableGeometry();
+    if (dostepne.contains(r))
+        return ::testing::AssertionSuccess();
+    auto opis = [](const QRect& q) {
+        return QStringLiteral("%1,%2 %3x%4").arg(q.x()).arg(q.y()).arg(q.width()).arg(q.height()).toStdString();
+    };
+    return ::testing::AssertionFailure() << "frame " << opis(r) << " poza " << opis(dostepne);
+}
+
+// A window whose lists keep their columns within the window, as the user
+// narrows it by `o` px through the window system and widens it back:
+// - narrowed, it keeps that width, its minimum width allows it, and each
+//   list lies wholly inside it, its header within its viewport, no
+//   horizontal scroll bar, every column at least its base (`podstawa`), and
+//   a column with a cut cell given no less of the room beyond the bases than
+//   any other column (the shorter wishes are met whole, the longer share
+//   what is left);
+// - widened back, every cell that showed whole before shows whole again.
+// `pomin` names cells the whole-cell check leaves out (a check box's room).
+inline ::testing::AssertionResult zwezaSieIRozszerza(
+    QWidget& okno, const QList<QTreeView*>& listy, int o, const std::function<int(const QTreeView*, int)>& podstawa,
+    const std::function<bool(const QModelIndex&)>& pomin = {})
+{
+    QCoreApplication::processEvents();
+    const int szerokosc = okno.width();
+    QList<QStringList> przed;
+    for (const QTreeView* l : listy)
+        przed << ucieteKomorki(l, pomin);
+    QStringList bledy;
+
+    // The window system's resize, then what the list does after it: the
+    // columns' geometry and the scroll bars follow a pass of events later.
+    auto poZdarzeniach = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    okno.windowHandle()->resize(szerokosc - o, okno.height());
+    poZdarzeniach();
+    if (okno.width() != szerokosc - o)
+        bledy << QStringLiteral("narrowed to %1, has %2").arg(szerokosc - o).arg(okno.width());
+    const int minimum = std::max(okno.minimumWidth(), okno.minimumSizeHint().width());
+    if (minimum > szerokosc - o)
+        bledy << QStringLiteral("minimum width %1 > %2").arg(minimum).arg(szerokosc - o);
+    for (const QTreeView* l : listy) {
+        const QString nazwa = l->objectName() + ": ";
+        if (!okno.rect().contains(QRect(l->mapTo(&okno, QPoint(0, 0)), l->size())))
+            bledy << nazwa + "passes the window's edge";
+        const QHeaderView* h = l->header();
+        if (h->length() > l->viewport()->width())
+            bledy << nazwa + QStringLiteral("header %1 > viewport %2").arg(h->length()).arg(l->viewport()->width());
+        if (l->horizontalScrollBar()->isVisible())
+            bledy << nazwa + "horizontal scroll bar";
+        std::vector<int> ponad;
+        for (int c = 0; c < h->count(); ++c) {
+            const int baza = podstawa(l, c);
+            ponad.push_back(h->isSectionHidden(c) ? 0 : h->sectionSize(c) - baza);
+            if (!h->isSectionHidden(c) && h->sectionSize(c) < baza)
+                bledy << nazwa + QStringLiteral("column %1: %2 < base %3").arg(c).arg(h->sectionSize(c)).arg(baza);
+        }
+        const int najwiecej = ponad.empty() ? 0 : *std::max_element(ponad.begin(), ponad.end());
+        for (int c = 0; c < h->count(); ++c) {
+            const QStringList uciete =
+                ucieteKomorki(l, [&](const QModelIndex& i) { return i.column() != c || (pomin && pomin(i)); });
+            // An even share may leave one column a pixel of the remainder.
+            if (!uciete.isEmpty() && ponad[static_cast<size_t>(c)] + 1 < najwiecej)
+                bledy << nazwa + QStringLiteral("cut with %1 px beyond its base where another has %2: ")
+                                     .arg(ponad[static_cast<size_t>(c)])
+                                     .arg(najwiecej) +
+                             uciete.join("; ");
+        }
+    }
+
+    okno.windowHandle()->resize(szerokosc, okno.height());
+    poZdarzeniach();
+    for (qsizetype i = 0; i < listy.size(); ++i)
+        for (const QString& komorka : ucieteKomorki(listy[i], pomin))
+            if (!przed[i].contains(komorka))
+                bledy << listy[i]->objectName() + ": widened back, still cut: " + komorka;
+    if (bledy.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << bledy.join("\n").toStdString();
 }
 
 // The window can be narrowed to fit its screen's available width, frame

@@ -1,6 +1,7 @@
 #include "listy/listy.h"
 
 #include "listy/porzadek.h"
+#include "okna/szerokosc_kolumn.h"
 #include "seams/seams.h"
 #include "textcode/qtext.h"
 
@@ -116,7 +117,7 @@ QString CzytajZnacznik(int16_t /*column*/, int16_t row, uint8_t selector)
 QTreeWidget* ListaRaportu(const char* nazwa, const QStringList& kolumny, QWidget* rodzic,
                           const UstawieniaListy& ustawienia)
 {
-    auto* l = new QTreeWidget(rodzic);
+    auto* l = new okna::ListaKolumn(rodzic);
     l->setObjectName(nazwa);
     l->setRootIsDecorated(false);
     l->setSelectionMode(ustawienia.zaznaczanie);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -19,9 +20,19 @@
 namespace okna {
 namespace {
 
+// A column's base (header and sample) and what its cells wish beyond it.
+struct Pomiar {
+    std::vector<int> baza;
+    std::vector<int> zyczenia;
+    int sumaBazy() const { return std::accumulate(baza.begin(), baza.end(), 0); }
+    int sumaZyczen() const { return std::accumulate(zyczenia.begin(), zyczenia.end(), 0); }
+};
+
 // The samples live with the list they size. Whenever the list comes to
 // show, its columns are fitted again to the room its window now gives it;
-// as the window opens, it is kept on the screen (see OknoListy).
+// as the window opens, it is kept on the screen (see OknoListy). A list that
+// keeps its columns within the window shares its room out again whenever
+// its width changes on the screen.
 class WzoryListy : public QObject {
 public:
     WzoryListy(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru, Nadmiar nadmiar)
@@ -29,6 +40,7 @@ public:
     {
         setObjectName(kNazwa);
         lista->installEventFilter(this);
+        lista->viewport()->installEventFilter(this);
     }
     static constexpr const char* kNazwa = "okna_wzory_kolumn";
 
@@ -39,6 +51,12 @@ public:
     Nadmiar nadmiar;
     // Przewijanie: the window's next opening takes its width from the columns.
     bool doOtwarcia = true;
+    // The last measure of the columns: a width change shares the room out
+    // from it again, rather than measuring the cells at every step of a drag.
+    Pomiar pomiar;
+    // WOknie: the width the list wishes, frame and bar included: its
+    // columns as its window opened (or as DopasujKolumnyIOkno widened it).
+    int zyczenie = 0;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
@@ -215,8 +233,9 @@ int miejsceNaOkno(const QWidget& okno)
 
 // The room the screen leaves the list, its frame and bar included, beside
 // what the rest of its row needs: the window's frame and margins and the
-// controls beside the list. A list hidden in its window (a twin shown in
-// another's place) has no row to measure: it gets the window's room.
+// controls beside the list (none where they need more than the screen). A
+// list hidden in its window (a twin shown in another's place) has no row to
+// measure: it gets the window's room.
 int miejsceNaListe(QTreeView* lista)
 {
     QWidget* okno = lista->window();
@@ -224,18 +243,10 @@ int miejsceNaListe(QTreeView* lista)
     if (!lista->isVisibleTo(okno))
         return oknu;
     const int resztaWiersza = szerokoscOknaDla(lista, oknu) - oknu;
-    return oknu - std::max(0, resztaWiersza);
+    return std::max(0, oknu - std::max(0, resztaWiersza));
 }
 
-// A column's base (header and sample) and what its cells wish beyond it.
-struct Pomiar {
-    std::vector<int> baza;
-    std::vector<int> zyczenia;
-    int sumaBazy() const { return std::accumulate(baza.begin(), baza.end(), 0); }
-    int sumaZyczen() const { return std::accumulate(zyczenia.begin(), zyczenia.end(), 0); }
-};
-
-Pomiar zmierz(QTreeView* lista, const WzoryListy& w)
+Pomiar zmierz(QTreeView* lista, WzoryListy& w)
 {
     lista->ensurePolished();
     const QHeaderView* naglowek = lista->header();
@@ -250,6 +261,7 @@ Pomiar zmierz(QTreeView* lista, const WzoryListy& w)
         if (wgZawartosci)
             p.zyczenia[i] = std::max(0, szerokoscKomorek(lista, c, w.nadmiar) - p.baza[i]);
     }
+    w.pomiar = p;
     return p;
 }
 
@@ -268,19 +280,37 @@ int ustawSekcje(QTreeView* lista, const Pomiar& p, const std::vector<int>& dodan
     return suma;
 }
 
+// The width the list wishes (see ListaKolumn); its layout reads it afresh.
+void zyczenieListy(QTreeView* lista, int szerokosc)
+{
+    if (WzoryListy* w = wzoryListy(lista); w && w->zyczenie != szerokosc) {
+        w->zyczenie = szerokosc;
+        lista->updateGeometry();
+    }
+}
+
+// The list's minimum width once its window shows: its columns at their
+// bases, its frame and vertical bar.
+void minimumBaz(QTreeView* lista, const Pomiar& p)
+{
+    lista->setMinimumWidth(p.sumaBazy() + dodatkiListy(lista));
+}
+
 // Nadmiar::WOknie, the columns widened into `miejsce` (the list's width less
-// its frame and bar). As the window opens, the list's minimum width holds
-// the columns as given, so the window opens wide enough for them; once it
-// shows, only their bases.
+// its frame and bar): each at least its base, the room beyond the bases
+// shared by wish, a longer cell cut. While the window opens, the list's
+// minimum width holds the columns as given, so the window opens wide enough
+// for them (OknoListy lowers it to the bases once the window has that
+// width); otherwise it holds their bases.
 int rozlozWOknie(QTreeView* lista, const Pomiar& p, int miejsce, bool otwarcie)
 {
-    const int sumaBazy = p.sumaBazy();
-    const int suma = ustawSekcje(lista, p, rozdziel(p.zyczenia, std::max(0, miejsce - sumaBazy)));
-    const int dodatki = dodatkiListy(lista);
-    if (otwarcie)
-        lista->setMinimumWidth(suma + dodatki);
-    else if (lista->minimumWidth() < sumaBazy + dodatki)
-        lista->setMinimumWidth(sumaBazy + dodatki);
+    const int suma = ustawSekcje(lista, p, rozdziel(p.zyczenia, std::max(0, miejsce - p.sumaBazy())));
+    if (otwarcie) {
+        zyczenieListy(lista, suma + dodatkiListy(lista));
+        lista->setMinimumWidth(suma + dodatkiListy(lista));
+    } else {
+        minimumBaz(lista, p);
+    }
     return suma;
 }
 
@@ -291,30 +321,42 @@ int dopasujPrzyOtwarciu(QTreeView* lista, WzoryListy& w)
     return rozlozWOknie(lista, zmierz(lista, w), miejsceNaListe(lista) - dodatkiListy(lista), true);
 }
 
-// The window, `szerokosc` wide, moved left as far as its frame passes the
-// right edge of the screen's available area.
+// The window, `szerokosc` wide, moved so that its frame lies within the
+// screen's available area: left as far as it passes the right edge, right
+// and down where it passes the left or the top edge (the left edge wins
+// where the frame is wider than the screen). The frame is the one the
+// window system tells; the window is moved by the shift its frame needs,
+// so Qt's own idea of the frame does not count.
 void przesunNaEkran(QWidget* okno, int szerokosc)
 {
     const QRect dostepne = okno->screen()->availableGeometry();
     const QMargins ramka = seams::frameMargins(*okno);
-    const int lewa = okno->geometry().x() - ramka.left();
-    const int nadmiar = lewa + szerokosc + ramka.left() + ramka.right() - (dostepne.x() + dostepne.width());
-    const int x = std::max(dostepne.x(), lewa - nadmiar);
-    if (nadmiar > 0 && x != lewa)
-        okno->move(x, okno->pos().y());
+    const QRect klient = okno->geometry();
+    const int lewa = klient.x() - ramka.left();
+    const int gora = klient.y() - ramka.top();
+    const int szerokoscRamki = szerokosc + ramka.left() + ramka.right();
+    const int x = std::max(dostepne.x(), std::min(lewa, dostepne.x() + dostepne.width() - szerokoscRamki));
+    const int y = std::max(dostepne.y(), gora);
+    if (x != lewa || y != gora)
+        okno->move(okno->pos() + QPoint(x - lewa, y - gora));
 }
 
 // Watches a window that holds a fitted list from each opening to the first
 // time it is on the screen with its frame told: where the window system
-// tells the frame only then (X11), the window that opened wider than the
-// screen leaves it is narrowed to fit once, unless something else (the
-// user, the window manager, a maximize) has sized it since. Between openings
-// it resizes nothing. It also remembers the width it last gave the window,
-// so that a width nobody has changed since counts as its own rather than the
-// user's or the program's.
+// tells the frame only then (X11), the window is fitted once more, narrowed
+// where it passes the screen's available width and moved where its frame
+// passes an edge, unless something else (the user, the window manager, a
+// maximize) has sized it since. Between openings it resizes nothing. It
+// also remembers the width it last gave the window, so that a width nobody
+// has changed since counts as its own rather than the user's or the
+// program's.
 class OknoListy : public QObject {
 public:
-    explicit OknoListy(QWidget* okno) : QObject(okno), okno(okno) { setObjectName(kNazwa); }
+    explicit OknoListy(QWidget* okno) : QObject(okno), okno(okno)
+    {
+        setObjectName(kNazwa);
+        okno->installEventFilter(this);
+    }
     static constexpr const char* kNazwa = "okna_okno_listy";
 
     static OknoListy* dla(QWidget* okno)
@@ -330,6 +372,36 @@ public:
         return o;
     }
 
+    // A window that opens maximized or full-screen goes to the window system
+    // at its normal geometry, the one a restore gives back. Hidden while
+    // maximized, the widget keeps the maximized geometry, and a dialog's
+    // centring at the show takes that as its normal one: the window manager
+    // would restore the window at the screen's size, its frame past the
+    // edges.
+    void normalnaPrzyOtwarciu()
+    {
+        constexpr Qt::WindowStates pelne = Qt::WindowMaximized | Qt::WindowFullScreen;
+        const Qt::WindowStates stan = okno->windowState();
+        const QRect normalna = okno->normalGeometry();
+        if (!(stan & pelne) || !normalna.isValid() || normalna == okno->geometry())
+            return;
+        // Normal while the geometry is given, so that the window system
+        // takes it, then maximized (or full-screen) again from there.
+        const bool przesuniete = okno->testAttribute(Qt::WA_Moved);
+        auto ustaw = [this, stan, przesuniete](const QRect& geometria) {
+            okno->setGeometry(geometria);  // drops the state in the widget alone
+            okno->setAttribute(Qt::WA_Moved, przesuniete);
+            okno->setWindowState(stan);
+        };
+        okno->setWindowState(stan & ~pelne);
+        ustaw(normalna);
+        // A window system that keeps a maximized window at the size its state
+        // gives it, whatever it is asked, tells no change: the widget takes
+        // the window's geometry back, or the two would differ.
+        if (const QRect natywna = okno->windowHandle()->geometry(); natywna != okno->geometry())
+            ustaw(natywna);
+    }
+
     // The opening is over: the window waits for its frame at this width.
     // Its size now counts as given, so that Qt does not size it afresh from
     // its size hint at a later opening (a window nobody resized through
@@ -340,13 +412,14 @@ public:
     {
         okno->setAttribute(Qt::WA_Resized);
         otwarte = WStaniePelnym(*okno) ? -1 : okno->width();
+        wOtwarciu = true;
     }
 
     // Within the screen: where the window, frame included, passes the
     // screen's available width, the lists that keep their columns within
     // the window give up the room and the window narrows to fit. A window
-    // this code has resized, once it has been placed on the screen, moves
-    // left as far as its frame passes the right edge.
+    // this code has resized or is asked to place, once it has been placed
+    // on the screen, moves as far as its frame passes an edge.
     void zmiescNaEkranie(bool przesun)
     {
         if (WStaniePelnym(*okno))
@@ -361,6 +434,45 @@ public:
         }
         if (przesun && bylNaEkranie)
             przesunNaEkran(okno, okno->width());
+    }
+
+    // The window has the width its lists opened with: from now on they hold
+    // it open only by their columns' bases, so it can be narrowed (their
+    // columns then share the smaller room; see WzoryListy).
+    void naPodstawy()
+    {
+        QLayout* uklad = okno->layout();
+        if (uklad)
+            uklad->activate();
+        std::vector<WzoryListy*> listy;
+        for (WzoryListy* w : okno->findChildren<WzoryListy*>(WzoryListy::kNazwa))
+            if (w->nadmiar == Nadmiar::WOknie && !w->pomiar.baza.empty()) {
+                minimumBaz(w->lista(), w->pomiar);
+                listy.push_back(w);
+            }
+        // The layout shares the window out again by the lists' wishes. Where
+        // it opened at its minimum width, the controls beside a list now take
+        // their preferred width rather than their least: the window widens
+        // by what the lists then lack (as far as the screen lets), so that
+        // they keep the room they opened with. Each list fits its columns to
+        // the room it has.
+        if (uklad)
+            uklad->activate();
+        for (int krok = 0; krok < 3 && !WStaniePelnym(*okno); ++krok) {
+            int brak = 0;
+            for (WzoryListy* w : listy)
+                if (w->lista()->isVisibleTo(okno))
+                    brak = std::max(brak, w->zyczenie - w->lista()->width());
+            const int szerokosc = std::min(okno->width() + brak, std::max(okno->width(), miejsceNaOkno(*okno)));
+            if (brak <= 0 || szerokosc == okno->width())
+                break;
+            okno->resize(szerokosc, okno->height());
+            if (uklad)
+                uklad->activate();
+        }
+        for (WzoryListy* w : listy)
+            if (w->lista()->isVisibleTo(okno))
+                rozlozWOknie(w->lista(), w->pomiar, w->lista()->viewport()->width(), false);
     }
 
     // The window resized to `szerokosc` (no narrower than its minimum as it
@@ -378,10 +490,19 @@ public:
     int ustawiona = -1;         // the width this code last gave the window
     int otwarte = -1;           // the width the last opening left, while it waits for the frame
     bool bylNaEkranie = false;  // placed once: a later opening keeps it on the screen
+    bool wOtwarciu = false;     // its lists have opened, the window's own show is yet to come
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override
     {
+        if (obj == okno && event->type() == QEvent::Show && !event->spontaneous()) {
+            // Every list of the window has had its opening fit.
+            if (wOtwarciu) {
+                wOtwarciu = false;
+                naPodstawy();
+            }
+            return false;
+        }
         if (obj != uchwyt || event->type() != QEvent::Expose || !uchwyt->isExposed())
             return false;
         bylNaEkranie = true;
@@ -394,7 +515,8 @@ protected:
         if (seams::frameMargins(*okno).isNull())
             return false;  // not told yet
         otwarte = -1;
-        zmiescNaEkranie(false);
+        zmiescNaEkranie(true);
+        naPodstawy();
         return false;
     }
 };
@@ -422,7 +544,8 @@ bool PrzyOtwarciu(QTreeView* lista, WzoryListy& w, OknoListy& o, int szerokoscKo
         okno->adjustSize();
         okno->resize(okno->width(), wysokosc);
     }
-    const int szerokoscListy = std::min(szerokoscKolumn + dodatkiListy(lista), miejsceNaListe(lista));
+    const int szerokoscListy =
+        std::max(dodatkiListy(lista), std::min(szerokoscKolumn + dodatkiListy(lista), miejsceNaListe(lista)));
     const int szerokosc = std::max(okno->width(), szerokoscOknaDla(lista, szerokoscListy));
     if (szerokosc == okno->width())
         return false;
@@ -433,7 +556,7 @@ bool PrzyOtwarciu(QTreeView* lista, WzoryListy& w, OknoListy& o, int szerokoscKo
 // The columns fitted as DopasujKolumny says; returns their width.
 int dopasuj(QTreeView* lista, WzoryListy& w)
 {
-    if (w.nadmiar == Nadmiar::WOknie && !lista->window()->isVisible())
+    if (w.nadmiar == Nadmiar::WOknie && otwierane(lista->window()))
         return dopasujPrzyOtwarciu(lista, w);
     const Pomiar p = zmierz(lista, w);
     if (w.nadmiar == Nadmiar::Przewijanie) {
@@ -448,12 +571,27 @@ int dopasuj(QTreeView* lista, WzoryListy& w)
 
 bool WzoryListy::eventFilter(QObject* obj, QEvent* event)
 {
-    if (event->type() == QEvent::Show && obj == parent()) {
-        QTreeView* l = lista();
+    QTreeView* l = lista();
+    if (event->type() == QEvent::Resize && obj == l->viewport()) {
+        // A width the window was given on the screen (by the user, the
+        // window manager or the program), or a scroll bar that came or went:
+        // the room is shared out again as at an opening, so that narrowed
+        // the columns stay in view and widened again the cells come back
+        // whole. An opening fits the columns itself (see OknoListy).
+        const auto* e = static_cast<const QResizeEvent*>(event);
+        const bool zmierzona = pomiar.baza.size() == static_cast<size_t>(l->header()->count());
+        if (nadmiar == Nadmiar::WOknie && zmierzona && e->size().width() != e->oldSize().width() &&
+            !otwierane(l->window()))
+            rozlozWOknie(l, pomiar, e->size().width(), false);
+        return false;
+    }
+    if (event->type() == QEvent::Show && obj == l) {
         const int kolumny = dopasuj(l, *this);
         QWidget* okno = l->window();
         if (otwierane(okno)) {
             OknoListy* o = OknoListy::dla(okno);
+            if (WStaniePelnym(*okno))
+                o->normalnaPrzyOtwarciu();
             const bool ustawiona = nadmiar == Nadmiar::Przewijanie && PrzyOtwarciu(l, *this, *o, kolumny);
             o->zmiescNaEkranie(ustawiona);
             o->poOtwarciu();
@@ -486,6 +624,20 @@ int SzerokoscKomorki(const QTreeView* lista, int kolumna, const QString& tekst, 
         model.setData(indeks, czcionka, Qt::FontRole);
     }
     return szerokoscIndeksu(lista, kolumna, indeks);
+}
+
+QSize ListaKolumn::sizeHint() const
+{
+    QSize s = QTreeWidget::sizeHint();
+    if (const WzoryListy* w = wzoryListy(this); w && w->nadmiar == Nadmiar::WOknie)
+        s.setWidth(std::max(s.width(), w->zyczenie));
+    return s;
+}
+
+int SzerokoscPodstawy(const QTreeView* lista, int kolumna)
+{
+    const WzoryListy* w = wzoryListy(lista);
+    return w ? szerokoscWzoru(lista, *w, kolumna) : 0;
 }
 
 void OtworzNaKolumny(QTreeView* lista)
@@ -523,17 +675,18 @@ void DopasujKolumnyIOkno(QTreeView* lista)
     const int dodatki = dodatkiListy(lista);
     const int obecna = lista->width();
     const int nowa = std::min(p.sumaBazy() + p.sumaZyczen() + dodatki, miejsceNaListe(lista));
-    if (nowa <= obecna) {
-        rozlozWOknie(lista, p, lista->viewport()->width(), false);
-        return;
-    }
-    // The window grows by what the list lacks; the room the list then has
-    // is shared out now, as the window system may tell the new size later.
+    // The window grows by what the list lacks, as far as the screen lets
+    // and never below the width it has (the user may have made it wider
+    // than the screen); the room the list then has is shared out now, as
+    // the window system may tell the new size later.
     const int stara = okno->width();
     const int widok = lista->viewport()->width();
-    const int szerokosc = std::min(stara + nowa - obecna, miejsceNaOkno(*okno));
-    okno->resize(szerokosc, okno->height());
-    przesunNaEkran(okno, szerokosc);
+    const int szerokosc = nowa > obecna ? std::max(stara, std::min(stara + nowa - obecna, miejsceNaOkno(*okno))) : stara;
+    if (szerokosc > stara) {
+        zyczenieListy(lista, obecna + szerokosc - stara);
+        okno->resize(szerokosc, okno->height());
+        przesunNaEkran(okno, szerokosc);
+    }
     rozlozWOknie(lista, p, widok + szerokosc - stara, false);
 }
 

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -357,6 +358,67 @@ TEST(SzerokoscKolumn, ShowingAHiddenScrollingListInAWindowOnTheScreenDoesNotWide
     QCoreApplication::processEvents();
     EXPECT_EQ(okno.frameGeometry(), przed);
     EXPECT_TRUE(ukryta->horizontalScrollBar()->isVisible());
+}
+
+// A window the user has made wider than the screen keeps its width when
+// cells just written ask for more room than its list has: the window is
+// widened for them at most, never narrowed to the screen.
+TEST(SzerokoscKolumn, CellsJustWrittenNeverNarrowAWindowWiderThanTheScreen)
+{
+    QWidget okno;
+    auto* uklad = new QHBoxLayout(&okno);
+    // A panel that takes a long text's width when there is room, but can
+    // do with far less: the list's room on the screen counts its minimum.
+    auto* panel = new QLabel(QString(120, QLatin1Char('x')), &okno);
+    panel->setMinimumWidth(100);
+    uklad->addWidget(panel);
+    auto* l = new ListaKolumn(&okno);
+    uklad->addWidget(l);
+    l->setRootIsDecorated(false);
+    l->setHeaderLabels({"Nr", "Nazwisko"});
+    UstawKolumny(l, {{"999"}, {"Nowak"}});
+    new QTreeWidgetItem(l, {"1", "Nowak"});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    const int szerokosc = okno.screen()->availableGeometry().width() + 40;
+    okno.windowHandle()->resize(szerokosc, okno.height());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(okno.width(), szerokosc);
+
+    l->topLevelItem(0)->setText(1, QString(100, QLatin1Char('W')));
+    ASSERT_GT(SzerokoscKomorki(l, 1, l->topLevelItem(0)->text(1), false), l->viewport()->width());
+    DopasujKolumnyIOkno(l);
+    QCoreApplication::processEvents();
+    EXPECT_GE(okno.width(), szerokosc);
+    EXPECT_LE(sumaKolumn(*l), l->viewport()->width());
+}
+
+// Controls beside a list that scrolls sideways need more than the screen:
+// the list is given no room, never a negative one.
+TEST(SzerokoscKolumn, APanelWiderThanTheScreenLeavesAScrollingListNoNegativeRoom)
+{
+    static QStringList ostrzezenia;
+    ostrzezenia.clear();
+    const QtMessageHandler poprzedni = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        ostrzezenia << m;
+    });
+    {
+        QWidget okno;
+        auto* uklad = new QHBoxLayout(&okno);
+        auto* panel = new QWidget(&okno);
+        panel->setMinimumWidth(okno.screen()->availableGeometry().width() + 100);
+        uklad->addWidget(panel);
+        QTreeWidget* l = new QTreeWidget(&okno);
+        uklad->addWidget(l);
+        l->setHeaderLabels({"Nr", "Nazwisko"});
+        UstawKolumny(l, {{"999"}, {kWzorNazwiska}}, false, Nadmiar::Przewijanie);
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        QCoreApplication::processEvents();
+        EXPECT_GE(l->minimumWidth(), 0);
+    }
+    qInstallMessageHandler(poprzedni);
+    EXPECT_EQ(ostrzezenia.filter("Negative").join("; ").toStdString(), "");
 }
 
 TEST(SzerokoscKolumn, AListWithoutSamplesIsLeftAlone)

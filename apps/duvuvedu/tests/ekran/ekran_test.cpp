@@ -11,6 +11,7 @@
 #include "przebieg_grupowy.h"
 #include "testing/uklad_okna.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLayout>
@@ -277,19 +278,40 @@ TEST_F(EkranPoZmianie, TheAttendanceWindowOpensAtItsFirstSizeAgainAfterTheDefaul
 }
 
 // Where the window system tells the frame only once the window is on the
-// screen (X11), a window that opened as wide as the screen is narrowed then:
-// the frame is held at none until the window is exposed.
-TEST_F(EkranPoZmianie, AFrameToldOnlyOnceTheWindowShowsNarrowsTheWindowThen)
+// screen (X11), a window that opened as wide as the screen is narrowed then,
+// unless it was given another width before the frame was told (by the user
+// or the window manager): that width stays.
+struct PoznaRamka {
+    const char* nazwa;
+    bool szerokoscPrzedRamka;  // the window resized through the window system before its frame is told
+};
+void PrintTo(const PoznaRamka& r, std::ostream* os) { *os << r.nazwa; }
+
+class RamkaPozniej : public EkranPoZmianie, public ::testing::WithParamInterface<PoznaRamka> {};
+
+TEST_P(RamkaPozniej, TheWindowIsNarrowedOnceTheFrameIsToldUnlessItWasSizedSince)
 {
-    seams.hooks().frameMargins = [](const QWidget& w) {
+    // The frame is held at none until the window is exposed, or, where the
+    // window is resized first, until the test tells it.
+    bool powiedz = !GetParam().szerokoscPrzedRamka;
+    seams.hooks().frameMargins = [&powiedz](const QWidget& w) {
         const QWindow* uchwyt = w.windowHandle();
-        return uchwyt && uchwyt->isExposed() ? uchwyt->frameMargins() : QMargins();
+        return powiedz && uchwyt && uchwyt->isExposed() ? uchwyt->frameMargins() : QMargins();
     };
     przygotujDane(31);
     ukladListyPracownikow(kody(1, 26));
     ukladListyObecnosci(kody(1, 26));
     uruchomZOkresem("01-01-2026", "29-01-2026");
     QCoreApplication::processEvents();
+    if (GetParam().szerokoscPrzedRamka) {
+        const int szerokosc = dostepne(*okno).width() + 200;
+        okno->windowHandle()->resize(szerokosc, okno->height());
+        powiedz = true;
+        QCoreApplication::processEvents();
+        ASSERT_GT(okno->frameGeometry().width(), okno->width());
+        EXPECT_EQ(okno->width(), szerokosc);
+        return;
+    }
     ASSERT_GT(okno->frameGeometry().width(), okno->width());
     EXPECT_TRUE(testing_support::wObrebieEkranu(*okno));
     EXPECT_EQ(okno->frameGeometry().width(), dostepne(*okno).width());
@@ -300,6 +322,70 @@ TEST_F(EkranPoZmianie, AFrameToldOnlyOnceTheWindowShowsNarrowsTheWindowThen)
     ASSERT_EQ(obecnosci().lstListaObecnosci->columnCount(), 27);
     EXPECT_TRUE(testing_support::wObrebieEkranu(obecnosci()));
     EXPECT_EQ(obecnosci().frameGeometry().width(), dostepne(obecnosci()).width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Okna, RamkaPozniej,
+                         ::testing::Values(PoznaRamka{"Zwezone", false}, PoznaRamka{"SzerokoscPrzedRamka", true}),
+                         [](const ::testing::TestParamInfo<PoznaRamka>& i) { return std::string(i.param.nazwa); });
+
+// Placed at the screen's left edge before they show, where the window
+// manager tells the frame (wider than the platform's own) only once a window
+// is on the screen: the 26-code main window and the attendance window at
+// its first opening end with their whole frame on the screen.
+TEST_F(EkranPoZmianie, TheWholeFrameEndsOnTheScreenWhenTheFrameIsToldLate)
+{
+    seams.hooks().frameMargins = testing_support::ramkaOdOdsloniecia();
+    przygotujDane(31);
+    ukladListyPracownikow(kody(1, 26));
+    ukladListyObecnosci(kody(1, 26));
+    ASSERT_TRUE(uruchom());
+    okno->winId();
+    okno->windowHandle()->setPosition(0, 100);
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testing_support::wObrebieEkranu(*okno, testing_support::kRamkaMenedzera));
+
+    QApplication::setActiveWindow(okno.get());
+    testing_support::wpiszDate(*okno->dtpOd, "01-01-2026");
+    testing_support::wpiszDate(*okno->dtpDo, "29-01-2026");
+    przelicz();
+    obecnosci().winId();
+    obecnosci().windowHandle()->setPosition(0, 100);
+    otworzObecnosci();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&obecnosci()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(obecnosci().lstListaObecnosci->columnCount(), 27);
+    EXPECT_TRUE(testing_support::wObrebieEkranu(obecnosci(), testing_support::kRamkaMenedzera));
+}
+
+// An attendance window left maximized opens maximized again; restored, its
+// whole frame is on the screen.
+TEST_F(EkranPoZmianie, AnAttendanceWindowOpenedMaximizedIsRestoredOnTheScreen)
+{
+    seams.hooks().frameMargins = testing_support::ramkaOdOdsloniecia();
+    przygotujDane(31);
+    ukladListyObecnosci(kody(1, 26));
+    uruchomZOkresem("01-01-2026", "29-01-2026");
+    przelicz();
+    otworzObecnosci();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&obecnosci()));
+    QCoreApplication::processEvents();
+    obecnosci().showMaximized();
+    QCoreApplication::processEvents();
+    zamknijObecnosci();
+    const QPoint pierwszy = lista()->visualItemRect(lista()->topLevelItem(0)).center();
+    QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {}, pierwszy);
+    QTest::mouseDClick(lista()->viewport(), Qt::LeftButton, {}, pierwszy);
+    ASSERT_TRUE(seams.boxes.empty()) << seams.boxes[0].text.toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&obecnosci()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(obecnosci().isMaximized());
+
+    obecnosci().showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(obecnosci().isMaximized());
+    EXPECT_TRUE(testing_support::wObrebieEkranu(obecnosci(), testing_support::kRamkaMenedzera));
 }
 
 // A window manager whose frame is wider than the offscreen platform's own
@@ -344,6 +430,7 @@ struct OknoDoMaksymalizacji {
     bool obecnosci;  // the attendance window (26 codes), else the main window
     bool szeroki;    // 26 codes, else the default layout
 };
+void PrintTo(const OknoDoMaksymalizacji& o, std::ostream* os) { *os << o.nazwa; }
 
 class Maksymalizacja : public OknoMenedzera, public ::testing::WithParamInterface<OknoDoMaksymalizacji> {};
 
@@ -389,8 +476,18 @@ INSTANTIATE_TEST_SUITE_P(Okna, Maksymalizacja,
                          });
 
 // "Zmień raport" to the widest layout and back on a maximized main window:
-// it stays maximized, and a restore gives back its size from before.
-TEST_F(OknoMenedzera, AMaximizedMainWindowStaysSoThroughALayoutChangeAndRestoresItsSize)
+// it stays maximized, and a restore gives back its size from before. The
+// window manager may still tell the frame of the normal window as the
+// window opens again (a race): a maximized window is not fitted to it.
+struct RamkaPrzyZmianie {
+    const char* nazwa;
+    bool nieaktualna;  // the normal window's frame told through the reopenings
+};
+void PrintTo(const RamkaPrzyZmianie& r, std::ostream* os) { *os << r.nazwa; }
+
+class ZmianaMaksymalnego : public OknoMenedzera, public ::testing::WithParamInterface<RamkaPrzyZmianie> {};
+
+TEST_P(ZmianaMaksymalnego, AMaximizedMainWindowStaysSoThroughALayoutChangeAndRestoresItsSize)
 {
     przygotujDane(31);
     const QString szeroki = plikUkladu("SZEROKI.lp", 0, kody(1, 26));
@@ -403,7 +500,10 @@ TEST_F(OknoMenedzera, AMaximizedMainWindowStaysSoThroughALayoutChangeAndRestores
     maksymalizuj(*okno);
     for (const QString& plik : {szeroki, domyslny}) {
         SCOPED_TRACE(plik.toStdString());
+        powiedzMaksymalna = !GetParam().nieaktualna;
         zmienRaport(plik);
+        powiedzMaksymalna = true;
+        QCoreApplication::processEvents();
         maksymalne(*okno);
     }
     ASSERT_EQ(okno->lstListaPracownikow->columnCount(), 3 + static_cast<int>(ukladDomyslny().size()));
@@ -414,6 +514,13 @@ TEST_F(OknoMenedzera, AMaximizedMainWindowStaysSoThroughALayoutChangeAndRestores
     EXPECT_EQ(okno->size(), przed);
     EXPECT_TRUE(testing_support::wObrebieEkranu(*okno));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ramki, ZmianaMaksymalnego,
+                         ::testing::Values(RamkaPrzyZmianie{"Powiedziana", false},
+                                           RamkaPrzyZmianie{"Nieaktualna", true}),
+                         [](const ::testing::TestParamInfo<RamkaPrzyZmianie>& i) {
+                             return std::string(i.param.nazwa);
+                         });
 
 // A maximized attendance window stays so through "Ukryj dni wolne" ticked
 // and cleared, and opens maximized again after "Powrót" and a double click

@@ -42,7 +42,7 @@ frmListaFormatow::frmListaFormatow(Formaty& formaty, QWidget* parent) : QDialog(
     setWindowTitle(formaty_.tytul + " - lista formatów");
     okna::OferujMaksymalizacje(*this);
     auto* uklad = new QVBoxLayout(this);
-    lstFormat = new QTreeWidget(this);
+    lstFormat = new okna::ListaKolumn(this);
     lstFormat->setObjectName("lstFormat");
     lstFormat->setColumnCount(3);
     lstFormat->setHeaderLabels({"Nazwa formatu", "Definicja formatu", "Uzupełnianie"});
