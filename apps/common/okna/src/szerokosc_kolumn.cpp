@@ -321,6 +321,18 @@ int dopasujPrzyOtwarciu(QTreeView* lista, WzoryListy& w)
     return rozlozWOknie(lista, zmierz(lista, w), miejsceNaListe(lista) - dodatkiListy(lista), true);
 }
 
+// The window resized to `szerokosc`. A window on the screen is resized with
+// its position given: one the window manager placed has no position of its
+// own in Qt, and a window manager may then keep its frame's left edge where
+// it was (icewm keeps a frame it centred past the screen's edge) rather
+// than the window where Qt has it.
+void ustawSzerokoscOkna(QWidget* okno, int szerokosc)
+{
+    if (QWindow* uchwyt = okno->windowHandle(); uchwyt && uchwyt->isVisible())
+        uchwyt->setPosition(uchwyt->position());
+    okno->resize(szerokosc, okno->height());
+}
+
 // The window, `szerokosc` wide, moved so that its frame lies within the
 // screen's available area: left as far as it passes the right edge, right
 // and down where it passes the left or the top edge (the left edge wins
@@ -372,36 +384,6 @@ public:
         return o;
     }
 
-    // A window that opens maximized or full-screen goes to the window system
-    // at its normal geometry, the one a restore gives back. Hidden while
-    // maximized, the widget keeps the maximized geometry, and a dialog's
-    // centring at the show takes that as its normal one: the window manager
-    // would restore the window at the screen's size, its frame past the
-    // edges.
-    void normalnaPrzyOtwarciu()
-    {
-        constexpr Qt::WindowStates pelne = Qt::WindowMaximized | Qt::WindowFullScreen;
-        const Qt::WindowStates stan = okno->windowState();
-        const QRect normalna = okno->normalGeometry();
-        if (!(stan & pelne) || !normalna.isValid() || normalna == okno->geometry())
-            return;
-        // Normal while the geometry is given, so that the window system
-        // takes it, then maximized (or full-screen) again from there.
-        const bool przesuniete = okno->testAttribute(Qt::WA_Moved);
-        auto ustaw = [this, stan, przesuniete](const QRect& geometria) {
-            okno->setGeometry(geometria);  // drops the state in the widget alone
-            okno->setAttribute(Qt::WA_Moved, przesuniete);
-            okno->setWindowState(stan);
-        };
-        okno->setWindowState(stan & ~pelne);
-        ustaw(normalna);
-        // A window system that keeps a maximized window at the size its state
-        // gives it, whatever it is asked, tells no change: the widget takes
-        // the window's geometry back, or the two would differ.
-        if (const QRect natywna = okno->windowHandle()->geometry(); natywna != okno->geometry())
-            ustaw(natywna);
-    }
-
     // The opening is over: the window waits for its frame at this width.
     // Its size now counts as given, so that Qt does not size it afresh from
     // its size hint at a later opening (a window nobody resized through
@@ -413,6 +395,21 @@ public:
         okno->setAttribute(Qt::WA_Resized);
         otwarte = WStaniePelnym(*okno) ? -1 : okno->width();
         wOtwarciu = true;
+    }
+
+    // A window opening maximized or full-screen is not placed afresh: a
+    // dialog's centring over its parent would move the maximized geometry
+    // and take it as the window's normal one, the place the window system
+    // is handed to restore it to (the screen's size, its frame past the
+    // edges). It keeps the normal geometry it had; a later opening is
+    // centred again.
+    void bezPrzemieszczenia()
+    {
+        if (okno->testAttribute(Qt::WA_Moved))
+            return;
+        okno->setAttribute(Qt::WA_Moved);
+        QMetaObject::invokeMethod(
+            this, [this] { okno->setAttribute(Qt::WA_Moved, false); }, Qt::QueuedConnection);
     }
 
     // Within the screen: where the window, frame included, passes the
@@ -466,7 +463,7 @@ public:
             const int szerokosc = std::min(okno->width() + brak, std::max(okno->width(), miejsceNaOkno(*okno)));
             if (brak <= 0 || szerokosc == okno->width())
                 break;
-            okno->resize(szerokosc, okno->height());
+            ustawSzerokoscOkna(okno, szerokosc);
             if (uklad)
                 uklad->activate();
         }
@@ -481,7 +478,7 @@ public:
     {
         if (QLayout* uklad = okno->layout())
             uklad->activate();
-        okno->resize(szerokosc, okno->height());
+        ustawSzerokoscOkna(okno, szerokosc);
         ustawiona = okno->width();
     }
 
@@ -591,7 +588,7 @@ bool WzoryListy::eventFilter(QObject* obj, QEvent* event)
         if (otwierane(okno)) {
             OknoListy* o = OknoListy::dla(okno);
             if (WStaniePelnym(*okno))
-                o->normalnaPrzyOtwarciu();
+                o->bezPrzemieszczenia();
             const bool ustawiona = nadmiar == Nadmiar::Przewijanie && PrzyOtwarciu(l, *this, *o, kolumny);
             o->zmiescNaEkranie(ustawiona);
             o->poOtwarciu();
@@ -684,7 +681,7 @@ void DopasujKolumnyIOkno(QTreeView* lista)
     const int szerokosc = nowa > obecna ? std::max(stara, std::min(stara + nowa - obecna, miejsceNaOkno(*okno))) : stara;
     if (szerokosc > stara) {
         zyczenieListy(lista, obecna + szerokosc - stara);
-        okno->resize(szerokosc, okno->height());
+        ustawSzerokoscOkna(okno, szerokosc);
         przesunNaEkran(okno, szerokosc);
     }
     rozlozWOknie(lista, p, widok + szerokosc - stara, false);

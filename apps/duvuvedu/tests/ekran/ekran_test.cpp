@@ -359,7 +359,9 @@ TEST_F(EkranPoZmianie, TheWholeFrameEndsOnTheScreenWhenTheFrameIsToldLate)
     EXPECT_TRUE(testing_support::wObrebieEkranu(obecnosci(), testing_support::kRamkaMenedzera));
 }
 
-// An attendance window left maximized opens maximized again; restored, its
+// An attendance window left maximized opens maximized again, and keeps the
+// normal geometry it had before the maximize as the one to restore it to
+// (the window system is handed it as the window is mapped); restored, its
 // whole frame is on the screen.
 TEST_F(EkranPoZmianie, AnAttendanceWindowOpenedMaximizedIsRestoredOnTheScreen)
 {
@@ -371,6 +373,7 @@ TEST_F(EkranPoZmianie, AnAttendanceWindowOpenedMaximizedIsRestoredOnTheScreen)
     otworzObecnosci();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&obecnosci()));
     QCoreApplication::processEvents();
+    const QRect normalna = obecnosci().geometry();
     obecnosci().showMaximized();
     QCoreApplication::processEvents();
     zamknijObecnosci();
@@ -381,6 +384,7 @@ TEST_F(EkranPoZmianie, AnAttendanceWindowOpenedMaximizedIsRestoredOnTheScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&obecnosci()));
     QCoreApplication::processEvents();
     ASSERT_TRUE(obecnosci().isMaximized());
+    EXPECT_EQ(obecnosci().normalGeometry(), normalna);
 
     obecnosci().showNormal();
     QCoreApplication::processEvents();

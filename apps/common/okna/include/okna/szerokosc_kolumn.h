@@ -66,9 +66,9 @@ public:
 // fitted once more at the first expose after the opening at which the frame
 // is told, narrowed and moved so that its frame lies within the screen's
 // available area, unless something else has sized it since. A window that
-// opens maximized goes to the window system at its normal geometry, which a
-// restore gives back. Between openings only DopasujKolumnyIOkno widens it;
-// otherwise its size is the user's and the window manager's.
+// opens maximized keeps its normal geometry for a restore to give back.
+// Between openings only DopasujKolumnyIOkno widens it; otherwise its size is
+// the user's and the window manager's.
 void UstawKolumny(QTreeView* lista, std::vector<WzorKolumny> wzory, bool zPolemWyboru = false,
                   Nadmiar nadmiar = Nadmiar::WOknie);
 
