@@ -44,7 +44,9 @@ public:
     }
     static constexpr const char* kNazwa = "okna_wzory_kolumn";
 
-    QTreeView* lista() const { return static_cast<QTreeView*>(parent()); }
+    // Null while the list is being destroyed (its viewport may still send
+    // events then).
+    QTreeView* lista() const { return qobject_cast<QTreeView*>(parent()); }
 
     std::vector<WzorKolumny> wzory;
     bool zPolemWyboru;
@@ -569,6 +571,8 @@ int dopasuj(QTreeView* lista, WzoryListy& w)
 bool WzoryListy::eventFilter(QObject* obj, QEvent* event)
 {
     QTreeView* l = lista();
+    if (!l)
+        return false;
     if (event->type() == QEvent::Resize && obj == l->viewport()) {
         // A width the window was given on the screen (by the user, the
         // window manager or the program), or a scroll bar that came or went:
