@@ -236,8 +236,7 @@ TEST_F(NaEkranie, TheWholeFrameEndsOnTheScreenWhenTheFrameIsToldLate)
     seams.hooks().frameMargins = testing_support::ramkaOdOdsloniecia();
     zatrudnij(std::string(32, 'W'), "Anna", 7, "Zmiana popołudniowa magazyn", std::string("Kadry"));
     ASSERT_TRUE(uruchom());
-    okno->winId();
-    okno->windowHandle()->setPosition(0, 100);
+    testing_support::przyLewejKrawedzi(*okno);
     okno->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
     QCoreApplication::processEvents();

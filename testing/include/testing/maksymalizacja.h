@@ -2,7 +2,11 @@
 // What a window that holds a list tells the window manager a user may do
 // with it: the buttons its native window asks for, and a maximize that
 // holds.
+#include "seams/scripted.h"
+
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QString>
 #include <QTest>
@@ -44,5 +48,41 @@ inline ::testing::AssertionResult daSieMaksymalizowac(QWidget& okno, bool minima
     QCoreApplication::processEvents();
     return wynik;
 }
+
+// A table row's dialog checked with daSieMaksymalizowac once, as the user
+// opens it.
+class SprawdzenieMaksymalizacji {
+public:
+    // `okno`, open now, checked.
+    void sprawdz(QWidget& okno, bool minimalizacja = false)
+    {
+        ++sprawdzenia_;
+        wynik_ = daSieMaksymalizowac(okno, minimalizacja);
+    }
+    // The modal dialog of that objectName, run through the seams, checked as
+    // it opens, then closed with its button `zamknij` clicked.
+    void przyOtwarciu(seams::ScriptedSeams& seams, const char* obiekt, const char* zamknij)
+    {
+        seams.onDialog(obiekt, [this, zamknij](QDialog& d) {
+            sprawdz(d);
+            auto* przycisk = d.findChild<QPushButton*>(zamknij);
+            EXPECT_NE(przycisk, nullptr) << zamknij;
+            if (przycisk)
+                QTest::mouseClick(przycisk, Qt::LeftButton);
+            return d.result();
+        });
+    }
+    // Checked once, and what the check found.
+    ::testing::AssertionResult wynik() const
+    {
+        if (sprawdzenia_ != 1)
+            return ::testing::AssertionFailure() << "the dialog was checked " << sprawdzenia_ << " times";
+        return wynik_;
+    }
+
+private:
+    int sprawdzenia_ = 0;
+    ::testing::AssertionResult wynik_ = ::testing::AssertionSuccess();
+};
 
 } // namespace testing_support

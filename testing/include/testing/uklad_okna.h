@@ -196,6 +196,15 @@ inline std::function<QMargins(const QWidget&)> ramkaOdOdsloniecia(QMargins ramka
     };
 }
 
+// The window placed by its client geometry at the screen's left edge before
+// it shows, where a window manager that has not yet told the frame may put a
+// window as wide as the screen.
+inline void przyLewejKrawedzi(QWidget& okno)
+{
+    okno.winId();
+    okno.windowHandle()->setPosition(0, 100);
+}
+
 // The window's client geometry grown by the frame `ramka` the window
 // manager draws about it lies within its screen's available area (the
 // offscreen platform's own frame is narrower, so its frameGeometry() cannot

@@ -30,7 +30,7 @@ public:
     void listaCzytnikow()
     {
         czytnikWMagazynie(2, "Hala");
-        sprawdzPrzyOtwarciu("diaCzytniki", "cmdZamknij");
+        maks.przyOtwarciu(seams, "diaCzytniki", "cmdZamknij");
         QTest::mouseClick(glowne().cmdCzytniki, Qt::LeftButton);
     }
     // "Edytuj" in the reader list on the reader it chose as it opened.
@@ -46,7 +46,7 @@ public:
             QTest::mouseClick(lista.cmdZamknij, Qt::LeftButton);
             return d.result();
         });
-        sprawdzPrzyOtwarciu("diaOptions", "CancelButton");
+        maks.przyOtwarciu(seams, "diaOptions", "CancelButton");
         QTest::mouseClick(glowne().cmdCzytniki, Qt::LeftButton);
     }
     // The time standard updates a reader the list lacks: the reader list
@@ -61,7 +61,7 @@ public:
         });
         globalne().ustawienia.wzorzec = "Obecny";
         seams.answer(seams::Answer::Ok);  // the computer's clock set from the standard's
-        sprawdzPrzyOtwarciu("diaWzorzLista", "cmdZamknij");
+        maks.przyOtwarciu(seams, "diaWzorzLista", "cmdZamknij");
         seams.onDialog("diaCzytniki", [](QDialog& d) {
             QTest::mouseClick(static_cast<diaCzytniki&>(d).cmdZamknij, Qt::LeftButton);
             return d.result();
@@ -70,7 +70,7 @@ public:
     }
     void import()
     {
-        sprawdzPrzyOtwarciu("frmImport", "cmdZamknij");
+        maks.przyOtwarciu(seams, "frmImport", "cmdZamknij");
         QTest::mouseClick(glowne().cmdImport, Qt::LeftButton);
     }
     // The groups window reads the employees and lists a damaged file; the
@@ -80,7 +80,7 @@ public:
         testing_support::writeFile(prog / "DANE" / "PERSONEL" / "NOWAK.001", bajty("Nowak", "Jan", 1, "Biuro"));
         testing_support::writeFile(prog / "DANE" / "PERSONEL" / "ZLY.ABC", "uszkodzony");
         seams.onDialog("frmListaPlikow", [this](QDialog& d) {
-            sprawdz(d);
+            maks.sprawdz(d);
             QTest::keyClick(&d, Qt::Key_Escape);
             return d.result();
         });
@@ -101,27 +101,7 @@ protected:
         }
         return *glowne_;
     }
-    void sprawdz(QWidget& okno)
-    {
-        ++sprawdzenia;
-        wynik = testing_support::daSieMaksymalizowac(okno, false);
-    }
-    // The dialog of that objectName checked when it opens, then closed with
-    // its button `zamknij`.
-    void sprawdzPrzyOtwarciu(const char* obiekt, const char* zamknij)
-    {
-        seams.onDialog(obiekt, [this, zamknij](QDialog& d) {
-            sprawdz(d);
-            auto* przycisk = d.findChild<QPushButton*>(zamknij);
-            EXPECT_NE(przycisk, nullptr) << zamknij;
-            if (przycisk)
-                QTest::mouseClick(przycisk, Qt::LeftButton);
-            return d.result();
-        });
-    }
-
-    int sprawdzenia = 0;
-    ::testing::AssertionResult wynik = ::testing::AssertionFailure() << "the dialog was not checked";
+    testing_support::SprawdzenieMaksymalizacji maks;
 
 private:
     std::unique_ptr<OknoGlowne> glowne_;
@@ -131,8 +111,7 @@ TEST_P(Dialogi, OffersTheMaximizeButtonAndStaysMaximized)
 {
     ASSERT_TRUE(sim);
     (this->*GetParam().otworz)();
-    EXPECT_EQ(sprawdzenia, 1);
-    EXPECT_TRUE(wynik);
+    EXPECT_TRUE(maks.wynik());
 }
 
 INSTANTIATE_TEST_SUITE_P(Administrator, Dialogi,

@@ -33,13 +33,13 @@ public:
     {
         przygotujDane(31);
         obecnosciPoPrzeliczeniu();
-        sprawdz(obecnosci());
+        maks.sprawdz(obecnosci(), GetParam().minimalizacja);
     }
     void edycjaZdarzen()
     {
         przygotujDane(31);
         obecnosciPoPrzeliczeniu();
-        sprawdzPrzyOtwarciu("frmEdycjaZdarzenia", "cmdWyjdz");
+        maks.przyOtwarciu(seams, "frmEdycjaZdarzenia", "cmdWyjdz");
         QTest::mouseClick(obecnosci().cmdEdytuj, Qt::LeftButton);
     }
     // "Grupy" is offered once some employee has a group.
@@ -50,7 +50,7 @@ public:
         ASSERT_TRUE(uruchom());
         okno->show();
         ASSERT_TRUE(okno->cmdGrupy->isEnabled());
-        sprawdzPrzyOtwarciu("frmGrupy", "cmdAnuluj");
+        maks.przyOtwarciu(seams, "frmGrupy", "cmdAnuluj");
         QTest::mouseClick(okno->cmdGrupy, Qt::LeftButton);
     }
     // A plan that starts a week into the period lists its employee as out of
@@ -63,7 +63,7 @@ public:
         ASSERT_TRUE(planfile::writeSchedulePlan(prog / "DANE" / "PLANY" / "LATE.PLN", plan));
         pracownik("P001.001", plikPracownika("P001.001", "Imie", {{100, 1}}, std::nullopt, "LATE"));
         uruchomZOkresem("01-01-2026", "29-01-2026");
-        sprawdzPrzyOtwarciu("frmniezgodnosc", "cmdAnuluj");
+        maks.przyOtwarciu(seams, "frmniezgodnosc", "cmdAnuluj");
         przelicz();
     }
 
@@ -74,34 +74,13 @@ protected:
         przelicz();
         otworzObecnosci();
     }
-    void sprawdz(QWidget& okno)
-    {
-        ++sprawdzenia;
-        wynik = testing_support::daSieMaksymalizowac(okno, GetParam().minimalizacja);
-    }
-    // The dialog of that objectName checked when it opens, then closed with
-    // its button `zamknij`.
-    void sprawdzPrzyOtwarciu(const char* obiekt, const char* zamknij)
-    {
-        seams.onDialog(obiekt, [this, zamknij](QDialog& d) {
-            sprawdz(d);
-            auto* przycisk = d.findChild<QPushButton*>(zamknij);
-            EXPECT_NE(przycisk, nullptr) << zamknij;
-            if (przycisk)
-                QTest::mouseClick(przycisk, Qt::LeftButton);
-            return d.result();
-        });
-    }
-
-    int sprawdzenia = 0;
-    ::testing::AssertionResult wynik = ::testing::AssertionFailure() << "the dialog was not checked";
+    testing_support::SprawdzenieMaksymalizacji maks;
 };
 
 TEST_P(Dialogi, OffersTheMaximizeButtonAndStaysMaximized)
 {
     (this->*GetParam().otworz)();
-    EXPECT_EQ(sprawdzenia, 1);
-    EXPECT_TRUE(wynik);
+    EXPECT_TRUE(maks.wynik());
 }
 
 INSTANTIATE_TEST_SUITE_P(Raporty, Dialogi,

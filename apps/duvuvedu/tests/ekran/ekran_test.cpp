@@ -339,8 +339,7 @@ TEST_F(EkranPoZmianie, TheWholeFrameEndsOnTheScreenWhenTheFrameIsToldLate)
     ukladListyPracownikow(kody(1, 26));
     ukladListyObecnosci(kody(1, 26));
     ASSERT_TRUE(uruchom());
-    okno->winId();
-    okno->windowHandle()->setPosition(0, 100);
+    testing_support::przyLewejKrawedzi(*okno);
     okno->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
     QCoreApplication::processEvents();
@@ -350,8 +349,7 @@ TEST_F(EkranPoZmianie, TheWholeFrameEndsOnTheScreenWhenTheFrameIsToldLate)
     testing_support::wpiszDate(*okno->dtpOd, "01-01-2026");
     testing_support::wpiszDate(*okno->dtpDo, "29-01-2026");
     przelicz();
-    obecnosci().winId();
-    obecnosci().windowHandle()->setPosition(0, 100);
+    testing_support::przyLewejKrawedzi(obecnosci());
     otworzObecnosci();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&obecnosci()));
     QCoreApplication::processEvents();

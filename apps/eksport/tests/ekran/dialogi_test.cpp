@@ -51,7 +51,7 @@ public:
 
     void edycjaEksportu()
     {
-        sprawdzPrzyOtwarciu("frmEdycjaEksportu", "cmdAnuluj");
+        maks.przyOtwarciu(seams, "frmEdycjaEksportu", "cmdAnuluj");
         QTest::mouseClick(okno.cmdDodaj, Qt::LeftButton);
     }
     // "Wybierz" in the editor of a new export.
@@ -63,36 +63,19 @@ public:
             QTest::mouseClick(e.cmdAnuluj, Qt::LeftButton);
             return d.result();
         });
-        sprawdzPrzyOtwarciu("frmListaFormatow", "cmdWyjdz");
+        maks.przyOtwarciu(seams, "frmListaFormatow", "cmdWyjdz");
         QTest::mouseClick(okno.cmdDodaj, Qt::LeftButton);
     }
 
 protected:
-    // The dialog of that objectName checked when it opens, then closed with
-    // its button `zamknij`.
-    void sprawdzPrzyOtwarciu(const char* obiekt, const char* zamknij)
-    {
-        seams.onDialog(obiekt, [this, zamknij](QDialog& d) {
-            ++sprawdzenia;
-            wynik = testing_support::daSieMaksymalizowac(d, false);
-            auto* przycisk = d.findChild<QPushButton*>(zamknij);
-            EXPECT_NE(przycisk, nullptr) << zamknij;
-            if (przycisk)
-                QTest::mouseClick(przycisk, Qt::LeftButton);
-            return d.result();
-        });
-    }
-
     frmRoot okno;
-    int sprawdzenia = 0;
-    ::testing::AssertionResult wynik = ::testing::AssertionFailure() << "the dialog was not checked";
+    testing_support::SprawdzenieMaksymalizacji maks;
 };
 
 TEST_P(Dialogi, OffersTheMaximizeButtonAndStaysMaximized)
 {
     (this->*GetParam().otworz)();
-    EXPECT_EQ(sprawdzenia, 1);
-    EXPECT_TRUE(wynik);
+    EXPECT_TRUE(maks.wynik());
 }
 
 INSTANTIATE_TEST_SUITE_P(Eksport, Dialogi,

@@ -32,35 +32,18 @@ public:
         pracownik(2, "Lis", "Ewa", "Hala");
         jz::frmRoot& w = uruchom();
         w.show();
-        sprawdzPrzyOtwarciu("frmGrupy", "cmdZamknij");
+        maks.przyOtwarciu(seams, "frmGrupy", "cmdZamknij");
         QTest::mouseClick(w.cmdGrupy, Qt::LeftButton);
     }
 
 protected:
-    // The dialog of that objectName checked when it opens, then closed with
-    // its button `zamknij`.
-    void sprawdzPrzyOtwarciu(const char* obiekt, const char* zamknij)
-    {
-        seams.onDialog(obiekt, [this, zamknij](QDialog& d) {
-            ++sprawdzenia;
-            wynik = testing_support::daSieMaksymalizowac(d, false);
-            auto* przycisk = d.findChild<QPushButton*>(zamknij);
-            EXPECT_NE(przycisk, nullptr) << zamknij;
-            if (przycisk)
-                QTest::mouseClick(przycisk, Qt::LeftButton);
-            return d.result();
-        });
-    }
-
-    int sprawdzenia = 0;
-    ::testing::AssertionResult wynik = ::testing::AssertionFailure() << "the dialog was not checked";
+    testing_support::SprawdzenieMaksymalizacji maks;
 };
 
 TEST_P(Dialogi, OffersTheMaximizeButtonAndStaysMaximized)
 {
     (this->*GetParam().otworz)();
-    EXPECT_EQ(sprawdzenia, 1);
-    EXPECT_TRUE(wynik);
+    EXPECT_TRUE(maks.wynik());
 }
 
 INSTANTIATE_TEST_SUITE_P(Jz, Dialogi, ::testing::Values(Dialog{"frmGrupy", &Dialogi::grupy}),
