@@ -56,6 +56,8 @@ public:
     // The last measure of the columns: a width change shares the room out
     // from it again, rather than measuring the cells at every step of a drag.
     Pomiar pomiar;
+    // The last measure still holds every column the list has.
+    bool zmierzona() const { return pomiar.baza.size() == static_cast<size_t>(lista()->header()->count()); }
     // WOknie: the width the list wishes, frame and bar included: its
     // columns as its window opened (or as DopasujKolumnyIOkno widened it).
     int zyczenie = 0;
@@ -308,8 +310,9 @@ int rozlozWOknie(QTreeView* lista, const Pomiar& p, int miejsce, bool otwarcie)
 {
     const int suma = ustawSekcje(lista, p, rozdziel(p.zyczenia, std::max(0, miejsce - p.sumaBazy())));
     if (otwarcie) {
-        zyczenieListy(lista, suma + dodatkiListy(lista));
-        lista->setMinimumWidth(suma + dodatkiListy(lista));
+        const int szerokosc = suma + dodatkiListy(lista);
+        zyczenieListy(lista, szerokosc);
+        lista->setMinimumWidth(szerokosc);
     } else {
         minimumBaz(lista, p);
     }
@@ -445,7 +448,7 @@ public:
             uklad->activate();
         std::vector<WzoryListy*> listy;
         for (WzoryListy* w : okno->findChildren<WzoryListy*>(WzoryListy::kNazwa))
-            if (w->nadmiar == Nadmiar::WOknie && !w->pomiar.baza.empty()) {
+            if (w->nadmiar == Nadmiar::WOknie && w->zmierzona()) {
                 minimumBaz(w->lista(), w->pomiar);
                 listy.push_back(w);
             }
@@ -543,8 +546,7 @@ bool PrzyOtwarciu(QTreeView* lista, WzoryListy& w, OknoListy& o, int szerokoscKo
         okno->adjustSize();
         okno->resize(okno->width(), wysokosc);
     }
-    const int szerokoscListy =
-        std::max(dodatkiListy(lista), std::min(szerokoscKolumn + dodatkiListy(lista), miejsceNaListe(lista)));
+    const int szerokoscListy = std::min(szerokoscKolumn + dodatkiListy(lista), miejsceNaListe(lista));
     const int szerokosc = std::max(okno->width(), szerokoscOknaDla(lista, szerokoscListy));
     if (szerokosc == okno->width())
         return false;
@@ -580,8 +582,7 @@ bool WzoryListy::eventFilter(QObject* obj, QEvent* event)
         // the columns stay in view and widened again the cells come back
         // whole. An opening fits the columns itself (see OknoListy).
         const auto* e = static_cast<const QResizeEvent*>(event);
-        const bool zmierzona = pomiar.baza.size() == static_cast<size_t>(l->header()->count());
-        if (nadmiar == Nadmiar::WOknie && zmierzona && e->size().width() != e->oldSize().width() &&
+        if (nadmiar == Nadmiar::WOknie && zmierzona() && e->size().width() != e->oldSize().width() &&
             !otwierane(l->window()))
             rozlozWOknie(l, pomiar, e->size().width(), false);
         return false;

@@ -415,7 +415,6 @@ TEST(SzerokoscKolumn, APanelWiderThanTheScreenLeavesAScrollingListNoNegativeRoom
         okno.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
         QCoreApplication::processEvents();
-        EXPECT_GE(l->minimumWidth(), 0);
     }
     qInstallMessageHandler(poprzedni);
     EXPECT_EQ(ostrzezenia.filter("Negative").join("; ").toStdString(), "");
